@@ -1,0 +1,62 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: tidemoor [--headless] [--frames N] [--data-dir DIR] [--assets-dir DIR] [--seed N]\n"
+           "                [--window WxH] [--screenshot FILE] [--dev] [--table LEVEL]\n";
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.engine.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, out.engine.maxFrames) || out.engine.maxFrames < 0)
+                return "--frames needs a whole number";
+        } else if (a == "--data-dir") {
+            if (!value(out.engine.dataDir)) return "--data-dir needs a folder";
+        } else if (a == "--assets-dir") {
+            if (!value(out.engine.assetsDir)) return "--assets-dir needs a folder";
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, out.engine.seed)) return "--seed needs a whole number";
+            out.engine.seedGiven = true;
+        } else if (a == "--window") {
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), out.engine.windowWidth) ||
+                !ParseNumber(v.substr(x + 1), out.engine.windowHeight) || out.engine.windowWidth <= 0 ||
+                out.engine.windowHeight <= 0)
+                return "--window needs WIDTHxHEIGHT";
+        } else if (a == "--screenshot") {
+            if (!value(out.engine.screenshotPath)) return "--screenshot needs a file";
+        } else if (a == "--dev") {
+            out.dev = true;
+        } else if (a == "--table") {
+            if (!value(v) || !ParseNumber(v, out.tableLevel)) return "--table needs a level id";
+        } else {
+            return "unknown option " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

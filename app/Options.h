@@ -1,0 +1,22 @@
+#pragma once
+// Command-line options of the game binary.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace app {
+
+struct Options {
+    engine::EngineConfig engine;
+    bool dev = false;        // developer tools (only in builds with them)
+    int tableLevel = -1;     // --table LEVEL: open the card table on its own (developer builds)
+    bool help = false;
+};
+
+// Parses argv; answers an error text on a bad option.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,104 @@
+#pragma once
+// The main loop. One frame: input, component updates, late updates, tweens and
+// timed tasks, coroutine resumptions, end-of-frame work, deferred destroys, drawing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+struct EngineConfig {
+    bool headless = false;
+    int64_t maxFrames = -1;        // stop after this many frames; -1 runs until quit
+    std::string dataDir;           // preference store, log file and the persistent data folder
+    std::string assetsDir;         // resources are resolved inside this folder only
+    int32_t seed = 0;              // 0: seed from the clock
+    bool seedGiven = false;
+    int windowWidth = 540, windowHeight = 960;
+    std::string screenshotPath;    // a PNG of the last frame, written before exit
+    double fixedDeltaTime = 0;     // > 0: every frame advances exactly this much (headless runs)
+};
+
+// What draws and listens. The headless backend draws nothing and counts.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool Init(const EngineConfig& config) = 0;
+    // Reads pending input and window events; answers false when the window asked to close.
+    virtual bool PollEvents() = 0;
+    virtual void Render(Scene& scene) = 0;
+    virtual void Shutdown() = 0;
+    virtual bool IsHeadless() const = 0;
+    // Writes the last drawn frame as PNG; false when this backend cannot.
+    virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
+};
+
+class HeadlessBackend : public Backend {
+public:
+    bool Init(const EngineConfig&) override { return true; }
+    bool PollEvents() override { return true; }
+    void Render(Scene& scene) override;
+    void Shutdown() override {}
+    bool IsHeadless() const override { return true; }
+    int64_t framesRendered() const { return mFrames; }
+    int64_t drawCalls() const { return mDrawCalls; }
+    void AddDrawCalls(int64_t n) { mDrawCalls += n; }
+
+private:
+    int64_t mFrames = 0;
+    int64_t mDrawCalls = 0;
+};
+
+// The phases other engine modules hook their per-frame work into, in frame order.
+enum class FramePhase { Input, AfterUpdate, Tweens, TimedTasks, Coroutines, EndOfFrame, BeforeRender, Count };
+
+class Engine {
+public:
+    static Engine& Get();
+
+    // Installs the backend (headless when null) and the configuration.
+    bool Init(const EngineConfig& config, std::unique_ptr<Backend> backend = nullptr);
+    // Runs frames until quit is requested or maxFrames is reached; answers the exit code.
+    int Run();
+    // One frame of dt seconds (unscaled). Tests call it directly.
+    void StepFrame(double dt);
+    void StepFrames(int n, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < n; ++i) StepFrame(dt);
+    }
+    void RequestQuit() { mQuitRequested = true; }
+    bool quitRequested() const { return mQuitRequested; }
+    // Quit notices, then the whole scene is torn down and the backend closed.
+    void Shutdown();
+
+    const EngineConfig& config() const { return mConfig; }
+    Backend* backend() const { return mBackend.get(); }
+
+    using HookId = uint64_t;
+    // Work that runs every frame in a phase, in the order added. Remove by id.
+    HookId AddHook(FramePhase phase, std::function<void()> fn);
+    void RemoveHook(HookId id);
+    // Work that runs once at shutdown, before the scene is cleared (flushes, quit handlers).
+    HookId AddShutdownHook(std::function<void()> fn);
+
+private:
+    Engine() = default;
+    void RunPhase(FramePhase phase);
+
+    struct Hook {
+        HookId id;
+        std::function<void()> fn;
+    };
+    EngineConfig mConfig;
+    std::unique_ptr<Backend> mBackend;
+    std::vector<Hook> mHooks[static_cast<int>(FramePhase::Count)];
+    std::vector<Hook> mShutdownHooks;
+    HookId mNextHook = 1;
+    bool mQuitRequested = false;
+    bool mShutDown = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+std::string gAssets;
+std::string gData;
+}  // namespace
+
+const std::string& Paths::AssetsDir() {
+    if (gAssets.empty()) {
+        const char* env = std::getenv("TIDEMOOR_ASSETS");
+        gAssets = env && *env ? env : TIDEMOOR_SOURCE_ASSETS;
+    }
+    return gAssets;
+}
+
+void Paths::SetAssetsDir(std::string dir) { gAssets = std::move(dir); }
+
+std::string Paths::DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/tidemoor";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/tidemoor";
+}
+
+const std::string& Paths::DataDir() {
+    if (gData.empty()) SetDataDir(DefaultDataDir());
+    return gData;
+}
+
+void Paths::SetDataDir(std::string dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) Log::Error("data folder " + dir + " cannot be created: " + ec.message());
+    gData = std::move(dir);
+}
+
+std::string Paths::ResolveAsset(std::string_view relative) {
+    if (relative.empty() || relative.front() == '/' || relative.front() == '\\') return {};
+    const std::filesystem::path rel{std::string(relative)};
+    for (const auto& piece : rel)
+        if (piece == "..") return {};
+    return (std::filesystem::path(AssetsDir()) / rel).string();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Where the game reads its assets and writes its saves.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Paths {
+public:
+    // The assets folder; every resource path resolves inside it.
+    static const std::string& AssetsDir();
+    static void SetAssetsDir(std::string dir);
+    // The persistent data folder (preference store, log, downloads); created on first use.
+    static const std::string& DataDir();
+    static void SetDataDir(std::string dir);
+    // The XDG data folder for the game: $XDG_DATA_HOME/tidemoor or ~/.local/share/tidemoor.
+    static std::string DefaultDataDir();
+    // Joins a relative resource path under the assets folder; empty when the path would
+    // leave it (absolute, or a ".." piece).
+    static std::string ResolveAsset(std::string_view relative);
+};
+
+}  // namespace engine

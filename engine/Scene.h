@@ -1,0 +1,78 @@
+#pragma once
+// The one live scene: its root objects, the list of components the frame updates,
+// and the objects waiting for their deferred destroy.
+#include <memory>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    static Scene& Current();
+
+    // Destroys every object, persistent ones too; tests call it between cases.
+    void Clear();
+    // Destroys every root object that is not persistent, as loading a new scene would.
+    void UnloadNonPersistent();
+
+    size_t rootCount() const { return mRoots.size(); }
+    GameObject* root(size_t i) const { return i < mRoots.size() ? mRoots[i].get() : nullptr; }
+
+    // One frame's component hooks: Start where due, then Update, then LateUpdate.
+    void Update();
+    void LateUpdate();
+    // Runs the deferred destroys requested during the frame.
+    void FlushDestroys();
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
+
+    // The first live component of type T (active and enabled unless includeInactive).
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const;
+
+    size_t componentCount() const { return mLiveComponents; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    Scene() = default;
+
+    void AddRoot(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> TakeRoot(GameObject* object);
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueDestroy(GameObject* object);
+    void QueueDestroy(Component* component);
+    void Compact();
+
+    std::vector<std::unique_ptr<GameObject>> mRoots;
+    std::vector<Component*> mComponents;  // in creation order; null where removed
+    size_t mLiveComponents = 0;
+    size_t mHoles = 0;
+    int mIterating = 0;
+    std::vector<Handle<GameObject>> mDestroyObjects;
+    std::vector<Handle<Component>> mDestroyComponents;
+};
+
+template <class T>
+T* Scene::FindComponent(bool includeInactive) const {
+    for (Component* c : mComponents)
+        if (c && (includeInactive || c->isActiveAndEnabled()))
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : mComponents)
+        if (c && (includeInactive || c->isActiveAndEnabled()))
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+}  // namespace engine
