@@ -73,7 +73,14 @@ function(tidemoor_tests)
   list(REMOVE_DUPLICATES groups)
   foreach(group ${groups})
     add_executable(${group}_tests ${group_${group}} ${common})
-    target_link_libraries(${group}_tests PRIVATE app GTest::gtest GTest::gtest_main GTest::gmock)
+    # A test program links only the library it tests (and what that one uses), so one
+    # folder being mid-change does not stop the others' tests from building.
+    if(TARGET ${group})
+      set(under_test ${group})
+    else()
+      set(under_test app)
+    endif()
+    target_link_libraries(${group}_tests PRIVATE ${under_test} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${group}_tests PRIVATE TIDEMOOR_TEST_DIR="${PROJECT_SOURCE_DIR}/tests")
     gtest_discover_tests(${group}_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
