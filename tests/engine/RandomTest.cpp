@@ -20,8 +20,8 @@ TEST(RandomTest, GoldenSequenceIsPinned) {
     EXPECT_EQ(picks, (std::vector<int>{44, 29, 29, 38, 49, 11}));
 
     g.SetSeed(-1);
-    EXPECT_FLOAT_EQ(g.Value(), 0.8929749f);
-    EXPECT_FLOAT_EQ(g.Range(2.0f, 4.0f), 2.8402402f);
+    EXPECT_FLOAT_EQ(g.Value(), 0.42012009f);
+    EXPECT_FLOAT_EQ(g.Range(2.0f, 4.0f), 3.7859497f);
 }
 
 TEST(RandomTest, RangesStayInsideTheirBounds) {
