@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Task.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -72,7 +73,9 @@ void Engine::StepFrame(double dt) {
     scene.LateUpdate();
     RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::TimedTasks);
+    Flows::StepCoroutines();
     RunPhase(FramePhase::Coroutines);
+    Flows::StepEndOfFrame();
     RunPhase(FramePhase::EndOfFrame);
     scene.FlushDestroys();
     RunPhase(FramePhase::BeforeRender);
@@ -114,6 +117,7 @@ void Engine::Shutdown() {
         }
     }
     mShutdownHooks.clear();
+    Flows::Reset();  // suspended routines go before the objects they may point at
     Scene::Current().Clear();
     for (auto& list : mHooks) list.clear();
     if (mBackend) mBackend->Shutdown();
