@@ -1,0 +1,349 @@
+#include "data/TableLoaders.h"
+
+#include <set>
+#include <unordered_map>
+
+namespace tables {
+namespace {
+
+// A key already seen fails at the line that repeats it.
+template <class K>
+class UniqueKeys {
+public:
+    UniqueKeys(const std::string& source, std::string what) : mSource(source), mWhat(std::move(what)) {}
+    void Add(const K& key, int line, int column) {
+        auto [it, added] = mLines.emplace(key, line);
+        if (!added)
+            throw CsvError(mSource, line, column,
+                           mWhat + " " + Text(key) + " was already used on line " + std::to_string(it->second));
+    }
+
+private:
+    static std::string Text(const std::string& k) { return "\"" + k + "\""; }
+    static std::string Text(int k) { return std::to_string(k); }
+    const std::string& mSource;
+    std::string mWhat;
+    std::unordered_map<K, int> mLines;
+};
+
+// The 1-based column of a reader-A field, for messages; 0 when no column names it.
+template <class T>
+int ColumnOf(const CsvRecords<T>& records, std::string_view field) {
+    for (const auto& h : records.header)
+        if (csv::EqualsIgnoreCase(h.name, field)) return h.index + 1;
+    return 0;
+}
+
+std::string Numbered(std::string_view name, int i) { return std::string(name) + std::to_string(i); }
+
+// An "atlas,sprite" cell: the screens take the sprite from entry 1, so two pieces are needed.
+template <class T>
+std::vector<std::string> SpriteRef(const CsvRecords<T>& records, int line, std::string_view field,
+                                   const std::string& text) {
+    auto parts = SplitText(text);
+    if (parts.size() < 2 || parts[0].empty() || parts[1].empty())
+        throw CsvError(records.source, line, ColumnOf(records, field),
+                       "\"" + std::string(field) + "\" holds '" + text + "', expected \"atlas,sprite\"");
+    return parts;
+}
+
+// The numbered prize cells of a reader-B row. A group is all three cells or none: the game
+// pairs the lists by position, so a half-filled group would hand out the wrong prizes.
+struct Prizes {
+    std::vector<int> types, ids;
+    std::vector<double> nums;
+};
+
+Prizes ReadPrizes(const CsvTable& table, const CsvRow& row) {
+    Prizes p;
+    for (int i = 1; i <= kMaxGroups; ++i) {
+        const std::string t = Numbered("prizeType", i), id = Numbered("prizeID", i), n = Numbered("prizeNum", i);
+        auto type = table.OptionalInt(row, t);
+        auto pid = table.OptionalInt(row, id);
+        auto num = table.OptionalDouble(row, n);
+        const int filled = int(type.has_value()) + int(pid.has_value()) + int(num.has_value());
+        if (filled == 0) continue;
+        if (filled < 3) {
+            const std::string& missing = !type ? t : !pid ? id : n;
+            table.Fail(row, missing,
+                       "prize " + std::to_string(i) + " is partly filled: \"" + missing +
+                           "\" is empty or absent while the rest of its group is given");
+        }
+        p.types.push_back(*type);
+        p.ids.push_back(*pid);
+        p.nums.push_back(*num);
+    }
+    return p;
+}
+
+template <class Box>
+std::vector<Box> ParseBoxes(std::string_view text, const std::string& source, bool withStars) {
+    const CsvTable table = SimpleParseCsv(text, source);
+    std::vector<Box> boxes;
+    boxes.reserve(table.size());
+    for (const auto& row : table.rows()) {
+        Box box;
+        box.id = row.key();
+        if constexpr (requires { box.needStar; }) {
+            if (withStars) box.needStar = table.RequiredInt(row, "needStar");
+        }
+        auto prizes = ReadPrizes(table, row);
+        box.prizeTypes = std::move(prizes.types);
+        box.prizeIDs = std::move(prizes.ids);
+        box.prizeNums = std::move(prizes.nums);
+        boxes.push_back(std::move(box));
+    }
+    return boxes;
+}
+
+template <class T>
+T FirstRow(std::string_view text, const std::string& source) {
+    auto records = LoadCsvRecordsDetailed<T>(text, source);
+    for (const auto& field : T::CsvFields()) records.Require(field.name);
+    if (records.rows.empty()) throw CsvError(source, 2, 0, "the table has no data row");
+    return records.rows.front().value;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitText(std::string_view text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        parts.emplace_back(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::vector<int> GuideStepsOf(const BehaviorInfo& info) {
+    std::vector<int> steps;
+    if (info.presentGuide.size() < 2) return steps;
+    for (int s = info.presentGuide.front(); s < info.presentGuide.back(); ++s) steps.push_back(s);
+    return steps;
+}
+
+MiscInfo ParseMiscConfig(std::string_view text, const std::string& source) {
+    return FirstRow<MiscInfo>(text, source);
+}
+
+FishPropertyInfo ParseFishPropertyConfig(std::string_view text, const std::string& source) {
+    return FirstRow<FishPropertyInfo>(text, source);
+}
+
+std::vector<FishInfo> ParseFishConfig(std::string_view text, const std::string& source) {
+    auto records = LoadCsvRecordsDetailed<FishInfo>(text, source);
+    records.Require("id");
+    UniqueKeys<int> keys(source, "fish id");
+    std::vector<FishInfo> out;
+    for (auto& r : records.rows) {
+        keys.Add(r.value.id, r.line, ColumnOf(records, "id"));
+        out.push_back(std::move(r.value));
+    }
+    return out;
+}
+
+std::vector<ArchitectureInfo> ParseArchitectureConfig(std::string_view text, const std::string& source) {
+    auto records = LoadCsvRecordsDetailed<ArchitectureInfo>(text, source);
+    records.Require("id");
+    records.Require("initPos");
+    records.Require("uiView");
+    UniqueKeys<int> keys(source, "decoration id");
+    std::vector<ArchitectureInfo> out;
+    for (auto& r : records.rows) {
+        auto& a = r.value;
+        keys.Add(a.id, r.line, ColumnOf(records, "id"));
+        // A decoration is placed by this position; fewer than three numbers would put it at
+        // the origin of the tank, so the table is refused instead.
+        const auto pieces = SplitText(a.initPos);
+        std::vector<double> xyz;
+        for (const auto& piece : pieces) {
+            auto v = csv::ParseDouble(piece);
+            if (!v) {
+                xyz.clear();
+                break;
+            }
+            xyz.push_back(*v);
+        }
+        if (xyz.size() < 3 || xyz.size() != pieces.size())
+            throw CsvError(source, r.line, ColumnOf(records, "initPos"),
+                           "\"initPos\" holds '" + a.initPos + "', expected three numbers \"x,y,z\"");
+        a.targetPos = engine::Vec3(float(xyz[0]), float(xyz[1]), float(xyz[2]));
+        a.uiViewPath = SpriteRef(records, r.line, "uiView", a.uiView);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+std::vector<BehaviorInfo> ParseBehaviorConfig(std::string_view text, const std::string& source) {
+    const CsvTable table = SimpleParseCsv(text, source);
+    std::vector<BehaviorInfo> out;
+    for (const auto& row : table.rows()) {
+        BehaviorInfo b;
+        b.id = row.key();
+        b.type = table.RequiredInt(row, "type");
+        b.startTime = static_cast<float>(table.RequiredDouble(row, "startTime"));
+        const std::string& guide = table.RequiredText(row, "presentGuide");
+        for (const auto& piece : SplitText(guide)) {
+            auto v = csv::ParseInt(piece);
+            if (!v)
+                table.Fail(row, "presentGuide",
+                           "\"presentGuide\" holds '" + guide + "', expected whole numbers separated by commas");
+            b.presentGuide.push_back(*v);
+        }
+        b.priority = table.RequiredInt(row, "priority");
+        b.isOnce = table.RequiredInt(row, "isOnce");
+        b.fishCount = table.RequiredInt(row, "fishCount");
+        for (int n = 1; n <= kMaxGroups; ++n)
+            if (const auto* cell = row.Find(Numbered("content", n))) b.contents.push_back(cell->text);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+std::vector<ResultAnimationInfo> ParseResultAnimationConfig(std::string_view text, const std::string& source) {
+    auto records = LoadCsvRecordsDetailed<ResultAnimationInfo>(text, source);
+    records.Require("id");
+    records.Require("view");
+    UniqueKeys<int> keys(source, "celebration id");
+    std::vector<ResultAnimationInfo> out;
+    for (auto& r : records.rows) {
+        keys.Add(r.value.id, r.line, ColumnOf(records, "id"));
+        out.push_back(std::move(r.value));
+    }
+    return out;
+}
+
+std::vector<CoinShopInfo> ParseCoinShopConfig(std::string_view text, const std::string& source) {
+    auto records = LoadCsvRecordsDetailed<CoinShopInfo>(text, source);
+    for (const char* f : {"platformID", "coinNum", "cashPrice", "tag", "tagValue", "iconName"}) records.Require(f);
+    UniqueKeys<std::string> keys(source, "store product id");
+    std::vector<CoinShopInfo> out;
+    for (auto& r : records.rows) {
+        auto& c = r.value;
+        keys.Add(c.platformID, r.line, ColumnOf(records, "platformID"));
+        c.tagArr = SpriteRef(records, r.line, "tag", c.tag);
+        c.tagValueArr = SpriteRef(records, r.line, "tagValue", c.tagValue);
+        c.iconNameArr = SpriteRef(records, r.line, "iconName", c.iconName);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::vector<FishShopInfo> ParseFishShopConfig(std::string_view text, const std::string& source) {
+    const CsvTable table = SimpleParseCsv(text, source);
+    UniqueKeys<int> keys(source, "fish-shop id");
+    std::vector<FishShopInfo> out;
+    for (const auto& row : table.rows()) {
+        FishShopInfo f;
+        f.id = table.RequiredInt(row, "id");
+        keys.Add(f.id, row.line(), row.Find("id")->index + 1);
+        f.fishID = table.RequiredInt(row, "fishID");
+        for (int n = 1; n <= kMaxFishPrices; ++n)
+            if (auto price = table.OptionalInt(row, Numbered("coinPrice", n))) f.coinPrices.push_back(*price);
+        if (static_cast<int>(f.coinPrices.size()) < kMinFishPrices)
+            throw CsvError(source, row.line(), 0,
+                           "fish-shop entry " + std::to_string(f.id) + " has " + std::to_string(f.coinPrices.size()) +
+                               " prices; the shop needs at least " + std::to_string(kMinFishPrices));
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+std::vector<LevelInfo> ParseLevelConfig(std::string_view text, const std::string& source) {
+    const CsvTable table = SimpleParseCsv(text, source);
+    UniqueKeys<int> fishKeys(source, "fish");
+    UniqueKeys<int> sceneKeys(source, "tank");
+    std::vector<LevelInfo> out;
+    for (const auto& row : table.rows()) {
+        LevelInfo info;
+        info.level = table.RequiredInt(row, "level");
+        info.needExp = table.RequiredInt(row, "needExp");
+        auto prizes = ReadPrizes(table, row);
+        info.prizeTypes = std::move(prizes.types);
+        info.prizeIDs = std::move(prizes.ids);
+        info.prizeNums = std::move(prizes.nums);
+        for (int i = 1; i <= kMaxGroups; ++i) {
+            const std::string t = Numbered("unlockType", i), id = Numbered("unlockID", i);
+            auto type = table.OptionalInt(row, t);
+            auto uid = table.OptionalInt(row, id);
+            if (!type && !uid) continue;
+            if (!type || !uid) {
+                const std::string& missing = !type ? t : id;
+                table.Fail(row, missing,
+                           "unlock " + std::to_string(i) + " is partly filled: \"" + missing +
+                               "\" is empty or absent while the rest of its group is given");
+            }
+            info.unlockTypes.push_back(*type);
+            info.unlockIDs.push_back(*uid);
+            const int column = row.Find(id)->index + 1;
+            if (*type == eItemType_fish) fishKeys.Add(*uid, row.line(), column);
+            if (*type == eItemType_scene) sceneKeys.Add(*uid, row.line(), column);
+        }
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+std::vector<GiftBagInfo> ParseGiftBagConfig(std::string_view text, const std::string& source) {
+    return ParseBoxes<GiftBagInfo>(text, source, false);
+}
+
+std::vector<LevelBoxInfo> ParseLevelBoxConfig(std::string_view text, const std::string& source) {
+    return ParseBoxes<LevelBoxInfo>(text, source, false);
+}
+
+std::vector<StarBoxInfo> ParseStarBoxConfig(std::string_view text, const std::string& source) {
+    auto boxes = ParseBoxes<StarBoxInfo>(text, source, true);
+    // The chest after the last row is drawn from 11 to 20; a gap there would leave the
+    // player without a next chest.
+    std::set<int> ids;
+    for (const auto& b : boxes) ids.insert(b.id);
+    for (int id = kFirstRandomStarBox; id <= kLastRandomStarBox; ++id)
+        if (!ids.count(id))
+            throw CsvError(source, 0, 0,
+                           "star chest " + std::to_string(id) + " is missing; every id from " +
+                               std::to_string(kFirstRandomStarBox) + " to " + std::to_string(kLastRandomStarBox) +
+                               " needs a row");
+    return boxes;
+}
+
+std::vector<SceneInfo> ParseSceneConfig(std::string_view text, const std::string& source) {
+    auto records = LoadCsvRecordsDetailed<SceneInfo>(text, source);
+    records.Require("id");
+    UniqueKeys<int> keys(source, "tank id");
+    std::vector<SceneInfo> out;
+    for (auto& r : records.rows) {
+        auto& s = r.value;
+        keys.Add(s.id, r.line, ColumnOf(records, "id"));
+        if (!s.initResIDs.empty()) {
+            for (const auto& piece : SplitText(s.initResIDs)) {
+                auto v = csv::ParseInt(piece);
+                if (!v)
+                    throw CsvError(source, r.line, ColumnOf(records, "initResIDs"),
+                                   "\"initResIDs\" holds '" + s.initResIDs +
+                                       "', expected decoration ids separated by commas");
+                s.initArchitectureIDs.push_back(*v);
+            }
+        }
+        // Every tank shares the one tank icon, whatever the table says.
+        s.uiRes = "UI5,s01_fishtank";
+        s.uiResPath = SplitText(s.uiRes);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::vector<FreeCoinInfo> ParseFreeCoinConfig(std::string_view text, const std::string& source) {
+    auto records = LoadCsvRecordsDetailed<FreeCoinInfo>(text, source);
+    records.Require("day");
+    records.Require("coinNum");
+    if (records.rows.empty()) throw CsvError(source, 2, 0, "the table has no row");
+    std::vector<FreeCoinInfo> out;
+    for (auto& r : records.rows) out.push_back(r.value);
+    return out;
+}
+
+}  // namespace tables

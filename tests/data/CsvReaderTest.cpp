@@ -1,0 +1,223 @@
+// The two table readers: the cell rule, reader A's header matching and warnings, reader B's
+// row rules, and that every reading error names the line and column.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "data/CsvReader.h"
+#include "tests/data/DataTestSupport.h"
+
+namespace {
+
+struct SplitCase {
+    const char* line;
+    std::vector<std::string> cells;
+};
+
+class SplitCsvLineCases : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCsvLineCases, CutsCellsByTheQuotingRule) {
+    EXPECT_EQ(SplitCsvLine(GetParam().line), GetParam().cells) << "line: " << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SplitCsvLineCases,
+    ::testing::Values(SplitCase{"1,,3", {"1", "", "3"}},
+                      SplitCase{"1,2,", {"1", "2"}},                   // a final comma adds no cell
+                      SplitCase{"1,2,,", {"1", "2", ""}},
+                      SplitCase{"", {}},                                // an empty line has no cell
+                      SplitCase{",", {""}},
+                      SplitCase{",,", {"", ""}},
+                      SplitCase{"3,\"0,5\",x", {"3", "0,5", "x"}},      // a quoted cell holds commas
+                      SplitCase{"\"a\"\"b\"", {"a\"\"b"}},              // a doubled quote stays doubled
+                      SplitCase{"\"\"", {"\"\""}},                      // no units: a plain cell
+                      SplitCase{"\"\"\"", {"\"\"\""}},
+                      SplitCase{"\"a\"\"\"", {"a\"\""}},
+                      SplitCase{" \"a,b\"", {" \"a", "b\""}},           // quoted only at the very start
+                      SplitCase{"a\"b,c", {"a\"b", "c"}},
+                      SplitCase{"\"a\"b,c", {"a", "b", "c"}},           // the next cell starts right after
+                      SplitCase{"\"abc", {"\"abc"}},                    // no closing quote: plain
+                      SplitCase{"\"a,b", {"\"a", "b"}},
+                      SplitCase{"\"a\"\",x", {"a", "\"", "x"}},         // units given back to find a quote
+                      SplitCase{"x , y", {"x ", " y"}}));               // never trimmed
+
+struct Probe {
+    int fishID = 0;
+    int fishType = 0;
+    std::string view;
+    double price = 0;
+    float scale = 0;
+    std::vector<int> list;
+
+    static const auto& CsvFields() {
+        static const std::array<CsvField<Probe>, 6> fields{{
+            {"fishID", &Probe::fishID},
+            {"fishType", &Probe::fishType},
+            {"view", &Probe::view},
+            {"price", &Probe::price},
+            {"scale", &Probe::scale},
+            {"list", nullptr},
+        }};
+        return fields;
+    }
+};
+
+TEST(ReaderA, MatchesTrimmedHeaderNamesIgnoringCaseAndHashColumns) {
+    auto rows = LoadCsvRecords<Probe>(" Fish ID ,#note,FISHTYPE\n4,ignored,2\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fishID, 4);
+    EXPECT_EQ(rows[0].fishType, 2);
+}
+
+TEST(ReaderA, ARepeatedHeaderNameReadsItsLaterColumn) {
+    auto rows = LoadCsvRecords<Probe>("view,view\nfirst,second\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].view, "second");
+}
+
+TEST(ReaderA, AShortLineKeepsWhatItHasAndWarnsQuotingTheLine) {
+    LogCapture log;
+    auto rows = LoadCsvRecords<Probe>("fishID,view\n7");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fishID, 7);
+    EXPECT_EQ(rows[0].view, "");
+    ASSERT_EQ(log.Count("has not enough fields"), 1);
+    EXPECT_TRUE(log.Has("'7'"));
+}
+
+TEST(ReaderA, EmptyCellsSetTextsButNotNumbers) {
+    auto rows = LoadCsvRecords<Probe>("view,scale\n,1\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].view, "");
+    EXPECT_THROW(LoadCsvRecords<Probe>("view,fishID\n,,\n"), CsvError);
+    // "," holds one cell only: the number column is short, not empty.
+    EXPECT_EQ(LoadCsvRecords<Probe>("view,fishID\n,\n").size(), 1u);
+}
+
+TEST(ReaderA, AnEmptyLastLineIsDroppedWithOneWarningPerColumn) {
+    LogCapture log;
+    auto rows = LoadCsvRecords<Probe>("fishID,view\r\n1,a\r\n\r\n");
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(log.Count("has not enough fields"), 2);
+}
+
+TEST(ReaderA, NumbersReadTheSameWithWhiteSpaceAndWhateverTheLocale) {
+    // A comma-decimal locale must not change how "1.5" reads.
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    auto rows = LoadCsvRecords<Probe>("fishID,price,scale\n 12 , 1.5 ,+2.5e1\n-3,-0.25,.5\n");
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].fishID, 12);
+    EXPECT_DOUBLE_EQ(rows[0].price, 1.5);
+    EXPECT_FLOAT_EQ(rows[0].scale, 25.0f);
+    EXPECT_EQ(rows[1].fishID, -3);
+    EXPECT_DOUBLE_EQ(rows[1].price, -0.25);
+    EXPECT_FLOAT_EQ(rows[1].scale, 0.5f);
+}
+
+struct FailCase {
+    const char* text;
+    int line;
+    int column;
+    const char* says;
+};
+
+class ReaderAFailures : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(ReaderAFailures, NameTheLineAndColumn) {
+    const auto& c = GetParam();
+    try {
+        LoadCsvRecords<Probe>(c.text, "csv/Probe");
+        FAIL() << "expected a reading error for: " << c.text;
+    } catch (const CsvError& e) {
+        EXPECT_EQ(e.source(), "csv/Probe");
+        EXPECT_EQ(e.line(), c.line);
+        EXPECT_EQ(e.column(), c.column);
+        EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("csv/Probe"), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReaderAFailures,
+    ::testing::Values(FailCase{"", 1, 0, "empty"},
+                      FailCase{"fishID,price\n1,2\n2,x\n", 3, 2, "decimal"},
+                      FailCase{"fishID\n1.5\n", 2, 1, "whole number"},
+                      FailCase{"fishID\n1 2\n", 2, 1, "whole number"},
+                      FailCase{"price\ninf\n", 2, 1, "decimal"},
+                      FailCase{"price\n1e\n", 2, 1, "decimal"},
+                      FailCase{"view,list\na,\"1,2\"\n", 2, 2, "list"}));
+
+TEST(ReaderA, ALineOfOnlyUnknownColumnsIsDropped) {
+    EXPECT_TRUE(LoadCsvRecords<Probe>("other,#x\n1,2\n").empty());
+}
+
+TEST(ReaderB, RowsHoldTheirCellsUnderTheirColumnNames) {
+    auto table = SimpleParseCsv("id,a,b\n5,1\n6,2,3\n");
+    ASSERT_EQ(table.size(), 2u);
+    const CsvRow* five = table.Find(5);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->Find("id")->text, "5");
+    EXPECT_EQ(five->Find("a")->text, "1");
+    EXPECT_FALSE(five->Has("b"));
+    EXPECT_EQ(table.rows()[1].key(), 6);
+    EXPECT_EQ(table.Find(7), nullptr);
+}
+
+TEST(ReaderB, KeepsColumnNamesExactlyAsCut) {
+    auto table = SimpleParseCsv("id, a,a\n 1 ,x,y\n");
+    const CsvRow* row = table.Find(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Find(" a")->text, "x");
+    EXPECT_EQ(row->Find("a")->text, "y");
+}
+
+class ReaderBFailures : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(ReaderBFailures, NameTheLineAndColumn) {
+    const auto& c = GetParam();
+    try {
+        SimpleParseCsv(c.text, "csv/Keyed");
+        FAIL() << "expected a reading error for: " << c.text;
+    } catch (const CsvError& e) {
+        EXPECT_EQ(e.line(), c.line) << e.what();
+        EXPECT_EQ(e.column(), c.column) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReaderBFailures,
+    ::testing::Values(FailCase{"", 1, 0, "empty"},
+                      FailCase{"id,a,b\n5,1,2,3\n", 2, 4, "more cells"},
+                      FailCase{"id,a\n5,1\n5,2\n", 3, 1, "already used on line 2"},
+                      FailCase{"id,a\n5,1\n\n", 3, 0, "empty line"},
+                      FailCase{"id,a\n5,1\n\n\n6,1\n", 3, 0, "empty line"},
+                      FailCase{"id,a\nx,1\n", 2, 1, "not a whole number"},
+                      FailCase{"id,a\n2.5,1\n", 2, 1, "not a whole number"},
+                      FailCase{"id,a,a\n1,2\n1,2\n", 3, 1, "already used"},
+                      FailCase{"id,a,a\n1,2,3\n", 2, 3, "twice"}));
+
+TEST(ReaderB, RequiredAndNumberedCellsFailAtTheirCell) {
+    auto table = SimpleParseCsv("id,n1,n2,n3\n1, 4 ,,x\n");
+    const CsvRow& row = *table.Find(1);
+    EXPECT_EQ(table.RequiredInt(row, "n1"), 4);
+    EXPECT_EQ(table.OptionalInt(row, "n2"), std::nullopt);  // empty: skipped
+    EXPECT_EQ(table.OptionalInt(row, "n9"), std::nullopt);  // absent: skipped
+    try {
+        table.OptionalInt(row, "n3");
+        FAIL();
+    } catch (const CsvError& e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(e.column(), 4);
+    }
+    EXPECT_THROW(table.RequiredInt(row, "missing"), CsvError);
+    EXPECT_THROW(table.RequiredInt(row, "n2"), CsvError);
+}
+
+}  // namespace
