@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
+#include "engine/TimedTasks.h"
+#include "engine/Tween.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -71,7 +73,9 @@ void Engine::StepFrame(double dt) {
     scene.Update();
     RunPhase(FramePhase::AfterUpdate);
     scene.LateUpdate();
+    Tweens::Step();
     RunPhase(FramePhase::Tweens);
+    TimedTasks::Step();
     RunPhase(FramePhase::TimedTasks);
     Flows::StepCoroutines();
     RunPhase(FramePhase::Coroutines);
@@ -117,7 +121,10 @@ void Engine::Shutdown() {
         }
     }
     mShutdownHooks.clear();
-    Flows::Reset();  // suspended routines go before the objects they may point at
+    // Timers and suspended routines go before the objects they may point at.
+    TimedTasks::Reset();
+    Tweens::Reset();
+    Flows::Reset();
     Scene::Current().Clear();
     for (auto& list : mHooks) list.clear();
     if (mBackend) mBackend->Shutdown();
