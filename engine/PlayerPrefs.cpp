@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -72,6 +73,17 @@ void CloseDb(Store& s) {
 
 enum class ReadResult { Ok, Busy, Unreadable };
 
+// The first line of an integrity report that says something ("*** in database main ***" does not).
+std::string FirstFinding(const std::string& report) {
+    size_t at = 0;
+    while (at < report.size()) {
+        const size_t end = std::min(report.find('\n', at), report.size());
+        if (report.compare(at, 4, "*** ") != 0) return report.substr(at, end - at);
+        at = end + 1;
+    }
+    return report;
+}
+
 // Reads every row without writing to the file, so a damaged store is never touched.
 ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string, Value>& out, std::string& error) {
     sqlite3* db = nullptr;
@@ -91,7 +103,7 @@ ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string,
     rc = sqlite3_step(check);
     const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
     const bool healthy = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
-    if (!healthy && verdict) error = reinterpret_cast<const char*>(verdict);
+    if (!healthy && verdict) error = FirstFinding(reinterpret_cast<const char*>(verdict));
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return fail(rc);
     if (!healthy) {
@@ -158,7 +170,11 @@ bool MoveAside(const std::string& path, std::string& target) {
     fs::rename(path, target, ec);
     if (ec) return false;
     // The write-ahead log belongs to the damaged file; the shared-memory index is rebuilt.
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
+    // An empty one is only what our own read-only look created.
+    if (fs::exists(path + "-wal", ec)) {
+        if (fs::file_size(path + "-wal", ec) == 0) fs::remove(path + "-wal", ec);
+        else fs::rename(path + "-wal", target + "-wal", ec);
+    }
     fs::remove(path + "-shm", ec);
     return true;
 }
@@ -423,6 +439,8 @@ void PlayerPrefs::Close() {
 void PlayerPrefs::SimulateKill() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
+    // A killed process never checkpoints: leave the write-ahead log on disk as it would.
+    if (s.db) sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     CloseDb(s);
     s.values.clear();
     s.dirty.clear();

@@ -69,6 +69,8 @@ TEST_F(PlayerPrefsTest, OnlySavedChangesSurviveAKill) {
     PlayerPrefs::SetString("saved", "overwritten but not saved");
     PlayerPrefs::DeleteKey("f");
     PlayerPrefs::SimulateKill();
+    EXPECT_TRUE(std::filesystem::exists(dir.file(std::string(PlayerPrefs::kFileName) + "-wal")))
+        << "the saved changes are still only in the write-ahead log, as after a real kill";
 
     EXPECT_EQ(PlayerPrefs::GetString("saved"), "yes");
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("f"), 1.25f);
@@ -146,6 +148,27 @@ TEST_F(PlayerPrefsTest, ACorruptStoreIsSetAsideUntouchedAndTheGameStartsEmpty) {
     PlayerPrefs::Open(dir.path());
     EXPECT_EQ(AsideFiles(dir).size(), 2u);
     EXPECT_EQ(ReadAll(aside[0]), damaged);
+}
+
+TEST_F(PlayerPrefsTest, AStoreWithDamagedPagesIsSetAsideToo) {
+    for (int i = 0; i < 200; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();  // checkpoints: every page is in the main file now
+    const std::string path = dir.file(PlayerPrefs::kFileName);
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 16);  // inside the table's pages, past the file header
+        f << std::string(3000, '\x5a');
+    }
+    const std::string damaged = ReadAll(path);
+
+    LogCapture log;
+    PlayerPrefs::Open(dir.path());
+    EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
+    const auto aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u) << aside[0] << " " << aside.back();
+    EXPECT_EQ(ReadAll(aside[0]), damaged);
+    EXPECT_TRUE(log.Contains("unreadable"));
 }
 
 TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenKeepsValuesInMemoryAndSaysSo) {
