@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/TimedTasks.h"
 #include "framework/Messenger.h"
+#include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
 #include "tests/engine/TestSupport.h"
 
@@ -28,6 +29,7 @@ protected:
         engine::Scene::Current().Clear();
         singleton_detail::ResetAll();
         Messenger::Cleanup();
+        ScheduleManager::ApplicationIsQuitting = false;
         engine::Time::Reset();
         engine::Application::ResetStateForTest();
         engine::Log::SetFilter(engine::LogLevel::Debug);

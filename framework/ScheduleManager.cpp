@@ -1,0 +1,167 @@
+#include "framework/ScheduleManager.h"
+
+#include <exception>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "framework/DeviceLevel.h"
+#include "framework/PoolManager.h"
+#include "framework/ViewManager.h"
+
+void ScheduleManager::RunOnStart() {
+    static engine::NoticeToken quitting;
+    if (quitting.active()) return;
+    quitting = engine::Application::quittingNotice().Add([] { ApplicationIsQuitting = true; });
+}
+
+void ScheduleManager::Awake() {
+    (void)mSpeedUp;
+    (void)mSpeedUpScale;
+    RunOnStart();
+    mUICanvas = engine::GameObject::Find("UICanvas");
+    DeviceLevel::GetDeviceLevel();
+    engine::Log::SetFilter(engine::LogLevel::Error);
+}
+
+void ScheduleManager::Start() { mBoot = std::move(RunStartupChain().BindTo(this)); }
+
+engine::Task<bool> ScheduleManager::RunStartupChain() {
+    mLowMemoryToken = engine::Application::lowMemoryNotice().Add([this] { OnLowMemory(); });
+    for (const BootStep& step : mBootSteps) {
+        bool ok = false;
+        std::string failure;
+        try {
+            ok = co_await step.run();
+        } catch (const engine::TaskCancelled&) {
+            throw;
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "unknown error";
+        }
+        if (!ok) {
+            // The chain stops here for good; say which step, since nothing on screen will.
+            engine::Log::Error(failure.empty() ? "boot: step " + step.name + " answered false"
+                                               : "boot: step " + step.name + " failed: " + failure);
+            mBootFailed = true;
+            co_return false;
+        }
+    }
+    mInited = true;
+    co_return true;
+}
+
+void ScheduleManager::OnApplicationQuit() {
+    mLowMemoryToken.Reset();
+    auto handlers = std::move(mApplicationQuitHandler);
+    mApplicationQuitHandler.clear();
+    for (auto& [id, handler] : handlers)
+        if (handler) handler();
+}
+
+int ScheduleManager::AddApplicationQuitHandler(ApplicatiQuitHandler handler) {
+    mApplicationQuitHandler.emplace_back(mNextQuitHandlerId, std::move(handler));
+    return mNextQuitHandlerId++;
+}
+
+void ScheduleManager::RemoveApplicationQuitHandler(int id) {
+    std::erase_if(mApplicationQuitHandler, [id](const auto& h) { return h.first == id; });
+}
+
+void ScheduleManager::OnLowMemory() {
+    const int64_t usedBefore = engine::Application::ProcessMemoryBytes();
+    const int64_t sizeBefore = usedBefore;
+    if (auto* pools = PoolManager::Instance()) {
+        pools->SetClean(true);
+        pools->CleanAllPools();
+    }
+    if (auto* views = ViewManager::Instance()) views->DestroyFreeCaches();
+    if (auto* pools = PoolManager::Instance()) pools->SetClean(false);
+    engine::Resources::UnloadUnusedAssets();
+    const int64_t usedAfter = engine::Application::ProcessMemoryBytes();
+    const int64_t sizeAfter = usedAfter;
+    engine::Log::Warning("Size Now: " + std::to_string(sizeBefore) + " after: " + std::to_string(sizeAfter));
+    engine::Log::Warning("UsedSize Now: " + std::to_string(usedBefore) + " after: " + std::to_string(usedAfter));
+}
+
+void ScheduleManager::On(float deltaTime, ScheduleUpdateHandler handler, int loopNum) {
+    auto it = mScheduleUpdateItemDic.find(handler.key());
+    if (it == mScheduleUpdateItemDic.end()) {
+        if (mFreeScheduleUpdateItemNodeQueue.empty()) mFreeScheduleUpdateItemNodeQueue.emplace_back();
+        mScheduleUpdateItemList.splice(mScheduleUpdateItemList.end(), mFreeScheduleUpdateItemNodeQueue,
+                                       mFreeScheduleUpdateItemNodeQueue.begin());
+        Node node = std::prev(mScheduleUpdateItemList.end());
+        *node = sScheduleUpdateItem{deltaTime, 0, loopNum, std::move(handler), false};
+        mScheduleUpdateItemDic.emplace(node->handler.key(), node);
+        return;
+    }
+    sScheduleUpdateItem& item = *it->second;
+    // An entry whose object died at the same address is as good as off.
+    if (item.off || item.handler.expired()) {
+        item = sScheduleUpdateItem{deltaTime, 0, loopNum, std::move(handler), false};
+        return;
+    }
+    engine::Log::Error("ScheduleUpdate, 同一个函数不能同时注册多个更新器");
+}
+
+void ScheduleManager::Off(const ScheduleUpdateHandler& handler) {
+    auto it = mScheduleUpdateItemDic.find(handler.key());
+    if (it != mScheduleUpdateItemDic.end()) it->second->off = true;
+}
+
+bool ScheduleManager::IsOn(const ScheduleUpdateHandler& handler) const {
+    auto it = mScheduleUpdateItemDic.find(handler.key());
+    return it != mScheduleUpdateItemDic.end() && !it->second->off && !it->second->handler.expired();
+}
+
+void ScheduleManager::Update() {
+    if (!mInited || mPaused || ApplicationIsQuitting) return;
+    const float dt = engine::Time::deltaTime();
+    mTimePassedInGame += dt;
+    Walk(dt);
+}
+
+void ScheduleManager::Walk(float dt) {
+    for (Node node = mScheduleUpdateItemList.begin(); node != mScheduleUpdateItemList.end();) {
+        Node next = std::next(node);
+        sScheduleUpdateItem& item = *node;
+        if (!item.off && item.handler.expired()) item.off = true;  // never outlive the owner
+        if (item.off) {
+            mOffItemList.push_back(node);
+        } else {
+            item.accTime += dt;
+            if (item.accTime >= item.deltaTime) {
+                try {
+                    item.handler(item.accTime);
+                } catch (const std::exception& e) {
+                    engine::Log::Error(std::string("ScheduleUpdate: a handler failed: ") + e.what());
+                } catch (...) {
+                    engine::Log::Error("ScheduleUpdate: a handler failed");
+                }
+                item.accTime = 0;
+                item.loopNum -= 1;
+                if (item.loopNum <= 0) item.off = true;
+            }
+        }
+        node = next;
+    }
+    while (!mOffItemList.empty()) {
+        Node node = mOffItemList.front();
+        mOffItemList.pop_front();
+        if (!node->off) continue;
+        auto it = mScheduleUpdateItemDic.find(node->handler.key());
+        if (it == mScheduleUpdateItemDic.end() || it->second != node) continue;
+        mScheduleUpdateItemDic.erase(it);
+        node->handler = ScheduleUpdateHandler();
+        ReleaseNode(node);
+    }
+}
+
+void ScheduleManager::ReleaseNode(Node node) {
+    if (static_cast<int>(mFreeScheduleUpdateItemNodeQueue.size()) < mMaxFreeNodeNum)
+        mFreeScheduleUpdateItemNodeQueue.splice(mFreeScheduleUpdateItemNodeQueue.end(), mScheduleUpdateItemList, node);
+    else
+        mScheduleUpdateItemList.erase(node);
+}
