@@ -1,5 +1,6 @@
 #include "data/TableLoaders.h"
 
+#include <charconv>
 #include <set>
 #include <unordered_map>
 
@@ -116,6 +117,18 @@ std::vector<std::string> SplitText(std::string_view text) {
         start = comma + 1;
     }
     return parts;
+}
+
+std::string PlainNumber(double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (ec != std::errc()) return "0";
+    std::string s(buf, end);
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
 }
 
 std::vector<int> GuideStepsOf(const BehaviorInfo& info) {

@@ -42,6 +42,9 @@ std::vector<FreeCoinInfo> ParseFreeCoinConfig(std::string_view text, const std::
 // The guide steps a behaviour's presentGuide covers: first value up to, not including, the last.
 std::vector<int> GuideStepsOf(const BehaviorInfo& info);
 
+// A number in plain decimal form with "." as the point (no exponent, no trailing zeros).
+std::string PlainNumber(double value);
+
 // Text split at commas, empty pieces kept.
 std::vector<std::string> SplitText(std::string_view text);
 

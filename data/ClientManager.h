@@ -1,0 +1,132 @@
+#pragma once
+// The player-state hub: owns every record the player has earned and chosen, applies each
+// change, saves the record at once (flushed, so it survives a crash) and raises a change
+// event the screens listen to. What to grant is decided by the screens; this only applies it.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "data/AdsMethodData.h"
+#include "data/UserData.h"
+#include "engine/Application.h"
+#include "engine/Task.h"
+#include "framework/Singleton.h"
+
+// What the hub asks of the aquarium and the home window. The aquarium and the screens fill
+// these in at boot; until they do, a new fish or decoration is only recorded.
+struct ClientManagerHooks {
+    // GameController::CreateFishByID: isBuy is true for a bought fish (it enters with the
+    // new-fish animation) and unset for a fish put back into a tank.
+    std::function<engine::Task<void>(int id, FishData& record, std::optional<bool> isBuy)> CreateFishByID;
+    // GameController::CreateArchitectureByID: shows a new decoration in the current tank.
+    std::function<engine::Task<void>(int id, ArchitectureData& record)> CreateArchitectureByID;
+    // MainWnd::OnFishFeed, reached through the window manager: refreshes the feed button.
+    std::function<void()> OnFishFeed;
+};
+
+class ClientManager : public Singleton<ClientManager> {
+public:
+    static ClientManagerHooks& Hooks();
+
+    // Loads every record, rolls the daily counters over and writes them; always true. A
+    // record that cannot be read starts from its defaults (its text kept aside).
+    engine::Task<bool> Init() override;
+
+    ::UserData& UserData() { return mUserData; }
+    ::SettingData& SettingData() { return mSettingData; }
+    std::map<std::string, FishData>& FishDataDict() { return mFishDataDict; }
+    std::map<std::string, ArchitectureData>& ArchitectureDataDict() { return mArchitectureDataDict; }
+    AdsMethodData& AdsMethodsData() { return mAdsMethodsData; }
+    ::StarBoxLimitData& StarBoxLimitData() { return mStarBoxLimitData; }
+
+    void AddCoin(double num);
+    void AddExp(double num);
+    void LevelUp();
+    void AddStar(int num);
+    void AddFishFood(int num);
+    void AddRestarItem(int num);
+    void AddScene(int id);
+    void SetScene(int id);
+    // Cups of the month shown by the calendar: the current month, or the one before it
+    // when month is later than the current one (last year's December in January).
+    void SetDayChallengeSuc(int month, int day);
+    bool CheckDailyChallenge(int month, int day) const;
+    // Cups of a given year and month. Months before the previous month are dropped.
+    void SetDayChallengeSuc(int year, int month, int day);
+    bool CheckDailyChallenge(int year, int month, int day) const;
+    void AddBuyFishCount(int id);
+    // Purchases of the fish so far, capped at 4 (the shop's fifth price).
+    int GetBuyFishCount(int fishID) const;
+    void SetNewOld(int type);
+    engine::Task<void> AddFish(int id);
+    void RemoveFish(const std::string& uid);
+    engine::Task<void> FishBackScene(const std::string& uid, int sceneID);
+    engine::Task<void> AddArchitecture(int id);
+    void SetLeftHandData(int value);
+    void SetDraw3Data(int value);
+    void SetSkinData(int id);
+
+    void SaveUserData();
+    void SaveFishData();
+    void SaveArchitectureData();
+    void SaveSettingData();
+    void SaveAdsMethodsData();
+    void SaveStarLimitData();
+    // Developer tools only: every record back to a new player, then the whole store wiped.
+    void ClearAllData();
+
+    // Thin wrappers of the preference store; they do not flush.
+    static void SaveInt(const std::string& key, int value);
+    static int GetInt(const std::string& key, int defaultValue);
+    static void SaveFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue);
+    static void SaveString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+    static void DeleteString(const std::string& key);
+
+    // A new uid: the time stamp now, or one past the last uid when the clock has not moved on.
+    std::string NewUid();
+
+    engine::Notice<int> coinChangeEvent;
+    engine::Notice<> levelChangeEvent;
+    engine::Notice<> expChangeEvent;
+    engine::Notice<> starChangeEvent;
+    engine::Notice<int> fishFoodChangeEvent;
+    engine::Notice<> restartItemChangeEvent;
+    engine::Notice<> addSceneEvent;
+    engine::Notice<> sceneChangeEvent;
+    engine::Notice<> draw3ChangeEvent;
+    engine::Notice<> leftHandChangeEvent;
+    engine::Notice<> skinChangeEvent;
+    engine::Notice<int> fishBuyEvent;
+    engine::Notice<int> fishSellEvent;
+
+private:
+    void InitUserData();
+    void InitFishData();
+    void InitArchitectureData();
+    void InitSettingData();
+    void InitAdsMethodData();
+    void InitStarBoxLimitData();
+    int YearOfShownMonth(int month) const;
+
+    ::UserData mUserData;
+    ::SettingData mSettingData;
+    AdsMethodData mAdsMethodsData;
+    ::StarBoxLimitData mStarBoxLimitData;
+    std::map<std::string, FishData> mFishDataDict;
+    std::map<std::string, ArchitectureData> mArchitectureDataDict;
+    int64_t mLastUid = 0;
+};
+
+// The saved JSON forms, shared with the tests and the developer tools.
+namespace saved {
+std::string ToText(const UserData& d);
+std::string ToText(const SettingData& d);
+std::string ToText(const std::map<std::string, FishData>& d);
+std::string ToText(const std::map<std::string, ArchitectureData>& d);
+std::string ToText(const AdsMethodData& d);
+std::string ToText(const StarBoxLimitData& d);
+}  // namespace saved
