@@ -1,0 +1,32 @@
+#pragma once
+// Where piles sit on the table's fourteen layout anchors and where a pile lays out its
+// cards, in layout units (a card is 180 x 260). The scene's piles place cards with these.
+#include <vector>
+
+#include "solitaire/TableModel.h"
+
+namespace SolitaireReefholm {
+
+inline constexpr float flipCardSpace = 100;    // gap below a face-up column card
+inline constexpr float unflipCardSpace = 30;   // gap below a face-down column card
+inline constexpr float moveSpace = 70;         // the waste's fan step
+
+// The layout anchor that carries a pile for right- or left-hand play; -1 for the placeholder.
+int AnchorForPile(int pile, bool leftHand);
+
+// Vertical offsets (downwards, so 0, -30, ...) of a column's cards from the column's position.
+std::vector<float> ColumnCardOffsets(const std::vector<CardModel>& cards);
+// Offsets from the column's position where num incoming cards land, lowest card first.
+std::vector<float> ColumnEmptyOffsets(const std::vector<CardModel>& cards, int num);
+
+// The waste's three fan places, as x offsets from the waste's position.
+enum class WastePlace { left, center, right };
+inline float WastePlaceOffset(WastePlace p) {
+    return p == WastePlace::left ? -2 * moveSpace : p == WastePlace::center ? -moveSpace : 0.0f;
+}
+// The resting place of each of count waste cards, bottom first.
+std::vector<WastePlace> WasteRestingPlaces(int count);
+// The places num cards coming into the waste fly to, lowest first.
+std::vector<WastePlace> WasteEmptyPlaces(int num);
+
+}  // namespace SolitaireReefholm

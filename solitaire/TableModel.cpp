@@ -1,0 +1,207 @@
+#include "solitaire/TableModel.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace SolitaireReefholm {
+
+using namespace KelvaraGame::Define;
+
+std::vector<CardModel> CanonicalDeck() {
+    std::vector<CardModel> deck;
+    deck.reserve(52);
+    for (int suit = SPADE; suit <= DIAMOND; ++suit)
+        for (int rank = 1; rank <= 13; ++rank) deck.push_back({suit, rank, false});
+    return deck;
+}
+
+std::string CardText(const CardModel& card) {
+    return GetSuitString(card.suit) + " " + std::to_string(card.rank) + (card.flip ? " up" : " down");
+}
+
+const CardModel* TableModel::GetTopCard(int pile) const {
+    const auto& cards = piles[pile];
+    if (cards.empty()) return nullptr;
+    return pile == deckIndex ? &cards.front() : &cards.back();
+}
+
+void TableModel::ClearAll() {
+    for (auto& p : piles) p.clear();
+}
+
+bool TableModel::CanDropCard(int pile, const CardModel& card) const {
+    const CardModel* top = GetTopCard(pile);
+    if (IsSite(pile)) {
+        if (!top) return card.rank == 1;
+        return card.suit == top->suit && card.rank == top->rank + 1;
+    }
+    if (IsAnchor(pile)) {
+        if (!top) return card.rank == 13;
+        return card.rank == top->rank - 1 && IsOppositeColour(card.suit, top->suit);
+    }
+    return false;
+}
+
+bool TableModel::TestSmartMoveSite(const CardModel& card, int source, int& target) const {
+    for (int i = siteIndex; i < siteIndex + 4; ++i) {
+        if (i == source) continue;
+        if (CanDropCard(i, card)) {
+            target = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TableModel::TestSmartMove(int source, int cardIndex, int& target) const {
+    const auto& cards = piles[source];
+    if (cardIndex < 0 || cardIndex >= static_cast<int>(cards.size())) return false;
+    int runLength = static_cast<int>(cards.size()) - cardIndex;
+    const CardModel& lowest = cards[cardIndex];
+    if (runLength == 1 && TestSmartMoveSite(lowest, source, target)) return true;
+    for (int i = anchorIndex; i < pileCount; ++i) {
+        if (i == source) continue;
+        if (CanDropCard(i, lowest)) {
+            target = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TableModel::CanMoveRun(int from, int count, int to) const {
+    if (from == to || from < 0 || from >= pileCount || to < 0 || to >= pileCount) return false;
+    const auto& cards = piles[from];
+    if (count < 1 || count > static_cast<int>(cards.size())) return false;
+    // Only columns, the waste's top card and a foundation's top card can be picked up.
+    if (!IsAnchor(from) && !(IsSite(from) && count == 1) && !(from == drawIndex && count == 1)) return false;
+    if (count > 1 && IsSite(to)) return false;
+    const CardModel& lowest = cards[cards.size() - count];
+    for (size_t i = cards.size() - count; i < cards.size(); ++i)
+        if (!cards[i].flip) return false;
+    return CanDropCard(to, lowest);
+}
+
+void TableModel::AddCards(int pile, std::vector<CardModel> cards, int index) {
+    auto& dst = piles[pile];
+    for (CardModel& c : cards) {
+        if (pile == deckIndex) c.flip = false;
+        if (pile == drawIndex) c.flip = true;
+        if (index < 0 || index > static_cast<int>(dst.size())) {
+            dst.push_back(c);
+        } else {
+            dst.insert(dst.begin() + index, c);
+        }
+    }
+}
+
+Move TableModel::MoveRun(int from, int count, int to) {
+    auto& src = piles[from];
+    std::vector<CardModel> run(src.end() - count, src.end());
+    src.resize(src.size() - count);
+    bool turned = false;
+    if (IsAnchor(from) && !src.empty() && !src.back().flip) {
+        src.back().flip = true;
+        turned = true;
+    }
+    AddCards(to, std::move(run), -1);
+    return Move::CreateMove(from, to, count, turned, 0, false, -1, true);
+}
+
+bool TableModel::Draw(bool draw3, Move& out) {
+    auto& stock = piles[deckIndex];
+    if (stock.empty()) return false;
+    int n = std::min(draw3 ? 3 : 1, static_cast<int>(stock.size()));
+    std::vector<CardModel> drawn(stock.begin(), stock.begin() + n);
+    stock.erase(stock.begin(), stock.begin() + n);
+    AddCards(drawIndex, std::move(drawn), -1);
+    out = Move::CreateMove(deckIndex, drawIndex, n, false, 0, true, -1, true);
+    return true;
+}
+
+bool TableModel::Recycle(Move& out) {
+    auto& waste = piles[drawIndex];
+    if (!piles[deckIndex].empty() || waste.size() < 2) return false;
+    int n = static_cast<int>(waste.size());
+    AddCards(deckIndex, std::move(waste), -1);
+    waste.clear();
+    out = Move::CreateMove(drawIndex, deckIndex, n, false, 0, false, -1, true);
+    return true;
+}
+
+bool TableModel::ReverseMove(const Move& move) {
+    if (move.from < 0 || move.from >= pileCount || move.to < 0 || move.to >= pileCount) return false;
+    auto& dst = piles[move.to];
+    if (move.count < 0 || move.count > static_cast<int>(dst.size())) return false;
+    // The top cards, bottom first (for the stock, its last elements).
+    std::vector<CardModel> cards(dst.end() - move.count, dst.end());
+    dst.resize(dst.size() - move.count);
+    if (move.reverse) std::reverse(cards.begin(), cards.end());
+
+    auto& src = piles[move.from];
+    if (move.from == deckIndex) {
+        int at = move.stackIndex < 0 ? 0 : std::min(move.stackIndex, static_cast<int>(src.size()));
+        for (CardModel& c : cards) {
+            c.flip = false;
+            src.insert(src.begin() + at, c);
+        }
+    } else if (move.from == drawIndex) {
+        AddCards(drawIndex, std::move(cards), move.stackIndex);
+    } else {
+        if (move.flip && IsAnchor(move.from) && !src.empty()) src.back().flip = false;
+        if (!move.cardFlip)
+            for (CardModel& c : cards) c.flip = false;
+        AddCards(move.from, std::move(cards), move.stackIndex);
+    }
+    return true;
+}
+
+int TableModel::SiteCardCount() const {
+    int n = 0;
+    for (int i = siteIndex; i < siteIndex + 4; ++i) n += Count(i);
+    return n;
+}
+
+bool TableModel::IsWon() const {
+    for (int i = siteIndex; i < siteIndex + 4; ++i) {
+        const CardModel* top = GetTopCard(i);
+        if (!top || top->rank != 13) return false;
+    }
+    return true;
+}
+
+std::string TableModel::PileToJsonString(int pile) const {
+    nlohmann::ordered_json j;
+    j["anchorIndex"] = pile;
+    j["cards"] = nlohmann::ordered_json::array();
+    for (const CardModel& c : piles[pile]) {
+        nlohmann::ordered_json card;
+        card["suit"] = c.suit;
+        card["rank"] = c.rank;
+        card["flip"] = c.flip;
+        j["cards"].push_back(card);
+    }
+    return j.dump();
+}
+
+bool TableModel::PileFromJsonString(int pile, const std::string& text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object()) return false;
+    auto it = j.find("cards");
+    if (it == j.end() || !it->is_array()) return false;
+    std::vector<CardModel> cards;
+    for (const auto& c : *it) {
+        if (!c.is_object()) return false;
+        auto s = c.find("suit"), r = c.find("rank"), f = c.find("flip");
+        if (s == c.end() || r == c.end() || !s->is_number_integer() || !r->is_number_integer()) return false;
+        CardModel card{s->get<int>(), r->get<int>(), f != c.end() && f->is_boolean() && f->get<bool>()};
+        // Only the 52 cards of the pack exist on the table.
+        if (card.suit < SPADE || card.suit > DIAMOND || card.rank < 1 || card.rank > 13) return false;
+        cards.push_back(card);
+    }
+    piles[pile].clear();
+    AddCards(pile, std::move(cards), -1);
+    return true;
+}
+
+}  // namespace SolitaireReefholm
