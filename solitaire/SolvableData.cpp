@@ -1,0 +1,195 @@
+#include "solitaire/SolvableData.h"
+
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace SolitaireReefholm {
+
+using namespace KelvaraGame::Define;
+
+namespace {
+bool ParseInt(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string_view Trim(std::string_view s) {
+    const char* ws = " \t\r\n\f\v";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+std::string MakeRoundId(int levelId, LevelType type) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%06d", levelId);
+    return GetLevelPrefix(type) + buf;
+}
+
+std::optional<CardSolvableRound> CardSolvableRound::Create(const std::string& data, int id, LevelType type) {
+    CardSolvableRound round;
+    round.levelType = type;
+    round.levelId = id;
+    round.roundId = MakeRoundId(id, type);
+    std::string_view rest = data;
+    while (true) {
+        size_t bar = rest.find('|');
+        std::string_view columnText = Trim(rest.substr(0, bar));
+        std::vector<CardSolvableItem> column;
+        while (!columnText.empty()) {
+            size_t sp = columnText.find(' ');
+            std::string_view piece = columnText.substr(0, sp);
+            columnText = sp == std::string_view::npos ? std::string_view{} : columnText.substr(sp + 1);
+            if (piece.empty()) continue;
+            size_t dash = piece.find('-');
+            int suit = 0, rank = 0;
+            if (dash == std::string_view::npos || !ParseInt(piece.substr(0, dash), suit) ||
+                !ParseInt(piece.substr(dash + 1), rank)) {
+                engine::Log::Error("bad card \"" + std::string(piece) + "\" in level " + std::to_string(id));
+                return std::nullopt;
+            }
+            column.push_back({ToCardSuit(suit), rank});
+        }
+        round.cardList.push_back(std::move(column));
+        if (bar == std::string_view::npos) break;
+        rest = rest.substr(bar + 1);
+    }
+    return round;
+}
+
+bool CardSolvableRound::IsWellFormed() const {
+    if (cardList.size() != 7) return false;
+    bool seen[52] = {};
+    for (size_t col = 0; col < 7; ++col) {
+        if (cardList[col].size() != col + 1) return false;
+        for (const CardSolvableItem& item : cardList[col]) {
+            if (item.suit < SPADE || item.suit > DIAMOND || item.rank < 1 || item.rank > 13) return false;
+            int index = item.suit * 13 + item.rank - 1;
+            if (seen[index]) return false;
+            seen[index] = true;
+        }
+    }
+    return true;
+}
+
+std::string CardSolvableRound::ToDealText() const {
+    std::string out;
+    for (size_t col = 0; col < cardList.size(); ++col) {
+        if (col) out += '|';
+        for (size_t k = 0; k < cardList[col].size(); ++k) {
+            if (k) out += ' ';
+            out += std::to_string(static_cast<int>(cardList[col][k].suit)) + "-" +
+                   std::to_string(cardList[col][k].rank);
+        }
+    }
+    return out;
+}
+
+SolvableData& SolvableData::Instance() {
+    static SolvableData data;
+    return data;
+}
+
+bool SolvableData::Init(const TextLoader& load, int levelOrderIndex) {
+    levelOrderPath = levelOrderIndex == 1 ? "Data/levelOrder" : "Data/levelOrderA";
+    std::optional<std::string> levels = load(levelFilePath);
+    std::optional<std::string> order = load(levelOrderPath);
+    if (!levels || !order) {
+        engine::Log::Error("level catalogue missing: " + (levels ? levelOrderPath : levelFilePath));
+        return false;
+    }
+    return InitFromTexts(*levels, *order);
+}
+
+bool SolvableData::InitFromTexts(const std::string& levelsText, const std::string& orderText) {
+    // Ordered, so that of two entries with one id the later one wins.
+    nlohmann::ordered_json levels = nlohmann::ordered_json::parse(levelsText, nullptr, false);
+    nlohmann::json order = nlohmann::json::parse(orderText, nullptr, false);
+    if (!levels.is_object() || !order.is_array()) {
+        engine::Log::Error("level catalogue or order is not readable JSON");
+        return false;
+    }
+    levelList.clear();
+    levelOrder.clear();
+    for (const auto& [name, entry] : levels.items()) {
+        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) {
+            engine::Log::Error("level entry \"" + name + "\" has no id; skipped");
+            continue;
+        }
+        RoundData round;
+        round.id = entry["id"].get<int>();
+        if (!entry.contains("data") || !entry["data"].is_string()) {
+            engine::Log::Error("level " + std::to_string(round.id) + " has no deal text; skipped");
+            continue;
+        }
+        round.data = entry["data"].get<std::string>();
+        if (entry.contains("lv") && entry["lv"].is_number_integer()) round.lv = entry["lv"].get<int>();
+        // A record that cannot deal 28 distinct real cards must never reach the table.
+        std::optional<CardSolvableRound> built = CardSolvableRound::Create(round.data, round.id, NORMAL);
+        if (!built || !built->IsWellFormed()) {
+            engine::Log::Error("level " + std::to_string(round.id) + " is not a valid deal; skipped");
+            levelList.erase(round.id);
+            continue;
+        }
+        levelList[round.id] = std::move(round);
+    }
+    for (const auto& id : order) {
+        if (id.is_number_integer()) levelOrder.push_back(id.get<int>());
+    }
+    return true;
+}
+
+std::optional<CardSolvableRound> SolvableData::GetNormalRoundById(int roundId) const {
+    auto it = levelList.find(roundId);
+    if (it == levelList.end()) return std::nullopt;
+    return CardSolvableRound::Create(it->second.data, it->second.id, NORMAL);
+}
+
+int SolvableData::PickRandomLevelId() {
+    std::set<int> inOrder(levelOrder.begin(), levelOrder.end());
+    int count = static_cast<int>(levelList.size());
+    auto eligible = [&](bool skipRecent) {
+        std::vector<int> ids;
+        for (const auto& [id, entry] : levelList) {
+            (void)entry;
+            if (id < 1 || id >= count || inOrder.count(id)) continue;
+            if (skipRecent && std::find(last20RoundId.begin(), last20RoundId.end(), id) != last20RoundId.end())
+                continue;
+            ids.push_back(id);
+        }
+        return ids;
+    };
+    std::vector<int> ids = eligible(true);
+    // A catalogue too small for the rule falls back step by step instead of drawing forever.
+    if (ids.empty()) ids = eligible(false);
+    if (ids.empty())
+        for (const auto& [id, entry] : levelList) {
+            (void)entry;
+            ids.push_back(id);
+        }
+    if (ids.empty()) return 0;
+    int id = ids[engine::Random::Range(0, static_cast<int>(ids.size()))];
+    if (last20RoundId.size() >= 20) last20RoundId.erase(last20RoundId.begin());
+    last20RoundId.push_back(id);
+    return id;
+}
+
+std::optional<CardSolvableRound> SolvableData::GetNormalRoundByOrder(int roundOrder) {
+    int id = 0;
+    if (roundOrder >= 0 && roundOrder < static_cast<int>(levelOrder.size())) {
+        id = levelOrder[roundOrder];
+    } else {
+        id = PickRandomLevelId();
+    }
+    return GetNormalRoundById(id);
+}
+
+}  // namespace SolitaireReefholm
