@@ -9,8 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
-#include "engine/TimedTasks.h"
 #include "engine/Time.h"
+#include "engine/TimedTasks.h"
 #include "engine/Tween.h"
 
 namespace {
@@ -47,9 +47,15 @@ void BM_Frame(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) {
         Transform* t = objects[static_cast<size_t>(i)]->transform();
         switch (i % 3) {
-            case 0: Tweens::LocalMoveY(t, 300, 1.5f).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: Tweens::Scale(t, 1.5f, 0.7f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo); break;
-            default: Tweens::Number(0, 100, 2, [&sink](float v) { sink += v; }).SetLoops(-1); break;
+            case 0:
+                Tweens::LocalMoveY(t, 300, 1.5f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                Tweens::Scale(t, 1.5f, 0.7f).SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
+                break;
+            default:
+                Tweens::Number(0, 100, 2, [&sink](float v) { sink += v; }).SetLoops(-1);
+                break;
         }
     }
     Engine::Get().StepFrame(1.0 / 60.0);  // tweens made before the first frame start moving now
@@ -58,7 +64,8 @@ void BM_Frame(benchmark::State& state) {
         benchmark::DoNotOptimize(sink);
     }
     if (Tweens::ActiveCount() != 500) state.SkipWithError("tweens ended early");
-    if (objects.back()->transform()->localPosition().x == 0) state.SkipWithError("the components did not update");
+    if (objects.back()->transform()->localPosition().x == 0)
+        state.SkipWithError("the components did not update");
     Tweens::Reset();
     Scene::Current().Clear();
     Time::Reset();

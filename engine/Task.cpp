@@ -54,11 +54,16 @@ void Cancel(const StatePtr& s, bool resumeAwaiting) {
 bool Ready(const Parked& p) {
     const int64_t frame = Time::frameCount();
     switch (p.kind) {
-        case WaitKind::NextFrame: return frame > p.frame;
-        case WaitKind::Seconds: return frame > p.frame && Time::time() + kTimeSlack >= p.due;
-        case WaitKind::UnscaledSeconds: return frame > p.frame && Time::unscaledTime() + kTimeSlack >= p.due;
-        case WaitKind::Until: return p.condition();
-        case WaitKind::EndOfFrame: return frame >= p.frame;
+        case WaitKind::NextFrame:
+            return frame > p.frame;
+        case WaitKind::Seconds:
+            return frame > p.frame && Time::time() + kTimeSlack >= p.due;
+        case WaitKind::UnscaledSeconds:
+            return frame > p.frame && Time::unscaledTime() + kTimeSlack >= p.due;
+        case WaitKind::Until:
+            return p.condition();
+        case WaitKind::EndOfFrame:
+            return frame >= p.frame;
     }
     return true;
 }
@@ -94,8 +99,10 @@ void StepList(std::vector<Parked>& list) {
                 continue;
             }
         }
-        if (ready) Resume(p.state);
-        else kept.push_back(std::move(p));
+        if (ready)
+            Resume(p.state);
+        else
+            kept.push_back(std::move(p));
     }
     for (auto& p : list) kept.push_back(std::move(p));
     list.swap(kept);
@@ -145,7 +152,9 @@ void Finish(StatePtr s) {
     if (s->error && !s->observed && !s->hasHandle) LogUnobserved(*s);
 }
 
-void RegisterLive(TaskState* state) { Sched().live.insert(state); }
+void RegisterLive(TaskState* state) {
+    Sched().live.insert(state);
+}
 
 void LogUnobserved(const TaskState& state) {
     const_cast<TaskState&>(state).observed = true;  // once
@@ -207,6 +216,8 @@ void Flows::Reset() {
     sched.live.clear();
 }
 
-size_t Flows::LiveCount() { return detail::Sched().live.size(); }
+size_t Flows::LiveCount() {
+    return detail::Sched().live.size();
+}
 
 }  // namespace engine

@@ -34,9 +34,9 @@ struct TaskState : std::enable_shared_from_this<TaskState> {
     std::exception_ptr error;
     bool done = false;
     bool cancelled = false;
-    bool observed = false;    // someone read the outcome (co_await or Result)
-    bool hasHandle = false;   // a Task object still refers to this state
-    bool running = false;     // executing right now (between a resume and the next wait)
+    bool observed = false;   // someone read the outcome (co_await or Result)
+    bool hasHandle = false;  // a Task object still refers to this state
+    bool running = false;    // executing right now (between a resume and the next wait)
     bool stopRequested = false;
     bool bound = false;
     std::weak_ptr<bool> owner;
@@ -171,8 +171,10 @@ public:
             s->observed = true;
             if (s->error) std::rethrow_exception(s->error);
             if constexpr (!std::is_void_v<T>) {
-                if constexpr (Move) return std::move(*s->value);
-                else return *s->value;
+                if constexpr (Move)
+                    return std::move(*s->value);
+                else
+                    return *s->value;
             }
         }
     };
@@ -234,15 +236,21 @@ struct ParkAwaiter {
 
 // Waits for this many seconds of scaled engine time; resumes in a later frame, never the
 // one the wait began in.
-inline detail::ParkAwaiter WaitSeconds(double seconds) { return {detail::WaitKind::Seconds, seconds, {}}; }
+inline detail::ParkAwaiter WaitSeconds(double seconds) {
+    return {detail::WaitKind::Seconds, seconds, {}};
+}
 // The same on the unscaled clock (ignores Time::timeScale).
 inline detail::ParkAwaiter WaitUnscaledSeconds(double seconds) {
     return {detail::WaitKind::UnscaledSeconds, seconds, {}};
 }
 // Resumes in the next frame's Coroutines phase.
-inline detail::ParkAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}}; }
+inline detail::ParkAwaiter NextFrame() {
+    return {detail::WaitKind::NextFrame, 0, {}};
+}
 // Resumes in this frame's EndOfFrame phase (the next frame's when already past it).
-inline detail::ParkAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}}; }
+inline detail::ParkAwaiter EndOfFrame() {
+    return {detail::WaitKind::EndOfFrame, 0, {}};
+}
 // Goes on at once when the condition holds, else checks it once per frame.
 inline detail::ParkAwaiter WaitUntil(std::function<bool()> condition) {
     return {detail::WaitKind::Until, 0, std::move(condition)};
@@ -266,19 +274,20 @@ public:
     Completion() : mShared(std::make_shared<Shared>()) {}
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool SetResult(U value) {
+    requires(!std::is_void_v<U>) bool SetResult(U value) {
         return Deliver([&](Shared& s) { s.value.emplace(std::move(value)); });
     }
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool SetResult() {
         return Deliver([](Shared& s) { s.value.emplace(true); });
     }
     bool SetError(std::exception_ptr error) {
         return Deliver([&](Shared& s) { s.error = std::move(error); });
     }
-    bool SetError(const std::string& message) { return SetError(std::make_exception_ptr(std::runtime_error(message))); }
+    bool SetError(const std::string& message) {
+        return SetError(std::make_exception_ptr(std::runtime_error(message)));
+    }
 
     bool IsDone() const {
         std::lock_guard guard(mShared->lock);
@@ -364,8 +373,7 @@ inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
 
 // Tasks of any answer types; the answers are dropped.
 template <class... Ts>
-    requires(sizeof...(Ts) >= 1)
-Task<void> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) >= 1) Task<void> WhenAll(Task<Ts>... tasks) {
     std::vector<Task<void>> all;
     (all.push_back(detail::Settle(std::move(tasks))), ...);
     return WhenAll(std::move(all));

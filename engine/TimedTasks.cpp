@@ -23,8 +23,10 @@ Registry& Reg() {
 }
 
 Task<> DelayedCall(double seconds, bool unscaled, std::function<void()> fn) {
-    if (unscaled) co_await WaitUnscaledSeconds(seconds);
-    else co_await WaitSeconds(seconds);
+    if (unscaled)
+        co_await WaitUnscaledSeconds(seconds);
+    else
+        co_await WaitSeconds(seconds);
     if (fn) fn();
 }
 
@@ -39,8 +41,8 @@ TimedTasks::Id TimedTasks::Run(Task<> routine, std::string tag, const Object* ow
     return id;
 }
 
-TimedTasks::Id TimedTasks::Delay(double seconds, std::function<void()> fn, std::string tag, const Object* owner,
-                                 bool unscaled) {
+TimedTasks::Id TimedTasks::Delay(double seconds, std::function<void()> fn, std::string tag,
+                                 const Object* owner, bool unscaled) {
     return Run(DelayedCall(seconds, unscaled, std::move(fn)), std::move(tag), owner);
 }
 

@@ -20,8 +20,8 @@ public:
     // an empty tag is untagged. Its errors are logged like any unawaited task's.
     static Id Run(Task<> routine, std::string tag = {}, const Object* owner = nullptr);
     // Waits seconds of scaled time (unscaled on request), then calls fn.
-    static Id Delay(double seconds, std::function<void()> fn, std::string tag = {}, const Object* owner = nullptr,
-                    bool unscaled = false);
+    static Id Delay(double seconds, std::function<void()> fn, std::string tag = {},
+                    const Object* owner = nullptr, bool unscaled = false);
     // Stops every running routine with this tag; answers how many.
     static int Stop(std::string_view tag);
     static bool Stop(Id id);

@@ -138,15 +138,18 @@ struct PathTween : TweenCore {
 
     Vec3 Current() const { return local ? transform->localPosition() : transform->position(); }
     void Place(Vec3 p) {
-        if (local) transform->setLocalPosition(p);
-        else transform->setPosition(p);
+        if (local)
+            transform->setLocalPosition(p);
+        else
+            transform->setPosition(p);
     }
     Vec3 At(size_t seg, float u) const {
         const size_t last = points.size() - 1;
-        const Vec3 p0 = points[seg == 0 ? 0 : seg - 1], p1 = points[seg], p2 = points[std::min(seg + 1, last)],
-                   p3 = points[std::min(seg + 2, last)];
+        const Vec3 p0 = points[seg == 0 ? 0 : seg - 1], p1 = points[seg],
+                   p2 = points[std::min(seg + 1, last)], p3 = points[std::min(seg + 2, last)];
         const float u2 = u * u, u3 = u2 * u;
-        return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+        return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+                (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
                0.5f;
     }
     void Startup() override {
@@ -188,7 +191,8 @@ Tween MakeTransformTween(Transform* t, std::function<Vec3()> get, std::function<
 }
 
 template <class V>
-Tween MakeRectTween(RectTransform* rt, std::function<V()> get, std::function<void(V)> set, V end, float duration) {
+Tween MakeRectTween(RectTransform* rt, std::function<V()> get, std::function<void(V)> set, V end,
+                    float duration) {
     auto core = std::make_shared<ValueTween<V>>();
     core->get = std::move(get);
     core->set = std::move(set);
@@ -350,7 +354,9 @@ float Tween::Duration(bool includeLoops) const {
     if (!mCore) return 0;
     return includeLoops ? static_cast<float>(mCore->LoopsDuration()) : mCore->duration;
 }
-float Tween::Elapsed() const { return mCore ? static_cast<float>(mCore->elapsed) : 0; }
+float Tween::Elapsed() const {
+    return mCore ? static_cast<float>(mCore->elapsed) : 0;
+}
 const std::string& Tween::id() const {
     static const std::string none;
     return mCore ? mCore->id : none;
@@ -416,7 +422,11 @@ Tween Tweens::LocalMove(Transform* t, Vec3 end, float duration) {
 Tween Tweens::MoveX(Transform* t, float x, float duration) {
     auto core = std::make_shared<detail::ValueTween<float>>();
     core->get = [t] { return t->position().x; };
-    core->set = [t](float v) { Vec3 p = t->position(); p.x = v; t->setPosition(p); };
+    core->set = [t](float v) {
+        Vec3 p = t->position();
+        p.x = v;
+        t->setPosition(p);
+    };
     core->to = x;
     detail::SetTargetKey(*core, t, t ? t->gameObject() : nullptr);
     return Tween(detail::Register(core, duration));
@@ -424,7 +434,11 @@ Tween Tweens::MoveX(Transform* t, float x, float duration) {
 Tween Tweens::MoveY(Transform* t, float y, float duration) {
     auto core = std::make_shared<detail::ValueTween<float>>();
     core->get = [t] { return t->position().y; };
-    core->set = [t](float v) { Vec3 p = t->position(); p.y = v; t->setPosition(p); };
+    core->set = [t](float v) {
+        Vec3 p = t->position();
+        p.y = v;
+        t->setPosition(p);
+    };
     core->to = y;
     detail::SetTargetKey(*core, t, t ? t->gameObject() : nullptr);
     return Tween(detail::Register(core, duration));
@@ -432,7 +446,11 @@ Tween Tweens::MoveY(Transform* t, float y, float duration) {
 Tween Tweens::LocalMoveX(Transform* t, float x, float duration) {
     auto core = std::make_shared<detail::ValueTween<float>>();
     core->get = [t] { return t->localPosition().x; };
-    core->set = [t](float v) { Vec3 p = t->localPosition(); p.x = v; t->setLocalPosition(p); };
+    core->set = [t](float v) {
+        Vec3 p = t->localPosition();
+        p.x = v;
+        t->setLocalPosition(p);
+    };
     core->to = x;
     detail::SetTargetKey(*core, t, t ? t->gameObject() : nullptr);
     return Tween(detail::Register(core, duration));
@@ -440,7 +458,11 @@ Tween Tweens::LocalMoveX(Transform* t, float x, float duration) {
 Tween Tweens::LocalMoveY(Transform* t, float y, float duration) {
     auto core = std::make_shared<detail::ValueTween<float>>();
     core->get = [t] { return t->localPosition().y; };
-    core->set = [t](float v) { Vec3 p = t->localPosition(); p.y = v; t->setLocalPosition(p); };
+    core->set = [t](float v) {
+        Vec3 p = t->localPosition();
+        p.y = v;
+        t->setLocalPosition(p);
+    };
     core->to = y;
     detail::SetTargetKey(*core, t, t ? t->gameObject() : nullptr);
     return Tween(detail::Register(core, duration));
@@ -481,21 +503,32 @@ Tween Tweens::LocalRotate(Transform* t, Vec3 eulerEnd, float duration, RotateMod
 
 Tween Tweens::AnchorPos(RectTransform* rt, Vec2 end, float duration) {
     return detail::MakeRectTween<Vec2>(
-        rt, [rt] { return rt->anchoredPosition(); }, [rt](Vec2 v) { rt->setAnchoredPosition(v); }, end, duration);
+        rt, [rt] { return rt->anchoredPosition(); }, [rt](Vec2 v) { rt->setAnchoredPosition(v); }, end,
+        duration);
 }
 Tween Tweens::AnchorPosX(RectTransform* rt, float x, float duration) {
     return detail::MakeRectTween<float>(
         rt, [rt] { return rt->anchoredPosition().x; },
-        [rt](float v) { rt->setAnchoredPosition({v, rt->anchoredPosition().y}); }, x, duration);
+        [rt](float v) {
+            rt->setAnchoredPosition({v, rt->anchoredPosition().y});
+        },
+        x, duration);
 }
 Tween Tweens::AnchorPosY(RectTransform* rt, float y, float duration) {
     return detail::MakeRectTween<float>(
         rt, [rt] { return rt->anchoredPosition().y; },
-        [rt](float v) { rt->setAnchoredPosition({rt->anchoredPosition().x, v}); }, y, duration);
+        [rt](float v) {
+            rt->setAnchoredPosition({rt->anchoredPosition().x, v});
+        },
+        y, duration);
 }
 Tween Tweens::Width(RectTransform* rt, float width, float duration) {
     return detail::MakeRectTween<float>(
-        rt, [rt] { return rt->size().x; }, [rt](float v) { rt->setSize({v, rt->size().y}); }, width, duration);
+        rt, [rt] { return rt->size().x; },
+        [rt](float v) {
+            rt->setSize({v, rt->size().y});
+        },
+        width, duration);
 }
 Tween Tweens::SizeDelta(RectTransform* rt, Vec2 end, float duration) {
     return detail::MakeRectTween<Vec2>(
@@ -537,8 +570,12 @@ size_t Tweens::ActiveCount() {
     return n;
 }
 
-void Tweens::SetDefaultEase(Ease ease) { detail::Run().defaultEase = ease; }
-Ease Tweens::DefaultEase() { return detail::Run().defaultEase; }
+void Tweens::SetDefaultEase(Ease ease) {
+    detail::Run().defaultEase = ease;
+}
+Ease Tweens::DefaultEase() {
+    return detail::Run().defaultEase;
+}
 
 void Tweens::Step() {
     auto& list = detail::Run().tweens;

@@ -52,8 +52,8 @@ struct TweenCore {
 
     double elapsed = 0;  // since the tween began, its delay included
     int64_t createdFrame = 0;
-    bool active = true;  // false once completed or killed
-    bool nested = false; // driven by a sequence, not by the frame
+    bool active = true;   // false once completed or killed
+    bool nested = false;  // driven by a sequence, not by the frame
     bool started = false;
     bool completedOnce = false;
 
@@ -90,14 +90,14 @@ public:
     explicit Tween(std::shared_ptr<detail::TweenCore> core) : mCore(std::move(core)) {}
 
     Tween& SetEase(Ease ease);
-    Tween& SetEase(Ease ease, float overshoot);  // back eases: how far past the end
-    Tween& SetEase(const AnimationCurve& curve); // the curve over its own key times
+    Tween& SetEase(Ease ease, float overshoot);   // back eases: how far past the end
+    Tween& SetEase(const AnimationCurve& curve);  // the curve over its own key times
     Tween& SetDelay(float seconds);
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1 loops forever
     Tween& SetUpdate(bool unscaledTime);  // true: runs on unscaled time, through pauses of timeScale
     Tween& SetId(std::string id);
-    Tween& SetTarget(const Object* target);  // for kill by target; the tween stops when it dies
-    Tween& SetRelative(bool relative = true); // the end is an offset from the start
+    Tween& SetTarget(const Object* target);    // for kill by target; the tween stops when it dies
+    Tween& SetRelative(bool relative = true);  // the end is an offset from the start
     Tween& OnComplete(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);
     Tween& OnKill(std::function<void()> fn);  // after completion or a kill, once
@@ -136,8 +136,8 @@ class Sequence : public Tween {
 public:
     static Sequence Create();
 
-    Sequence& Append(const Tween& tween);                 // after everything so far
-    Sequence& Join(const Tween& tween);                   // together with the last appended or joined
+    Sequence& Append(const Tween& tween);  // after everything so far
+    Sequence& Join(const Tween& tween);    // together with the last appended or joined
     Sequence& Insert(float atSeconds, const Tween& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
@@ -149,14 +149,30 @@ private:
 
 namespace detail {
 
-inline float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 LerpValue(Vec2 a, Vec2 b, float t) { return Vec2::Lerp(a, b, t); }
-inline Vec3 LerpValue(Vec3 a, Vec3 b, float t) { return Vec3::Lerp(a, b, t); }
-inline Color LerpValue(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
-inline float AddValue(float a, float b) { return a + b; }
-inline Vec2 AddValue(Vec2 a, Vec2 b) { return a + b; }
-inline Vec3 AddValue(Vec3 a, Vec3 b) { return a + b; }
-inline Color AddValue(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline float LerpValue(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec2 LerpValue(Vec2 a, Vec2 b, float t) {
+    return Vec2::Lerp(a, b, t);
+}
+inline Vec3 LerpValue(Vec3 a, Vec3 b, float t) {
+    return Vec3::Lerp(a, b, t);
+}
+inline Color LerpValue(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
+inline float AddValue(float a, float b) {
+    return a + b;
+}
+inline Vec2 AddValue(Vec2 a, Vec2 b) {
+    return a + b;
+}
+inline Vec3 AddValue(Vec3 a, Vec3 b) {
+    return a + b;
+}
+inline Color AddValue(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
 template <class V>
 struct ValueTween : TweenCore {
@@ -207,7 +223,9 @@ public:
     // Through the points on a Catmull-Rom curve from where the object is, at even speed.
     static Tween Path(Transform* t, std::vector<Vec3> points, float duration, bool local = false);
     static Tween Scale(Transform* t, Vec3 end, float duration);  // local scale
-    static Tween Scale(Transform* t, float end, float duration) { return Scale(t, Vec3{end, end, end}, duration); }
+    static Tween Scale(Transform* t, float end, float duration) {
+        return Scale(t, Vec3{end, end, end}, duration);
+    }
     static Tween Rotate(Transform* t, Vec3 eulerEnd, float duration, RotateMode mode = RotateMode::Fast);
     static Tween LocalRotate(Transform* t, Vec3 eulerEnd, float duration, RotateMode mode = RotateMode::Fast);
 

@@ -22,7 +22,8 @@ protected:
         Time::Reset();
         Log::SetTestSink(
             [](LogLevel level, std::string_view line, void* user) {
-                if (level == LogLevel::Error) static_cast<std::vector<std::string>*>(user)->emplace_back(line);
+                if (level == LogLevel::Error)
+                    static_cast<std::vector<std::string>*>(user)->emplace_back(line);
             },
             &errors);
     }
@@ -93,8 +94,10 @@ TEST_F(FlowsTest, AwaitingATaskResumesTheAwaiterInTheFrameItEnds) {
 TEST_F(FlowsTest, WaitsFollowTheirClocks) {
     Time::setTimeScale(0.5f);
     auto waiter = [](double s, bool unscaled, bool& done) -> Task<> {
-        if (unscaled) co_await WaitUnscaledSeconds(s);
-        else co_await WaitSeconds(s);
+        if (unscaled)
+            co_await WaitUnscaledSeconds(s);
+        else
+            co_await WaitSeconds(s);
         done = true;
     };
     bool scaled = false, unscaled = false;
@@ -174,12 +177,13 @@ Task<> Fails(double wait) {
 }
 
 TEST_F(FlowsTest, AnErrorNobodyAwaitsIsLoggedWithItsMessageOnce) {
-    (void)Fails(0.1);  // dropped at once, fails later
+    (void)Fails(0.1);            // dropped at once, fails later
     { Task<> kept = Fails(0); }  // failed before it was dropped
     Task<> held = Fails(0.1);
     Frames(7);
     ASSERT_EQ(errors.size(), 2u);
-    for (const auto& line : errors) EXPECT_NE(line.find("table 'fish' failed to load"), std::string::npos) << line;
+    for (const auto& line : errors)
+        EXPECT_NE(line.find("table 'fish' failed to load"), std::string::npos) << line;
     held = Task<>();
     EXPECT_EQ(errors.size(), 3u);
 }

@@ -7,8 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
-#include "engine/TimedTasks.h"
 #include "engine/Time.h"
+#include "engine/TimedTasks.h"
 
 using namespace engine;
 
@@ -73,8 +73,10 @@ TEST_F(TimedTasksTest, ARoutineMayStopItsOwnTagAndStartAgain) {
 
 TEST_F(TimedTasksTest, DelayedCallsRunOnceAfterTheirTimeUnlessStopped) {
     TimedTasks::Delay(0.5, [&] { events.push_back("late"); });
-    const auto early = TimedTasks::Delay(0.2, [&] { events.push_back("early"); }, "hintTimeout");
-    const auto stopped = TimedTasks::Delay(0.3, [&] { events.push_back("stopped"); }, "effect_x");
+    const auto early = TimedTasks::Delay(
+        0.2, [&] { events.push_back("early"); }, "hintTimeout");
+    const auto stopped = TimedTasks::Delay(
+        0.3, [&] { events.push_back("stopped"); }, "effect_x");
     EXPECT_TRUE(TimedTasks::IsRunning(early));
     Frames(12);
     EXPECT_EQ(events, (std::vector<std::string>{"early"}));
@@ -88,7 +90,8 @@ TEST_F(TimedTasksTest, DelayedCallsRunOnceAfterTheirTimeUnlessStopped) {
 TEST_F(TimedTasksTest, RoutinesOwnedByAnObjectEndWithIt) {
     GameObject* owner = GameObject::Create("Effect");
     TimedTasks::Run(Ticking(events, "owned"), "", owner);
-    TimedTasks::Delay(1.0, [&] { events.push_back("owned call"); }, "", owner);
+    TimedTasks::Delay(
+        1.0, [&] { events.push_back("owned call"); }, "", owner);
     Frames(6);
     EXPECT_EQ(events, (std::vector<std::string>{"owned"}));
     GameObject::Destroy(owner);

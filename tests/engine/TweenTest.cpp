@@ -50,15 +50,24 @@ TEST(EaseTest, EndsAndKnownValues) {
         Ease ease;
         float t, expected;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},    {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutCubic, 0.5f, 0.875f},  {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InSine, 0.5f, 1 - std::cos(kPi / 4)},                       {Ease::OutSine, 0.5f, std::sin(kPi / 4)},
-        {Ease::InOutSine, 0.5f, 0.5f},   {Ease::InExpo, 0.5f, 1.0f / 32}, {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
-        {Ease::OutBounce, 0.5f, 0.765625f},                               {Ease::InOutCubic, 0.5f, 0.5f},
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InSine, 0.5f, 1 - std::cos(kPi / 4)},
+        {Ease::OutSine, 0.5f, std::sin(kPi / 4)},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InExpo, 0.5f, 1.0f / 32},
+        {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InOutCubic, 0.5f, 0.5f},
         // back: t^2 ((s + 1) t - s)
         {Ease::InBack, 0.5f, 0.25f * (2.70158f * 0.5f - 1.70158f)},
     };
-    for (const auto& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5) << static_cast<int>(c.ease);
+    for (const auto& c : cases)
+        EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5) << static_cast<int>(c.ease);
     EXPECT_FLOAT_EQ(EaseValue(Ease::Linear, 2), 1) << "time is clamped";
 }
 
@@ -161,10 +170,12 @@ TEST_F(TweenTest, PathPassesThroughEveryPointAndEndsOnTheLast) {
 
 TEST_F(TweenTest, GenericNumberAndRectTweens) {
     float alpha = 0;
-    Tweens::To<float>(go, [&] { return alpha; }, [&](float v) { alpha = v; }, 1.0f, 0.5f);
+    Tweens::To<float>(
+        go, [&] { return alpha; }, [&](float v) { alpha = v; }, 1.0f, 0.5f);
     std::vector<int> shown;
-    Tweens::Number(0, 10, 1, [&](float v) { shown.push_back(static_cast<int>(std::floor(v))); })
-        .SetEase(Ease::Linear);
+    Tweens::Number(0, 10, 1, [&](float v) {
+        shown.push_back(static_cast<int>(std::floor(v)));
+    }).SetEase(Ease::Linear);
     GameObject* bar = GameObject::Create("Bar");
     auto* rt = bar->AddComponent<RectTransform>();
     rt->setSizeDelta({400, 40});
@@ -182,12 +193,14 @@ TEST_F(TweenTest, GenericNumberAndRectTweens) {
 
 TEST_F(TweenTest, SequenceAppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
     auto note = [&](const char* what) {
-        return [this, what] { events.push_back(std::string(what) + "@" + std::to_string(Time::frameCount())); };
+        return
+            [this, what] { events.push_back(std::string(what) + "@" + std::to_string(Time::frameCount())); };
     };
     Transform* tr = go->transform();
     float alpha = 0;
     Sequence seq = Sequence::Create();
-    seq.Append(Tweens::To<float>(go, [&] { return alpha; }, [&](float v) { alpha = v; }, 1.0f, 0.5f)
+    seq.Append(Tweens::To<float>(
+                   go, [&] { return alpha; }, [&](float v) { alpha = v; }, 1.0f, 0.5f)
                    .OnComplete(note("fade")))
         .Join(Tweens::Scale(tr, 2, 0.25f).OnComplete(note("scale")))
         .Append(Tweens::Move(tr, {10, 0, 0}, 0.5f).SetEase(Ease::InBack).OnComplete(note("move")))
@@ -229,7 +242,8 @@ TEST_F(TweenTest, KillByTargetOrIdStopsThoseTweensWithOrWithoutCompleting) {
     EXPECT_EQ(completions, 0) << "a kill does not complete";
     EXPECT_EQ(other->transform()->position(), (Vec3{5, 0, 0}));
 
-    Tween a = Tweens::LocalMove(other->transform(), {0, 0, 0}, 1).SetId("back").OnComplete([&] { ++completions; });
+    Tween a =
+        Tweens::LocalMove(other->transform(), {0, 0, 0}, 1).SetId("back").OnComplete([&] { ++completions; });
     Frames(5);
     EXPECT_EQ(Tweens::KillById("back", true), 1);
     EXPECT_EQ(other->transform()->localPosition(), (Vec3{0, 0, 0}));
@@ -239,7 +253,8 @@ TEST_F(TweenTest, KillByTargetOrIdStopsThoseTweensWithOrWithoutCompleting) {
 
 TEST_F(TweenTest, ATweenWhoseTargetDiedStopsSilently) {
     int calls = 0;
-    Tween t = Tweens::Move(go->transform(), {10, 0, 0}, 1).OnComplete([&] { ++calls; }).OnUpdate([&] { ++calls; });
+    Tween t =
+        Tweens::Move(go->transform(), {10, 0, 0}, 1).OnComplete([&] { ++calls; }).OnUpdate([&] { ++calls; });
     Frames(5);
     GameObject::Destroy(go);  // gone at the end of the next frame
     Frames(1);
