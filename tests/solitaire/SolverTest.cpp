@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "solitaire/DealText.h"
+#include "solitaire/KlondikeSolver.h"
+#include "tests/solitaire/TableTestUtil.h"
+
+using namespace SolitaireReefholm;
+using namespace SolitaireReefholm::test;
+using namespace KelvaraGame::Define;
+
+namespace {
+
+// Four kings wait in the columns, the last queen under one of them.
+TableModel NearlyWon() {
+    TableModel t;
+    FillSites(t, 12, 12, 12, 11);
+    t.piles[7] = {Down(DIAMOND, 12), C(SPADE, 13)};
+    t.piles[8] = {C(HEART, 13)};
+    t.piles[9] = {C(CLUB, 13)};
+    t.piles[6] = {Down(DIAMOND, 13)};
+    return t;
+}
+
+TEST(Solver, WinsADealWithAKnownLine) {
+    // The known line: the king of spades home, which turns the queen of diamonds up, that
+    // queen, the kings of hearts and clubs, then the drawn king of diamonds.
+    std::vector<GameAction> known;
+    ASSERT_TRUE(ActionsFromText("haa" "hda" "iba" "jca" "1fda", known));
+    TableModel byHand = NearlyWon();
+    ASSERT_TRUE(PlayActions(byHand, false, known));
+    EXPECT_TRUE(byHand.IsWon());
+
+    for (bool draw3 : {false, true}) {
+        KlondikeSolver solver(draw3);
+        KlondikeSolver::Outcome o = solver.Solve(NearlyWon());
+        ASSERT_EQ(o.result, KlondikeSolver::Result::solved);
+        std::vector<GameAction> actions;
+        ASSERT_TRUE(LineToActions(NearlyWon(), draw3, o.line, actions));
+        TableModel t = NearlyWon();
+        ASSERT_TRUE(PlayActions(t, draw3, actions));
+        EXPECT_TRUE(t.IsWon());
+        std::vector<GameAction> back;
+        ASSERT_TRUE(ActionsFromText(ActionsToText(actions), back));
+        EXPECT_EQ(back, actions);
+    }
+}
+
+TEST(Solver, ProvesAPlainlyLostDealLost) {
+    // Seven red tops that fit nowhere, no stock, no ace in sight: nothing can ever move.
+    TableModel t;
+    int tops[7][2] = {{HEART, 5}, {DIAMOND, 5}, {HEART, 9}, {DIAMOND, 9}, {HEART, 11}, {DIAMOND, 11}, {HEART, 3}};
+    bool used[52] = {};
+    for (int c = 0; c < 7; ++c) used[DeckIndexOf(tops[c][0], tops[c][1])] = true;
+    int next = 51;  // bury everything else face down, kings first
+    for (int c = 0; c < 7; ++c) {
+        for (int k = 0; k < 6; ++k) {
+            while (next >= 0 && used[next]) --next;
+            if (next < 0) break;
+            used[next] = true;
+            t.piles[anchorIndex + c].push_back(Down(next / 13, next % 13 + 1));
+        }
+    }
+    for (int i = 0; i < 52; ++i)
+        if (!used[i]) t.piles[anchorIndex + 6].insert(t.piles[anchorIndex + 6].begin(), Down(i / 13, i % 13 + 1));
+    for (int c = 0; c < 7; ++c) t.piles[anchorIndex + c].push_back(C(tops[c][0], tops[c][1]));
+    for (bool draw3 : {false, true}) {
+        KlondikeSolver solver(draw3);
+        EXPECT_EQ(solver.Solve(t).result, KlondikeSolver::Result::unsolvable);
+    }
+}
+
+TEST(Solver, GivesUpAtItsBudget) {
+    std::string error;
+    auto deal = DealFromText(
+        "col1 3-9\ncol2 1-7 0-5\ncol3 2-7 1-8 3-6\ncol4 0-11 1-10 1-9 2-10\ncol5 0-2 2-8 0-12 0-4 1-11\n"
+        "col6 2-13 2-4 2-3 1-1 0-6 2-9\ncol7 3-5 2-6 2-11 3-1 0-3 1-2 0-7\n"
+        "stock 3-3 1-3 3-2 2-1 2-12 1-4 3-4 1-5 3-7 1-6 0-9 3-8 0-8 3-10 0-1 1-12 0-10 1-13 3-13 0-13 3-11 "
+        "2-5 3-12 2-2\n",
+        error);
+    ASSERT_TRUE(deal) << error;
+    KlondikeSolver tiny(true, 3);
+    EXPECT_EQ(tiny.Solve(*deal).result, KlondikeSolver::Result::gaveUp);
+    KlondikeSolver enough(true);
+    EXPECT_EQ(enough.Solve(*deal).result, KlondikeSolver::Result::solved);
+}
+
+TEST(DealText, RoundTripsAndRefusesBadDeals) {
+    TableModel t = NearlyWon();
+    std::string error;
+    EXPECT_FALSE(DealFromText(DealToText(t, 1), error));  // only 6 cards outside the foundations
+    EXPECT_FALSE(DealFromText("col9 0-1\n", error));
+    EXPECT_FALSE(DealFromText("col1 0-1 0-1\n", error));
+    EXPECT_FALSE(DealFromText("col1 0-14\n", error));
+}
+
+TEST(ActionText, RefusesGarbage) {
+    std::vector<GameAction> actions;
+    EXPECT_FALSE(ActionsFromText("zz", actions));
+    EXPECT_FALSE(ActionsFromText("ab", actions));
+    EXPECT_FALSE(ActionsFromText("aaz", actions));
+    EXPECT_TRUE(ActionsFromText("12R", actions));
+    EXPECT_EQ(actions.size(), 13u);
+}
+
+}  // namespace
