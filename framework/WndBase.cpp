@@ -1,0 +1,99 @@
+#include "framework/WndBase.h"
+
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+
+void WndBase::Init(eUi ui) {
+    mEUi = ui;
+    if (!mInited && ui != eUi_mainWnd && ui != eUi_sceneCollectWnd && ui != eUi_topInfoWnd) {
+        // The mask lies behind all of the window's content and catches the touches meant for what is below.
+        if (engine::GameObject* mask = engine::Template::Instantiate(kTouchMaskPath, gameObject())) {
+            mask->transform()->setLocalScale(engine::Vec3::One());
+            mask->transform()->setLocalPosition({});
+            mask->SetAsFirstSibling();
+        }
+    }
+    mInited = true;
+    OnInit();
+}
+
+void WndBase::Show() {
+    OnBeforeShow();
+    state = IDLE;
+    gameObject()->SetActive(true);
+    closeAnim = "";
+    OnShow();
+}
+
+void WndBase::Show(const std::vector<std::any>& wndParams) {
+    state = IDLE;
+    gameObject()->SetActive(true);
+    closeAnim = "";
+    OnShow(wndParams);
+}
+
+void WndBase::Show(const std::vector<Action>& wndParams) {
+    state = IDLE;
+    gameObject()->SetActive(true);
+    closeAnim = "";
+    OnShow(wndParams);
+}
+
+void WndBase::Hide() {
+    OnHide();
+    if (HasAnimator()) {
+        if (state == CLOSE_ANIM_START) return;
+        state = CLOSE_ANIM_START;
+    } else {
+        if (state == CLOSE_ANIM_COMPLETE) return;
+        state = CLOSE_ANIM_COMPLETE;
+    }
+    UpdateState();
+}
+
+void WndBase::ChangeReadyState(eReadyState st, bool isUpdate) {
+    if (st == state) return;
+    state = st;
+    if (isUpdate) UpdateState();
+}
+
+void WndBase::UpdateState() {
+    switch (state) {
+        case CLOSE_ANIM_START:
+            if (mPlayingAtFrame < 0) {
+                if (closeAnim.empty()) closeAnim = CLOSE_ANIM_NAME;
+                if (AnimatorHasState(closeAnim)) AnimatorPlay(closeAnim);
+                mPlayingAtFrame = engine::Time::frameCount();
+            }
+            break;
+        case CLOSE_ANIM_PLAYING:
+            if (AnimatorPlaying(closeAnim)) break;
+            state = CLOSE_ANIM_COMPLETE;
+            UpdateState();
+            break;
+        case CLOSE_ANIM_COMPLETE:
+            OnAfterHide();
+            gameObject()->SetActive(false);
+            state = IDLE;
+            break;
+        default:
+            break;
+    }
+}
+
+void WndBase::Update() {
+    // One frame after the close clip started, the state moves on, whatever it is then.
+    if (mPlayingAtFrame >= 0 && engine::Time::frameCount() > mPlayingAtFrame) {
+        mPlayingAtFrame = -1;
+        state = CLOSE_ANIM_PLAYING;
+        return;
+    }
+    if (state != IDLE) UpdateState();
+}
+
+// The engine's animator has not landed yet: until it does, no window has one.
+bool WndBase::HasAnimator() const { return false; }
+bool WndBase::AnimatorHasState(const std::string&) const { return false; }
+void WndBase::AnimatorPlay(const std::string&) {}
+bool WndBase::AnimatorPlaying(const std::string&) const { return false; }

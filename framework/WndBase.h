@@ -1,0 +1,71 @@
+#pragma once
+// The base of every window: placed inactive under the UI canvas, initialised once,
+// shown at once and hidden through a short close-animation state machine that ends
+// with the after-hide hook and the window's deactivation.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "framework/eUi.h"
+
+class WndBase : public engine::Component {
+public:
+    enum eReadyState : int {
+        IDLE = 0,
+        READY = 1,
+        OPEN_ANIM_START = 2,
+        OPEN_ANIM_PLAYING = 3,
+        OPEN_ANIM_COMPLETE = 4,
+        WILL_CLOSE = 5,
+        CLOSE_ANIM_START = 6,
+        CLOSE_ANIM_PLAYING = 7,
+        CLOSE_ANIM_COMPLETE = 8,
+        HIDDEN = 9,
+    };
+    using Action = std::function<void()>;
+    static constexpr const char* OPEN_ANIM_NAME = "Open";
+    static constexpr const char* CLOSE_ANIM_NAME = "Close";
+    static constexpr const char* kTouchMaskPath = "UIPrefab/Prefab/MainWnd/TouchMask";
+
+    // Once per window: keeps the id, finds the animator, puts the touch mask behind the content.
+    void Init(eUi ui);
+    void Show();
+    void Show(const std::vector<std::any>& wndParams);
+    void Show(const std::vector<Action>& wndParams);
+    void Hide();
+    void SetCloseAnim(const std::string& animName) { closeAnim = animName; }
+    // One step of the close state machine.
+    void UpdateState();
+    void ChangeReadyState(eReadyState st, bool isUpdate);
+
+    eReadyState state = IDLE;
+    std::string closeAnim;
+    eUi mEUi = eUi_empty;
+
+protected:
+    virtual void OnInit() {}
+    virtual void OnBeforeShow() {}
+    virtual void OnShow() {}
+    virtual void OnShow(const std::vector<std::any>& /*wndParams*/) {}
+    virtual void OnShow(const std::vector<Action>& /*wndParams*/) {}
+    virtual void OnHide() {}
+    virtual void OnAfterHide() {}
+    virtual void Destory() {}
+    // The per-frame step; windows that replace it call this first so their close animation advances.
+    void Update() override;
+
+    // The window's close-clip player; none means the window hides at once.
+    bool HasAnimator() const;
+    bool AnimatorHasState(const std::string& name) const;
+    void AnimatorPlay(const std::string& name);
+    // The current state on layer 0 is name and has not yet played through once.
+    bool AnimatorPlaying(const std::string& name) const;
+
+private:
+    int64_t mPlayingAtFrame = -1;  // the frame after which the state becomes CLOSE_ANIM_PLAYING
+    bool mInited = false;
+};

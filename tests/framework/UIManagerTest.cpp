@@ -1,0 +1,222 @@
+#include "engine/Screen.h"
+#include "framework/UIManager.h"
+#include "tests/framework/FrameworkTest.h"
+
+namespace {
+// A window that writes down its hooks.
+class RecordingWnd : public WndBase {
+public:
+    std::vector<std::string> calls;
+
+protected:
+    void OnInit() override { calls.push_back("init"); }
+    void OnBeforeShow() override { calls.push_back("before"); }
+    void OnShow() override { calls.push_back("show"); }
+    void OnShow(const std::vector<std::any>&) override { calls.push_back("show(params)"); }
+    void OnShow(const std::vector<Action>& actions) override {
+        calls.push_back("show(actions)");
+        mActions = actions;
+    }
+    void OnHide() override { calls.push_back("hide"); }
+    void OnAfterHide() override {
+        calls.push_back(gameObject()->activeSelf() ? "afterHide(active)" : "afterHide");
+        for (auto& a : mActions)
+            if (a) a();
+    }
+
+private:
+    std::vector<Action> mActions;
+};
+class MainWnd : public RecordingWnd {};
+class TopInfoWnd : public RecordingWnd {};
+class GameWnd : public RecordingWnd {};
+class SettingWnd : public RecordingWnd {};
+class NewOldWnd : public RecordingWnd {};
+class UIUpUpdate : public RecordingWnd {};
+class LevelUpTipsWnd : public RecordingWnd {};
+}  // namespace
+
+class UIManagerTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        UIManager::ClearRegistry();
+        UIManager::SetPlayerHooks({});
+        canvas = engine::GameObject::Create("UICanvas");
+        Place<MainWnd>(eUi_mainWnd);
+        Place<TopInfoWnd>(eUi_topInfoWnd);
+        Place<GameWnd>(eUi_gameWnd);
+        Place<SettingWnd>(eUi_settingWnd);
+        Place<NewOldWnd>(eUi_newOldWnd);
+        Place<UIUpUpdate>(eUi_upUpdateWnd);
+        Place<LevelUpTipsWnd>(eUi_levelUpTipsWnd);
+        UIManager::RegisterWndClass<RecordingWnd>(eUi_pauseWnd);  // registered, but not what the canvas holds
+        ui = UIManager::Instance();
+    }
+    void TearDown() override {
+        UIManager::ClearRegistry();
+        UIManager::SetPlayerHooks({});
+        engine::Screen::SetSize(540, 960);
+        FrameworkTest::TearDown();
+    }
+    template <class T>
+    T* Place(eUi id) {
+        engine::GameObject* go = engine::GameObject::Create(typeid(T).name(), canvas);
+        go->SetActive(false);
+        UIManager::RegisterWndClass<T>(id);
+        return go->AddComponent<T>();
+    }
+    template <class T>
+    T* Wnd() {
+        return canvas->GetComponentInChildren<T>(true);
+    }
+    engine::GameObject* canvas = nullptr;
+    UIManager* ui = nullptr;
+};
+
+TEST_F(UIManagerTest, the_touch_mask_is_the_first_child_of_windows_but_the_home_and_top_bar_and_comes_once) {
+    ASSERT_TRUE(ui->Init(canvas));
+    engine::GameObject::Create("Content", Wnd<SettingWnd>()->gameObject());
+    WndBase* setting = ui->GetWnd(eUi_settingWnd);
+    ui->GetWnd(eUi_settingWnd);
+    ASSERT_EQ(setting->gameObject()->childCount(), 2u);
+    EXPECT_EQ(setting->gameObject()->child(0)->name(), "TouchMask");
+    EXPECT_EQ(ui->GetWnd(eUi_mainWnd)->gameObject()->childCount(), 0u);
+    EXPECT_EQ(ui->GetWnd(eUi_topInfoWnd)->gameObject()->childCount(), 0u);
+    EXPECT_EQ(ui->mainWnd, Wnd<MainWnd>());
+}
+
+TEST_F(UIManagerTest, get_runs_only_init_and_show_runs_only_the_show_hooks_of_its_kind) {
+    ui->Init(canvas);
+    ui->GetWnd(eUi_settingWnd);
+    EXPECT_EQ(Wnd<SettingWnd>()->calls, std::vector<std::string>{"init"});
+    EXPECT_FALSE(Wnd<SettingWnd>()->gameObject()->activeSelf());
+    ui->ShowWnd(eUi_settingWnd);
+    EXPECT_EQ(Wnd<SettingWnd>()->calls, (std::vector<std::string>{"init", "before", "show"}));
+    ui->ShowWnd(eUi_settingWnd);  // already shown: nothing
+    EXPECT_EQ(Wnd<SettingWnd>()->calls.size(), 3u);
+    ui->ShowWnd(eUi_gameWnd, std::vector<std::any>{1});
+    EXPECT_EQ(Wnd<GameWnd>()->calls, (std::vector<std::string>{"init", "show(params)"}));
+}
+
+TEST_F(UIManagerTest, a_window_without_animator_hides_inside_one_hide_call_and_a_second_hide_does_nothing) {
+    ui->Init(canvas);
+    ui->ShowWnd(eUi_settingWnd);
+    ui->HideWnd(eUi_settingWnd);
+    EXPECT_EQ(Wnd<SettingWnd>()->calls, (std::vector<std::string>{"init", "before", "show", "hide", "afterHide(active)"}));
+    EXPECT_FALSE(Wnd<SettingWnd>()->gameObject()->activeSelf());
+    EXPECT_EQ(Wnd<SettingWnd>()->state, WndBase::IDLE);
+    ui->HideWnd(eUi_settingWnd);
+    EXPECT_EQ(Wnd<SettingWnd>()->calls.size(), 5u);
+    EXPECT_EQ(ui->SetWnd(eUi_settingWnd), nullptr);
+}
+
+TEST_F(UIManagerTest, an_id_without_a_class_or_a_class_missing_from_the_canvas_logs_and_answers_null) {
+    ui->Init(canvas);
+    enginetest::LogCapture log;
+    for (eUi id : {eUi_empty, eUi_challengeWnd, eUi_restartWnd}) {
+        EXPECT_EQ(ui->GetWnd(id), nullptr);
+        ui->ShowWnd(id);
+        ui->HideWnd(id);
+    }
+    EXPECT_TRUE(log.Contains("window id 17 has no window class"));
+    EXPECT_EQ(ui->GetWnd(eUi_coinShopWnd), nullptr);
+    EXPECT_TRUE(log.Contains("window id 13 has no window class"));
+    // Registered, but nothing of that class under the canvas.
+    engine::GameObject::DestroyImmediate(canvas);
+    canvas = engine::GameObject::Create("UICanvas");
+    ui->Init(canvas);
+    EXPECT_EQ(ui->GetWnd(eUi_settingWnd), nullptr);
+    EXPECT_TRUE(log.Contains("the window of id 16 is missing from the canvas"));
+}
+
+TEST_F(UIManagerTest, tall_screens_lower_each_layer_top_edge_by_the_notch_inset) {
+    engine::GameObject* layerGo = engine::GameObject::Create("Layer", canvas);
+    auto* layer = layerGo->AddComponent<engine::RectTransform>();
+    layer->setAnchors({0, 0}, {1, 1});
+    layer->setSizeDelta({0, 0});
+    ui->uiLayers = {layer};
+    engine::Screen::SetSize(1080, 2159);
+    ui->Init(canvas);
+    EXPECT_EQ(layer->sizeDelta().y, 0);
+    engine::Screen::SetSize(1080, 2160);
+    ui->Init(canvas);
+    EXPECT_NEAR(layer->sizeDelta().y, -81.0f, 1e-3);  // the lower edge stays, the upper one moves down 81
+    EXPECT_NEAR(layer->anchoredPosition().y, -40.5f, 1e-3);
+}
+
+namespace {
+struct Player {
+    bool firstStart = false, showGreeting = true, greeting = true, gotReward = false;
+    int level = 3, appliedLevel = -1, saves = 0;
+    std::vector<UIManager::OwnedUnlock> owned;
+    UIManager::PlayerHooks Hooks() {
+        UIManager::PlayerHooks h;
+        h.isFirstStart = [this] { return firstStart; };
+        h.isShowNewPlayerWnd = [this] { return showGreeting; };
+        h.greetingSwitch = [this] { return greeting; };
+        h.isGetLevelUpReward = [this] { return gotReward; };
+        h.setGetLevelUpReward = [this] {
+            gotReward = true;
+            ++saves;
+        };
+        h.ownedUnlocks = [this] { return owned; };
+        h.currentLevel = [this] { return level; };
+        h.applyReturningLevel = [this](int l) {
+            appliedLevel = level = l;
+            gotReward = true;
+            ++saves;
+        };
+        return h;
+    }
+};
+}  // namespace
+
+TEST_F(UIManagerTest, a_returning_player_is_moved_to_the_highest_unlock_once_and_sees_the_gift_first) {
+    Player player;
+    player.owned = {{"fish 1", 5}, {"fish 2", 2}, {"decoration 7", 4}, {"tank 1", 1}};
+    UIManager::SetPlayerHooks(player.Hooks());
+    ui->Init(canvas);
+    ui->LoginWnd();
+    EXPECT_EQ(player.appliedLevel, 5);
+    EXPECT_TRUE(Wnd<UIUpUpdate>()->gameObject()->activeSelf());
+    EXPECT_FALSE(Wnd<MainWnd>()->gameObject()->activeSelf());
+    ui->HideWnd(eUi_upUpdateWnd);
+    ui->LoginWnd();  // the next start: straight home
+    EXPECT_EQ(player.saves, 1);
+    EXPECT_TRUE(Wnd<MainWnd>()->gameObject()->activeSelf());
+    EXPECT_TRUE(Wnd<TopInfoWnd>()->gameObject()->activeSelf());
+}
+
+TEST_F(UIManagerTest, the_migration_skips_a_saved_id_without_a_table_row_instead_of_failing) {
+    Player player;
+    player.owned = {{"fish 404", std::nullopt}, {"fish 2", 6}};
+    UIManager::SetPlayerHooks(player.Hooks());
+    enginetest::LogCapture log;
+    EXPECT_TRUE(ui->OldPlayerChangeLevel());
+    EXPECT_EQ(player.appliedLevel, 6);
+    EXPECT_TRUE(log.Contains("skips fish 404"));
+}
+
+TEST_F(UIManagerTest, a_first_start_shows_the_greeting_then_the_card_game_or_the_card_game_at_once) {
+    Player player;
+    player.firstStart = true;
+    UIManager::SetPlayerHooks(player.Hooks());
+    ui->Init(canvas);
+    EXPECT_FALSE(Wnd<MainWnd>()->gameObject()->activeSelf());
+    EXPECT_TRUE(Wnd<LevelUpTipsWnd>()->gameObject()->activeSelf());
+    EXPECT_EQ(Wnd<LevelUpTipsWnd>()->calls, std::vector<std::string>{"init"});  // shown without hooks
+    ui->LoginWnd();
+    EXPECT_TRUE(Wnd<NewOldWnd>()->gameObject()->activeSelf());
+    EXPECT_FALSE(Wnd<GameWnd>()->gameObject()->activeSelf());
+    EXPECT_TRUE(player.gotReward);  // never migrated later
+    EXPECT_EQ(player.appliedLevel, -1);
+    ui->HideWnd(eUi_newOldWnd);
+    EXPECT_TRUE(Wnd<GameWnd>()->gameObject()->activeSelf());
+
+    ui->HideWnd(eUi_gameWnd);
+    player.greeting = false;
+    ui->LoginWnd();
+    EXPECT_TRUE(Wnd<GameWnd>()->gameObject()->activeSelf());
+    EXPECT_FALSE(Wnd<NewOldWnd>()->gameObject()->activeSelf());
+}
