@@ -34,3 +34,61 @@ private:
     }
     engine::LogLevel mOldFilter;
 };
+
+#include <gtest/gtest.h>
+
+#include "data/ClientManager.h"
+#include "data/DataManager.h"
+#include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Task.h"
+#include "framework/Messenger.h"
+
+// Each case starts from an empty preference store and no managers; Restart() plays a new
+// process on the same store (what was flushed survives, what was not is lost).
+class DataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetFilter(engine::LogLevel::Warning);
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::Save();
+        ResetManagers();
+    }
+    void TearDown() override {
+        ResetManagers();
+        ClientManager::Hooks() = {};
+        engine::WallClock::ClearTestClock();
+    }
+
+    static void ResetManagers() {
+        engine::Flows::Reset();
+        engine::Scene::Current().Clear();
+        Singleton<ClientManager>::ResetAllForTest();
+        Messenger::Cleanup();
+        engine::Resources::ClearCache();
+    }
+
+    static void Restart() {
+        engine::PlayerPrefs::SimulateKill();
+        ResetManagers();
+    }
+
+    // Steps frames until the task ends, then answers its outcome (rethrowing its error).
+    template <class T>
+    static T Run(engine::Task<T>&& task, int maxFrames = 120) {
+        for (int i = 0; i < maxFrames && !task.IsDone(); ++i) engine::Engine::Get().StepFrames(1);
+        EXPECT_TRUE(task.IsDone()) << "the task did not finish in " << maxFrames << " frames";
+        return task.Result();
+    }
+
+    static ClientManager& Client() { return *ClientManager::Instance(); }
+    static DataManager& Data() { return *DataManager::Instance(); }
+
+    // The boot's first and third steps with the shipped tables.
+    static void Boot() {
+        ASSERT_TRUE(Run(Client().Init()));
+        ASSERT_TRUE(Run(Data().Init()));
+    }
+};
