@@ -5,6 +5,7 @@
 #include <exception>
 #include <thread>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
@@ -112,6 +113,9 @@ int Engine::Run() {
 void Engine::Shutdown() {
     if (mShutDown) return;
     mShutDown = true;
+    // Quitting and quit notices first, then components hear it; the shutdown hooks
+    // (the preference store's last flush among them) run after both.
+    Application::RaiseQuit();
     Scene::Current().BroadcastApplicationQuit();
     for (auto& h : mShutdownHooks) {
         try {
