@@ -1,14 +1,179 @@
 #include "app/Composition.h"
 
+#include <stdexcept>
+
+#include "data/ClientManager.h"
+#include "data/DataManager.h"
+#include "data/GuideManager.h"
+#include "devtools/TestToolManager.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "framework/DeviceLevel.h"
+#include "framework/PoolManager.h"
+#include "framework/ScheduleManager.h"
+#include "framework/UIManager.h"
+#include "framework/ViewManager.h"
+#include "screens/game/GameScreens.h"
+#include "screens/game/LoadingWnd.h"
+#include "screens/meta/MetaScreens.h"
+#include "services/DataOrder.h"
+#include "services/IAPManager.h"
+#include "services/RemoteConfigManager.h"
 
 namespace app {
+
+namespace {
+
+using Step = ScheduleManager::BootStep;
+
+engine::Task<bool> Done(bool answer = true) { co_return answer; }
+
+// A manager's start-up step; a manager that cannot be had ends the chain.
+template <class M>
+Step Await(const char* name) {
+    return {name, []() -> engine::Task<bool> {
+                M* manager = M::Instance();
+                if (!manager) throw std::runtime_error("the manager is gone");
+                return manager->Init();
+            }};
+}
+
+// Steps of subsystems still to be built: the least they need, which is to answer true.
+Step Pending(const char* name) {
+    return {name, [] { return Done(); }};
+}
+
+// What the window manager reads and writes of the player's records.
+UIManager::PlayerHooks PlayerHooks() {
+    UIManager::PlayerHooks h;
+    h.isFirstStart = [] {
+        auto* guide = GuideManager::Instance();
+        return guide && guide->GetCurStep() == GuideManager::Step::Start;
+    };
+    h.isShowNewPlayerWnd = [] {
+        auto* client = ClientManager::Instance();
+        return client && client->UserData().isShowNewPlayerWnd == 1;
+    };
+    h.greetingSwitch = [] {
+        auto* remote = RemoteConfigManager::Instance();
+        return remote && remote->remoteConfigGreeting == 1;
+    };
+    h.isGetLevelUpReward = [] {
+        auto* client = ClientManager::Instance();
+        return !client || client->UserData().isGetLevelUpReward != 0;
+    };
+    h.setGetLevelUpReward = [] {
+        if (auto* client = ClientManager::Instance()) {
+            client->UserData().isGetLevelUpReward = 1;
+            client->SaveUserData();
+        }
+    };
+    h.ownedUnlocks = [] {
+        std::vector<UIManager::OwnedUnlock> owned;
+        auto* client = ClientManager::Instance();
+        auto* data = DataManager::Instance();
+        if (!client || !data) return owned;
+        for (const auto& [uid, fish] : client->FishDataDict()) {
+            const FishInfo* info = data->GetFishInfo(fish.id);
+            owned.push_back({"fish " + std::to_string(fish.id), info ? std::optional<int>(info->unlockLevel) : std::nullopt});
+        }
+        for (const auto& [uid, deco] : client->ArchitectureDataDict()) {
+            const ArchitectureInfo* info = data->GetArchitectureInfo(deco.id);
+            owned.push_back(
+                {"decoration " + std::to_string(deco.id), info ? std::optional<int>(info->unlockLevel) : std::nullopt});
+        }
+        const auto& scenes = client->UserData().SceneIDs;
+        if (!scenes.empty()) {
+            const SceneInfo* info = data->GetSceneInfo(scenes.back());
+            owned.push_back(
+                {"tank " + std::to_string(scenes.back()), info ? std::optional<int>(info->unlockLevel) : std::nullopt});
+        }
+        return owned;
+    };
+    h.currentLevel = [] {
+        auto* client = ClientManager::Instance();
+        return client ? client->UserData().Level : 1;
+    };
+    h.applyReturningLevel = [](int level) {
+        if (auto* client = ClientManager::Instance()) {
+            ::UserData& user = client->UserData();
+            user.Level = level;
+            user.Exp = 0;
+            user.LevelBoxIDs.clear();
+            user.isGetLevelUpReward = 1;
+            client->SaveUserData();
+        }
+    };
+    return h;
+}
+
+// The start-up chain in its fixed order.
+std::vector<Step> BootSteps(ScheduleManager* boot) {
+    auto loading = std::make_shared<engine::Handle<LoadingWnd>>();
+    std::vector<Step> steps;
+    steps.push_back({"IAPManager::Init", [] {
+                         if (auto* iap = KelvaraGame::IAPManager::Instance()) iap->Init();
+                         return Done();
+                     }});
+    steps.push_back({"DataOrder::InitData", [] {
+                         if (auto* orders = SolitaireReefholm::DataOrder::Instance()) orders->InitData();
+                         return Done();
+                     }});
+    steps.push_back({"LoadingWnd::Init", [boot, loading] {
+                         engine::GameObject* canvas = boot->uiCanvas();
+                         if (!canvas) throw std::runtime_error("no UICanvas in the scene");
+                         LoadingWnd* wnd = canvas->GetComponentInChildren<LoadingWnd>(true);
+                         if (!wnd) throw std::runtime_error("no LoadingWnd under the UICanvas");
+                         *loading = wnd;
+                         wnd->Init();
+                         return Done();
+                     }});
+    steps.push_back(Await<ClientManager>("ClientManager::Init"));
+    steps.push_back({"RemoteConfigManager::Init", [] {
+                         if (auto* remote = RemoteConfigManager::Instance()) remote->Init();  // not awaited
+                         return Done();
+                     }});
+    steps.push_back(Await<DataManager>("DataManager::Init"));
+    steps.push_back(Await<ViewManager>("ViewManager::Init"));
+    steps.push_back(Pending("GameController::Init"));
+    steps.push_back(Pending("LoadSceneTexture::Init"));
+    steps.push_back(Await<GuideManager>("GuideManager::Init"));
+    steps.push_back({"UIManager::Init", [boot] {
+                         auto* ui = UIManager::Instance();
+                         return Done(ui && ui->Init(boot->uiCanvas()));
+                     }});
+    steps.push_back(Await<PoolManager>("PoolManager::Init"));
+    steps.push_back(Pending("BehaviorManager::Init"));
+    steps.push_back(Await<TestToolManager>("TestToolManager::Init"));
+    steps.push_back({"LoadingWnd::Load", [loading] {
+                         LoadingWnd* wnd = loading->get();
+                         if (!wnd) throw std::runtime_error("the loading window is gone");
+                         wnd->Load();
+                         return Done();
+                     }});
+    return steps;
+}
+
+}  // namespace
 
 void BuildFirstScene(const Options& /*options*/) {
     engine::GameObject* canvas = engine::GameObject::Create("UICanvas");
     canvas->AddComponent<engine::RectTransform>()->setSize(engine::RectTransform::ReferenceSize());
-    engine::GameObject::Create("Boot");
+
+    UIManager::ClearRegistry();
+    GameScreens::RegisterWindows();
+    MetaScreens::RegisterWindows();
+    GameScreens::PlaceWindows(canvas);
+    MetaScreens::PlaceWindows(canvas);
+    UIManager::SetPlayerHooks(PlayerHooks());
+    LoadingWnd::hooks().checkOrders = [] {
+        if (auto* orders = SolitaireReefholm::DataOrder::Instance()) orders->CheckOrders();
+    };
+
+    engine::GameObject* bootObject = engine::GameObject::Create("ScheduleManager");
+    bootObject->AddComponent<UpdateFrame>();
+    auto* boot = bootObject->AddComponent<ScheduleManager>();
+    boot->SetBootSteps(BootSteps(boot));
 }
 
 }  // namespace app

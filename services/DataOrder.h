@@ -1,0 +1,41 @@
+#pragma once
+// The purchase-order ledger saved under "DataOrderSave": every store purchase, pending
+// until its coins were granted. Until the store subsystem is built, only loading,
+// saving and re-announcing what is pending.
+#include <string>
+#include <vector>
+
+#include "framework/GameSaveData.h"
+#include "framework/Singleton.h"
+
+namespace SolitaireReefholm {
+
+struct OrderObject {
+    std::string orderId;
+    std::string produceName;
+    int status = 2;  // 2 pending, 3 delivered
+};
+SAVE_RECORD_FIELDS(OrderObject, orderId, produceName, status)
+
+class DataOrder : public Singleton<DataOrder> {
+public:
+    struct DataOrderSave {
+        std::vector<OrderObject> orderList;
+    };
+    static constexpr const char* SaveName = "DataOrderSave";
+
+    // Loads the ledger; when none is saved (or it cannot be read), starts an empty one and saves it.
+    void InitData();
+    engine::Task<bool> Init() override {
+        InitData();
+        co_return true;
+    }
+    void Save();
+    // Announces every pending order again on the bus as "purchase_success".
+    void CheckOrders();
+
+    DataOrderSave datasave;
+};
+SAVE_RECORD_FIELDS(DataOrder::DataOrderSave, orderList)
+
+}  // namespace SolitaireReefholm

@@ -1,0 +1,80 @@
+// The real first scene boots through the whole start-up chain, headless.
+#include <gtest/gtest.h>
+
+#include "app/Composition.h"
+#include "data/ClientManager.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/Task.h"
+#include "engine/Time.h"
+#include "engine/TimedTasks.h"
+#include "framework/Messenger.h"
+#include "framework/ScheduleManager.h"
+#include "framework/UIManager.h"
+#include "screens/game/GameWnd.h"
+#include "screens/game/LoadingWnd.h"
+#include "screens/game/MainWnd.h"
+#include "screens/game/NewOldWnd.h"
+#include "services/DataOrder.h"
+#include "tests/engine/TestSupport.h"
+
+class BootChainTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+    void TearDown() override { Fresh(); }
+    static void Fresh() {
+        engine::TimedTasks::Reset();
+        engine::Flows::Reset();
+        engine::Scene::Current().Clear();
+        singleton_detail::ResetAll();
+        Messenger::Cleanup();
+        ScheduleManager::ApplicationIsQuitting = false;
+        engine::Time::Reset();
+        engine::Application::ResetStateForTest();
+    }
+    static ScheduleManager* Boot() {
+        app::BuildFirstScene(app::Options{});
+        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
+        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) engine::Engine::Get().StepFrame(1.0 / 60);
+        engine::Engine::Get().StepFrames(120);  // the loading screen hands over
+        return boot;
+    }
+};
+
+TEST_F(BootChainTest, a_first_start_runs_the_whole_chain_and_opens_the_greeting) {
+    engine::PlayerPrefs::DeleteAll();
+    static std::vector<std::string> problems;
+    problems.clear();
+    engine::Log::SetTestSink(
+        [](engine::LogLevel level, std::string_view line, void*) {
+            if (level >= engine::LogLevel::Warning) problems.emplace_back(line);
+        },
+        nullptr);
+    ScheduleManager* boot = Boot();
+    engine::Log::SetTestSink(nullptr, nullptr);
+    ASSERT_TRUE(boot->inited());
+    for (const auto& line : problems) ADD_FAILURE() << "unexpected log line: " << line;
+    EXPECT_EQ(engine::Scene::Current().FindComponent<LoadingWnd>(true), nullptr);  // removed itself
+    auto* greeting = UIManager::Instance()->SetWnd(eUi_newOldWnd);
+    ASSERT_NE(greeting, nullptr);
+    // The greeting's continuation opens the card game.
+    UIManager::Instance()->HideWnd(eUi_newOldWnd);
+    EXPECT_NE(UIManager::Instance()->SetWnd(eUi_gameWnd), nullptr);
+    EXPECT_EQ(ClientManager::Instance()->UserData().isShowNewPlayerWnd, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("DataOrderSave"), R"({"orderList":[]})");
+}
+
+TEST_F(BootChainTest, a_pending_purchase_is_announced_again_when_loading_ends) {
+    engine::PlayerPrefs::SetString("DataOrderSave",
+                                   R"({"orderList":[{"orderId":"r1","produceName":"p","status":2},)"
+                                   R"({"orderId":"r2","produceName":"p","status":3},)"
+                                   R"({"orderId":"r3","produceName":"p","status":2}]})");
+    std::vector<std::string> announced;
+    auto token = Messenger::AddListener<std::string>("purchase_success",
+                                                     [&](std::string id) { announced.push_back(id); });
+    ASSERT_TRUE(Boot()->inited());
+    EXPECT_EQ(announced, (std::vector<std::string>{"r1", "r3"}));
+}
