@@ -196,18 +196,14 @@ int ListMoves(const Position& p, bool draw3, Step* out) {
     // Could some card of rank r and colour red be put somewhere right away (from the talon,
     // a column's face-up run or a foundation)? A card is only worth exposing or bringing
     // back from a foundation when something can go on it.
+    bool avail[15][2] = {};
+    for (int i = 0; i < p.tlen; ++i) avail[RankOf(p.talon[i])][Red(p.talon[i])] = true;
+    for (int c = 0; c < 7; ++c)
+        for (int k = p.down[c]; k < p.len[c]; ++k) avail[RankOf(p.col[c][k])][Red(p.col[c][k])] = true;
+    for (int s = 0; s < 4; ++s) avail[p.site[s]][s & 1] = true;
     auto anyCardFor = [&](uint8_t base) {
         int r = RankOf(base) - 1;
-        if (r < 1) return false;
-        bool red = !Red(base);
-        for (int i = 0; i < p.tlen; ++i)
-            if (RankOf(p.talon[i]) == r && Red(p.talon[i]) == red) return true;
-        for (int c = 0; c < 7; ++c)
-            for (int k = p.down[c]; k < p.len[c]; ++k)
-                if (RankOf(p.col[c][k]) == r && Red(p.col[c][k]) == red) return true;
-        for (int s = 0; s < 4; ++s)
-            if (p.site[s] == r && ((s & 1) != 0) == red) return true;
-        return false;
+        return r >= 1 && avail[r][!Red(base)];
     };
 
     for (int c = 0; c < 7; ++c) {

@@ -39,7 +39,7 @@ struct Settings {
     int seed = 20240611;
     int threads = 0;
     // Deals the solver cannot win quickly are dropped, so the generator can afford a small budget.
-    int64_t budget = 100000;
+    int64_t budget = 20000;
     int orderLength = 1200;
     int maxCandidates = 400;
     std::string outDir = TIDEMOOR_SOURCE_ASSETS "/Data";
