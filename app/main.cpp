@@ -6,6 +6,7 @@
 
 #include "app/Composition.h"
 #include "app/Options.h"
+#include "engine/BackendFactory.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     if (options.engine.headless && options.engine.fixedDeltaTime <= 0) options.engine.fixedDeltaTime = 1.0 / 60.0;
 
     engine::Engine& engine = engine::Engine::Get();
-    if (!engine.Init(options.engine)) return 1;
+    if (!engine.Init(options.engine, engine::CreateBackend(options.engine))) return 1;
     app::BuildFirstScene(options);
     const int code = engine.Run();
     engine.Shutdown();

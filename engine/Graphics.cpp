@@ -1,0 +1,131 @@
+#include "engine/Graphics.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void ResetEffectTemporaries();  // Camera.cpp
+
+Color Graphics::clearColor = Color::Black();
+
+namespace {
+
+FrameStats gStats;
+
+void CollectRenderers(GameObject* go, std::vector<Renderer*>& out) {
+    if (!go->activeSelf()) return;
+    for (const auto& comp : go->components()) {
+        if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && c->enabled()) return;  // drawn as UI
+    }
+    for (const auto& comp : go->components())
+        if (auto* r = dynamic_cast<Renderer*>(comp.get()); r && r->enabled()) out.push_back(r);
+    for (size_t i = 0; i < go->childCount(); ++i) CollectRenderers(go->child(i), out);
+}
+
+Projection CanvasProjection(int width, int height) {
+    Projection p;
+    p.scale = Screen::canvasScale() * (static_cast<float>(width) / std::max(1, Screen::width()));
+    p.center = {width * 0.5f, height * 0.5f};
+    return p;
+}
+
+void DrawUiLayer(DrawList& list, const UiLayer& layer, const Projection& proj) {
+    RenderContext ctx{&list, proj, 1, true};
+    for (const UiItem& item : layer.items) {
+        if (!item.drawn) continue;
+        if (item.clip) {
+            const Rect& r = *item.clip;
+            const int x0 = static_cast<int>(proj.center.x + r.x * proj.scale);
+            const int y0 = static_cast<int>(proj.center.y - (r.y + r.height) * proj.scale);
+            const int x1 = static_cast<int>(proj.center.x + (r.x + r.width) * proj.scale + 0.999f);
+            const int y1 = static_cast<int>(proj.center.y - r.y * proj.scale + 0.999f);
+            list.SetClip(PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+        } else {
+            list.SetClip(std::nullopt);
+        }
+        ctx.alpha = item.alpha;
+        if (item.graphic) item.graphic->Draw(ctx);
+        else static_cast<Renderer*>(item.drawable)->Draw(ctx);
+        ++gStats.uiItems;
+    }
+    list.SetClip(std::nullopt);
+}
+
+}  // namespace
+
+const FrameStats& Graphics::lastFrame() { return gStats; }
+
+void Graphics::BuildFrame(DrawList& list) {
+    ResetEffectTemporaries();
+    gStats = {};
+    list.Reset();
+    list.SetTarget(nullptr);
+    list.ClearTarget(clearColor);
+
+    Scene& scene = Scene::Current();
+    std::vector<Renderer*> renderers;
+    for (size_t i = 0; i < scene.rootCount(); ++i) CollectRenderers(scene.root(i), renderers);
+    std::vector<UiLayer> layers;
+    CollectUi(layers);
+
+    struct Sorted {
+        Renderer* r;
+        int layer, order;
+        float depth;
+        size_t index;
+    };
+    std::vector<Sorted> sorted;
+    EffectContext effects(list);
+    for (Camera* cam : Camera::allCameras()) {
+        std::vector<ImageEffect*> chain;
+        for (const auto& comp : cam->gameObject()->components())
+            if (auto* e = dynamic_cast<ImageEffect*>(comp.get()); e && e->enabled()) chain.push_back(e);
+        Texture* target = cam->targetTexture.get();
+        Texture* drawTarget = chain.empty() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
+        list.SetTarget(drawTarget);
+        if (cam->clearFlags == Camera::ClearFlags::SolidColor) list.ClearTarget(cam->backgroundColor);
+
+        sorted.clear();
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            Renderer* r = renderers[i];
+            const int layer = r->gameObject()->layer();
+            if (!(static_cast<uint32_t>(cam->cullingMask) & (1u << (layer & 31)))) continue;
+            sorted.push_back({r, r->sortingLayer(), r->sortingOrder(), r->SortDepth(), i});
+        }
+        std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;  // far to near
+            return a.index < b.index;
+        });
+        RenderContext ctx{&list, cam->projection(), 1, false};
+        for (const Sorted& s : sorted) s.r->Draw(ctx);
+        gStats.renderers += static_cast<int64_t>(sorted.size());
+
+        for (const UiLayer& layer : layers)
+            if (layer.camera == cam) DrawUiLayer(list, layer, CanvasProjection(cam->pixelWidth(), cam->pixelHeight()));
+
+        Texture* source = drawTarget;
+        for (size_t i = 0; i < chain.size(); ++i) {
+            Texture* dest = i + 1 == chain.size() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
+            chain[i]->OnRenderImage(effects, source, dest);
+            source = dest;
+        }
+        list.SetTarget(nullptr);
+    }
+    const Projection overlay = CanvasProjection(Screen::width(), Screen::height());
+    for (const UiLayer& layer : layers)
+        if (!layer.camera) DrawUiLayer(list, layer, overlay);
+    gStats.drawCalls = list.drawCalls();
+    gStats.vertices = static_cast<int64_t>(list.vertices().size());
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+
+void EnsureImageInit() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, bool renderTarget)
+    : mWidth(std::max(1, width)), mHeight(std::max(1, height)), mFormat(format), mRenderTarget(renderTarget) {
+    if (!renderTarget) mPixels.assign(static_cast<size_t>(mWidth) * mHeight * bytesPerPixel(), 0);
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format) {
+    return std::make_shared<Texture>(width, height, format, false);
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+    return std::make_shared<Texture>(width, height, TextureFormat::RGBA32, true);
+}
+
+std::shared_ptr<Texture> Texture::FromRgba(int width, int height, const uint8_t* rgba) {
+    auto t = Create(width, height);
+    std::memcpy(t->data(), rgba, static_cast<size_t>(t->width()) * t->height() * 4);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
+    EnsureImageInit();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Error("texture: cannot convert " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    auto t = Create(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < rgba->h; ++row)
+        std::memcpy(t->data() + static_cast<size_t>(row) * rgba->w * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    t->setName(path);
+    return t;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (mPixels.empty() || x < 0 || y < 0 || x >= mWidth || y >= mHeight) return Color::Clear();
+    const size_t i = (static_cast<size_t>(mHeight - 1 - y) * mWidth + x) * bytesPerPixel();
+    if (mFormat == TextureFormat::Alpha8) return {1, 1, 1, mPixels[i] / 255.0f};
+    return {mPixels[i] / 255.0f, mPixels[i + 1] / 255.0f, mPixels[i + 2] / 255.0f, mPixels[i + 3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (mPixels.empty() || x < 0 || y < 0 || x >= mWidth || y >= mHeight) return;
+    const size_t i = (static_cast<size_t>(mHeight - 1 - y) * mWidth + x) * bytesPerPixel();
+    if (mFormat == TextureFormat::Alpha8) {
+        mPixels[i] = ToByte(c.a);
+        return;
+    }
+    mPixels[i] = ToByte(c.r);
+    mPixels[i + 1] = ToByte(c.g);
+    mPixels[i + 2] = ToByte(c.b);
+    mPixels[i + 3] = ToByte(c.a);
+}
+
+void Texture::SetPixels(int x, int y, int width, int height, const Color* colors) {
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) SetPixel(x + i, y + j, colors[static_cast<size_t>(j) * width + i]);
+}
+
+void Texture::Fill(Color c) {
+    for (int y = 0; y < mHeight; ++y)
+        for (int x = 0; x < mWidth; ++x) SetPixel(x, y, c);
+}
+
+}  // namespace engine

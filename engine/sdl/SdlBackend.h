@@ -1,0 +1,61 @@
+#pragma once
+// The SDL2 backend: a resizable portrait window with an SDL_Renderer (accelerated,
+// falling back to software), mouse and touch as one pointer, the keyboard, and window
+// notices. Without a window (surface mode) it draws into memory with the software
+// renderer, which is what screenshots of headless runs use.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/Texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlBackend : public Backend {
+public:
+    enum class Mode { Window, Surface };
+    explicit SdlBackend(Mode mode = Mode::Window) : mMode(mode) {}
+    ~SdlBackend() override;
+
+    bool Init(const EngineConfig& config) override;
+    bool PollEvents() override;
+    void Render(Scene& scene) override;
+    void Shutdown() override;
+    bool IsHeadless() const override { return false; }
+    bool SaveScreenshot(const std::string& path) override;
+
+    // Plays a draw list built elsewhere (benchmarks time the two halves apart).
+    void Execute(const DrawList& list);
+    void Present();
+    int64_t drawCalls() const { return mDrawCalls; }
+    const std::string& rendererName() const { return mRendererName; }
+    // The colour of a pixel of the last frame (y-up); tests read it.
+    bool ReadPixel(int x, int y, uint8_t rgba[4]);
+
+private:
+    void UpdateScreenSize();
+    void CaptureFrame();
+    void ReleaseTextures();
+    SDL_Texture* Upload(Texture* texture);
+
+    Mode mMode;
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Surface* mSurface = nullptr;      // surface mode's target
+    SDL_Surface* mLastFrame = nullptr;    // a copy of the last frame for screenshots
+    bool mCaptureFrames = false;
+    bool mVideoStarted = false;
+    DrawList mList;
+    std::string mRendererName;
+    int64_t mDrawCalls = 0;
+    std::vector<std::weak_ptr<GpuTexture>> mUploaded;
+};
+
+}  // namespace engine

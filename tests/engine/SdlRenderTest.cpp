@@ -1,0 +1,178 @@
+// Draws small scenes through the SDL backend without a display (offscreen video driver
+// or an in-memory surface) and checks the screenshot by size and sampled colours.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Application.h"
+#include "engine/BackendFactory.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Paths.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+GameObject* MakeCanvas() {
+    GameObject* go = GameObject::Create("Canvas");
+    go->AddComponent<Canvas>();
+    return go;
+}
+
+Image* MakeImage(GameObject* parent, const char* name, Vec2 pos, Vec2 size, Color color) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->setAnchoredPosition(pos);
+    rt->setSizeDelta(size);
+    auto* img = go->AddComponent<Image>();
+    img->setColor(color);
+    return img;
+}
+
+// Colour channels within a tolerance, so filtering or a driver's rounding does not matter.
+void ExpectColor(const uint8_t px[4], int r, int g, int b) {
+    EXPECT_NEAR(px[0], r, 12);
+    EXPECT_NEAR(px[1], g, 12);
+    EXPECT_NEAR(px[2], b, 12);
+}
+
+class SdlRenderTest : public ::testing::TestWithParam<SdlBackend::Mode> {
+protected:
+    void SetUp() override {
+        Application::ResetStateForTest();
+        config.windowWidth = 270;
+        config.windowHeight = 480;
+        config.screenshotPath = (std::filesystem::path(Paths::DataDir()) / "shot.png").string();
+        auto b = std::make_unique<SdlBackend>(GetParam());
+        backend = b.get();
+        ASSERT_TRUE(Engine::Get().Init(config, std::move(b)));
+    }
+    void TearDown() override {
+        Scene::Current().Clear();
+        // Back to a headless engine; the SDL backend closes as it is replaced.
+        Engine::Get().Init(EngineConfig{});
+    }
+    EngineConfig config;
+    SdlBackend* backend = nullptr;
+};
+
+TEST_P(SdlRenderTest, CanvasSceneRendersIntoScreenshotOfWindowSize) {
+    EXPECT_EQ(Screen::width(), 270);
+    EXPECT_FLOAT_EQ(RectTransform::ReferenceSize().y, 1440.0f * 480 / 270);
+    GameObject* canvas = MakeCanvas();
+    // Left half red, right half blue, a green square on top in the middle.
+    MakeImage(canvas, "Left", {-360, 0}, {720, 2560}, {1, 0, 0, 1});
+    MakeImage(canvas, "Right", {360, 0}, {720, 2560}, {0, 0, 1, 1});
+    MakeImage(canvas, "Middle", {0, 0}, {200, 200}, {0, 1, 0, 1});
+    Engine::Get().StepFrames(2);
+    EXPECT_GT(backend->drawCalls(), 0);
+    ASSERT_TRUE(backend->SaveScreenshot(config.screenshotPath));
+
+    auto shot = Texture::LoadFile(config.screenshotPath);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 270);
+    EXPECT_EQ(shot->height(), 480);
+    auto sample = [&](int x, int y, int r, int g, int b) {
+        const Color c = shot->GetPixel(x, y);
+        const uint8_t px[4] = {static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                               static_cast<uint8_t>(c.b * 255), 255};
+        ExpectColor(px, r, g, b);
+    };
+    sample(40, 240, 255, 0, 0);
+    sample(230, 240, 0, 0, 255);
+    sample(135, 240, 0, 255, 0);
+}
+
+TEST_P(SdlRenderTest, SpritesTextsAndMasksDrawWhereLaidOut) {
+    GameObject* canvas = MakeCanvas();
+    MakeImage(canvas, "Bg", {0, 0}, {1440, 2560}, {0, 0, 0, 1});
+    // A mask with a big white child: only the mask's rect turns white.
+    Image* mask = MakeImage(canvas, "Mask", {0, 400}, {400, 400}, {1, 1, 1, 1});
+    mask->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+    MakeImage(mask->gameObject(), "Inside", {0, 0}, {1400, 1400}, {1, 1, 1, 1});
+    // A card sprite from the placeholder sheet, sliced to card size.
+    Image* card = MakeImage(canvas, "Card", {0, -400}, {180, 260}, Color::White());
+    card->setSprite(Sprites::Find("sprites/Placeholder", "card_back"));
+    ASSERT_TRUE(card->sprite());
+    card->type = Image::Type::Sliced;
+    GameObject* label = GameObject::Create("Label", canvas);
+    label->AddComponent<RectTransform>()->setSizeDelta({1200, 200});
+    label->GetComponent<RectTransform>()->setAnchoredPosition({0, -900});
+    auto* text = label->AddComponent<Text>();
+    text->setText("Tidemoor");
+    text->fontSize = 120;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->setColor({1, 1, 0, 1});
+    Engine::Get().StepFrames(1);
+
+    uint8_t px[4];
+    auto at = [&](Vec2 canvasPoint) {
+        const Vec2 s = Screen::CanvasToScreen(canvasPoint);
+        EXPECT_TRUE(backend->ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y), px));
+    };
+    at({0, 400});
+    ExpectColor(px, 255, 255, 255);
+    at({0, 800});  // inside the child, outside the mask
+    ExpectColor(px, 0, 0, 0);
+    at({0, -400});  // the card's blue back
+    EXPECT_GT(px[2], 120);
+    EXPECT_LT(px[0], 120);
+    // Somewhere across the text's middle line a yellow pixel shows.
+    bool yellow = false;
+    for (float x = -500; x <= 500 && !yellow; x += 4) {
+        at({x, -900});
+        yellow = px[0] > 150 && px[1] > 150 && px[2] < 100;
+    }
+    EXPECT_TRUE(yellow);
+}
+
+TEST_P(SdlRenderTest, PerspectiveCameraDrawsFarSpritesSmallerAndBehind) {
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->setTag("MainCamera");
+    camGo->transform()->setLocalPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto white = Sprites::Find("sprites/Placeholder", "white");
+    ASSERT_TRUE(white);
+    auto makeQuad = [&](const char* name, float z, Color c) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->setLocalPosition({0, 0, z});
+        go->transform()->setLocalScale({20, 20, 1});  // 16 px at 100 px a unit: 3.2 units
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->setSprite(white);
+        r->setColor(c);
+        return r;
+    };
+    makeQuad("Near", 0, {1, 0, 0, 1});
+    makeQuad("Far", 10, {0, 1, 0, 1});  // twice as far: half the size, drawn first
+    Engine::Get().StepFrames(1);
+    const Vec3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    const Vec3 edgeNear = cam->WorldToScreenPoint({1.6f, 0, 0});
+    const Vec3 edgeFar = cam->WorldToScreenPoint({1.6f, 0, 10});
+    EXPECT_NEAR(edgeFar.x - centre.x, (edgeNear.x - centre.x) / 2, 0.5f);
+    EXPECT_FLOAT_EQ(cam->ScaleAtDepth(10), 0.5f);
+    uint8_t px[4];
+    ASSERT_TRUE(backend->ReadPixel(static_cast<int>(centre.x), static_cast<int>(centre.y), px));
+    ExpectColor(px, 255, 0, 0);
+    // Back to the world at that depth.
+    const Vec3 back = cam->ScreenToWorldAtDepth(edgeFar.xy(), 10);
+    EXPECT_NEAR(back.x, 1.6f, 1e-3f);
+    EXPECT_NEAR(back.z, 10, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SdlRenderTest, ::testing::Values(SdlBackend::Mode::Window, SdlBackend::Mode::Surface),
+                         [](const auto& info) { return info.param == SdlBackend::Mode::Window ? "Offscreen" : "Surface"; });
+
+}  // namespace
