@@ -59,7 +59,7 @@ void BM_ProveCandidate(benchmark::State& state) {
     int proven = 0;
     for (auto _ : state) {
         TableModel deal = RandomDeal(10000 + i++ % 500);
-        KlondikeSolver one(false, 100000), three(true, 100000);
+        KlondikeSolver one(false, 20000), three(true, 20000);
         if (one.Solve(deal).result == KlondikeSolver::Result::solved &&
             three.Solve(deal).result == KlondikeSolver::Result::solved)
             ++proven;

@@ -1,12 +1,6 @@
 #include "solitaire/DealShuffle.h"
 
-#include "engine/Time.h"
-
 namespace SolitaireReefholm {
-
-void ReseedSharedRandomFromClock() {
-    engine::Random::InitState(static_cast<int32_t>(static_cast<uint32_t>(engine::WallClock::NowUnixMillis())));
-}
 
 bool CheckAble2Win(const std::vector<CardModel>& shuffled) {
     TableModel t;

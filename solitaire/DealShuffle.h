@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "framework/Utils.h"
 #include "solitaire/SolvableData.h"
 #include "solitaire/TableModel.h"
 
@@ -26,14 +27,11 @@ void ShuffleWith(engine::RandomGenerator& rng, int seed, std::vector<T>& list) {
     }
 }
 
-// Reseeds the shared generator from the clock so later draws do not follow a level.
-void ReseedSharedRandomFromClock();
-
-// The game's shuffle: the shared generator seeded with seed, reseeded from the clock after.
+// The game's shuffle: the framework's, on the shared generator, which it reseeds from the
+// clock afterwards. ShuffleWith draws exactly the same sequence on a generator of its own.
 template <class T>
 void ShuffleBySeed(int seed, std::vector<T>& list) {
-    ShuffleWith(engine::Random::Shared(), seed, list);
-    ReseedSharedRandomFromClock();
+    KelvaraGame::Utils::ShuffleBySeed(seed, list);
 }
 
 // The plausibility test on a provisional split of a shuffled pack: the first 28 cards go

@@ -149,18 +149,37 @@ TEST(Shuffle, TheGameShuffleUsesTheSharedGeneratorAndMovesItOn) {
     EXPECT_NE(engine::Random::Range(0, 1000000), drawnAfterSeed);
 }
 
+// A pack whose provisional split shows no sign at all: every ace buried, seven black tops
+// that fit nowhere, and no rest card that fits a top.
+std::vector<CardModel> HopelessPack() {
+    std::vector<CardModel> buried = {{HEART, 1},  {DIAMOND, 1}, {SPADE, 1},  {CLUB, 1},  {HEART, 12}, {DIAMOND, 12},
+                                     {HEART, 11}, {DIAMOND, 11}, {HEART, 10}, {DIAMOND, 10}, {HEART, 9}, {DIAMOND, 9},
+                                     {SPADE, 2},  {SPADE, 3},   {SPADE, 4},  {SPADE, 5},  {SPADE, 6},  {SPADE, 7},
+                                     {SPADE, 8},  {SPADE, 9},   {CLUB, 2}};
+    std::vector<CardModel> tops = {{SPADE, 13}, {CLUB, 13}, {SPADE, 12}, {CLUB, 12}, {SPADE, 11}, {CLUB, 11}, {SPADE, 10}};
+    std::vector<CardModel> pack;
+    size_t b = 0;
+    for (int col = 0; col < 7; ++col) {
+        for (int k = 0; k < col; ++k) pack.push_back(buried[b++]);
+        pack.push_back(tops[col]);
+    }
+    for (const CardModel& c : CanonicalDeck()) {
+        bool used = false;
+        for (const CardModel& p : pack) used = used || p.SameCard(c);
+        if (!used) pack.push_back(c);
+    }
+    return pack;
+}
+
 TEST(Shuffle, PlausibilityNeedsTwoOfThreeSigns) {
-    // Columns of a provisional split: tops and 24 rest cards made to show no sign at all.
-    std::vector<CardModel> deck;
-    // Column tops (indices 0, 2, 5, 9, 14, 20, 27) all black eights, rest of hearts eights..
-    std::vector<CardModel> pack = CanonicalDeck();
-    // A pack in canonical order: columns get spades 1..13 and hearts 1..13 and club 1,2.
-    EXPECT_TRUE(CheckAble2Win(pack) || !CheckAble2Win(pack));  // runs on any pack
-    // Aces in the rest and many rest moves: the canonical order passes.
-    int aces = 0;
-    for (size_t i = 28; i < pack.size(); ++i) aces += pack[i].rank == 1;
-    EXPECT_GT(aces, 0);
-    EXPECT_TRUE(CheckAble2Win(pack));
+    std::vector<CardModel> pack = HopelessPack();
+    ASSERT_EQ(pack.size(), 52u);
+    EXPECT_FALSE(CheckAble2Win(pack));
+    // An ace on top of the last column is one sign: still not enough.
+    std::swap(pack[27], pack[21]);
+    EXPECT_FALSE(CheckAble2Win(pack));
+    // The canonical order has aces in the rest and many rest cards that fit.
+    EXPECT_TRUE(CheckAble2Win(CanonicalDeck()));
 }
 
 TEST(Deal, StockIsThePackWithoutTheColumnCardsInPackOrder) {
