@@ -1,11 +1,13 @@
 #include "framework/WndBase.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 
 void WndBase::Init(eUi ui) {
     mEUi = ui;
+    animator = gameObject()->GetComponent<engine::Animator>();
     if (!mInited && ui != eUi_mainWnd && ui != eUi_sceneCollectWnd && ui != eUi_topInfoWnd) {
         // The mask lies behind all of the window's content and catches the touches meant for what is below.
         if (engine::GameObject* mask = engine::Template::Instantiate(kTouchMaskPath, gameObject())) {
@@ -92,8 +94,20 @@ void WndBase::Update() {
     if (state != IDLE) UpdateState();
 }
 
-// The engine's animator has not landed yet: until it does, no window has one.
-bool WndBase::HasAnimator() const { return false; }
-bool WndBase::AnimatorHasState(const std::string&) const { return false; }
-void WndBase::AnimatorPlay(const std::string&) {}
-bool WndBase::AnimatorPlaying(const std::string&) const { return false; }
+bool WndBase::HasAnimator() const { return animator.get() != nullptr; }
+
+bool WndBase::AnimatorHasState(const std::string& name) const {
+    engine::Animator* a = animator.get();
+    return a && a->HasState(name);
+}
+
+void WndBase::AnimatorPlay(const std::string& name) {
+    if (engine::Animator* a = animator.get()) a->Play(name);
+}
+
+bool WndBase::AnimatorPlaying(const std::string& name) const {
+    engine::Animator* a = animator.get();
+    if (!a) return false;
+    const engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+    return info.IsName(name) && info.normalizedTime < 1;
+}

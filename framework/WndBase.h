@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "framework/eUi.h"
+
+namespace engine {
+class Animator;
+}
 
 class WndBase : public engine::Component {
 public:
@@ -42,6 +47,8 @@ public:
     void UpdateState();
     void ChangeReadyState(eReadyState st, bool isUpdate);
 
+    // The window's animator, found at initialisation; none hides at once.
+    engine::Handle<engine::Animator> animator;
     eReadyState state = IDLE;
     std::string closeAnim;
     eUi mEUi = eUi_empty;
