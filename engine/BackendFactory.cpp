@@ -1,6 +1,8 @@
 #include "engine/BackendFactory.h"
 
+#include "engine/Audio.h"
 #include "engine/DrawList.h"
+#include "engine/DrawingTypes.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -9,6 +11,7 @@
 namespace engine {
 
 std::unique_ptr<Backend> CreateBackend(const EngineConfig& config) {
+    RegisterDrawingTypes();
     if (!config.headless) return std::make_unique<SdlBackend>(SdlBackend::Mode::Window);
     // A headless run that wants a screenshot draws into memory instead.
     if (!config.screenshotPath.empty()) return std::make_unique<SdlBackend>(SdlBackend::Mode::Surface);
@@ -18,6 +21,8 @@ std::unique_ptr<Backend> CreateBackend(const EngineConfig& config) {
 bool CountingHeadlessBackend::Init(const EngineConfig& config) {
     Screen::SetSize(config.windowWidth, config.windowHeight);
     Input::Install();
+    RegisterDrawingTypes();
+    Audio::Init(true);
     return HeadlessBackend::Init(config);
 }
 
@@ -26,6 +31,11 @@ void CountingHeadlessBackend::Render(Scene& scene) {
     Graphics::BuildFrame(list);
     AddDrawCalls(list.drawCalls());
     HeadlessBackend::Render(scene);
+}
+
+void CountingHeadlessBackend::Shutdown() {
+    Audio::Shutdown();
+    HeadlessBackend::Shutdown();
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ class CountingHeadlessBackend : public HeadlessBackend {
 public:
     bool Init(const EngineConfig& config) override;
     void Render(Scene& scene) override;
+    void Shutdown() override;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/DrawingTypes.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -121,6 +123,9 @@ bool SdlBackend::Init(const EngineConfig& config) {
     Log::Info("sdl: drawing with the " + mRendererName + " renderer");
     UpdateScreenSize();
     Input::Install();
+    RegisterDrawingTypes();
+    // A window plays sound; a run drawing only into memory stays silent.
+    Audio::Init(mMode == Mode::Surface);
     return true;
 }
 
@@ -303,6 +308,7 @@ void SdlBackend::ReleaseTextures() {
 }
 
 void SdlBackend::Shutdown() {
+    if (mRenderer) Audio::Shutdown();
     ReleaseTextures();
     Screen::SetFullScreenHandler(nullptr);
     if (mLastFrame) SDL_FreeSurface(mLastFrame);

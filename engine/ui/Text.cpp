@@ -4,16 +4,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
-#include "engine/Scene.h"
+#include "engine/Localization.h"
 
 namespace engine {
 
 namespace {
-Text::Translator& TheTranslator() {
-    static Text::Translator t;
-    return t;
-}
-
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
     return a.pixelSize == b.pixelSize && a.wrapWidth == b.wrapWidth && a.align == b.align && a.bold == b.bold &&
            a.outlinePixels == b.outlinePixels && (a.outlinePixels == 0 || (a.color == b.color && a.outlineColor == b.outlineColor));
@@ -33,23 +28,20 @@ HorizontalAlign Column(TextAnchor a) {
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
-void Text::SetTranslator(Translator t) { TheTranslator() = std::move(t); }
-
 void Text::setKey(std::string key) {
     mKey = std::move(key);
     if (mKey.empty()) return;
-    std::optional<std::string> shown;
-    if (TheTranslator()) shown = TheTranslator()(mKey);
-    mText = shown ? *shown : mKey;
-}
-
-void Text::RefreshTranslations() {
-    for (Text* t : Scene::Current().FindComponents<Text>(true))
-        if (!t->mKey.empty()) t->setKey(t->mKey);
+    mText = Localization::Get(mKey);
+    if (isActiveAndEnabled() && !mLanguageToken.active()) OnEnable();
 }
 
 void Text::OnEnable() {
-    if (!mKey.empty()) setKey(mKey);
+    if (mKey.empty()) return;
+    mText = Localization::Get(mKey);
+    if (!mLanguageToken.active())
+        mLanguageToken = Localization::changedNotice().Add([this] {
+            if (!mKey.empty()) mText = Localization::Get(mKey);
+        });
 }
 
 TextStyle Text::StyleAt(float pixelsPerUnit, float rectWidth) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Application.h"
 #include "engine/Font.h"
 #include "engine/ui/Graphic.h"
 
@@ -23,7 +24,7 @@ public:
     const std::string& text() const { return mText; }
     void setText(std::string text) { mText = std::move(text); }
     // The localisation key; the shown text becomes its translation (the key itself when
-    // the table has none). An empty key leaves the text as set.
+    // no table has it). An empty key leaves the text as set.
     const std::string& key() const { return mKey; }
     void setKey(std::string key);
 
@@ -42,14 +43,10 @@ public:
 
     void Draw(RenderContext& ctx) override;
 
-    // Where keys are translated; answers nothing for an unknown key.
-    using Translator = std::function<std::optional<std::string>(std::string_view key)>;
-    static void SetTranslator(Translator t);
-    // Translates again every text that has a key (after a language change).
-    static void RefreshTranslations();
-
 protected:
+    // A text with a key follows language changes while enabled.
     void OnEnable() override;
+    void OnDisable() override { mLanguageToken.Reset(); }
 
 private:
     TextStyle StyleAt(float pixelsPerUnit, float rectWidth) const;
@@ -61,6 +58,7 @@ private:
     std::string mImageText;
     TextStyle mImageStyle;
     float mImageScale = 0;
+    NoticeToken mLanguageToken;
 };
 
 }  // namespace engine
