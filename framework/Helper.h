@@ -14,7 +14,9 @@
 #include "engine/Time.h"
 
 namespace engine {
+class EventTrigger;
 class GameObject;
+class PointerEventData;
 class Transform;
 }  // namespace engine
 
@@ -92,4 +94,17 @@ public:
 
     // Sets the layer on t's object and every active object below it.
     static void SetLayerToAll(engine::Transform* t, int layer);
+
+    static constexpr const char* kTipsPopupPath = "UIPrefab/Prefab/UIPopup/TipsPopup";
+    static constexpr const char* kEffectPath = "Effects/eff_prefab/";
+    // A short notice over the window manager's message layer, gone 2.5 s later.
+    static engine::GameObject* ShowTipsPopup(const std::string& content, bool isLocal);
+    // An effect view under parent, handed back to the view pool desTimer seconds later.
+    static void ShowFishEffect(const std::string& name, engine::Transform* parent, float desTimer);
+    static void AddTriggerEvent(engine::EventTrigger* trigger, int triggerType,
+                                std::function<void(engine::PointerEventData&)> callback);
+    // Deactivates touchMask 0.5 s later.
+    static void HideTouchMask(engine::GameObject* touchMask);
+    // The reward flight (FlyItem): icons of the item fly to their counter.
+    static void FlyItemIcon(int itemType, int price, std::function<void()> complete, bool isAD);
 };

@@ -78,8 +78,15 @@ TEST_F(ScheduleManagerTest, a_second_on_for_a_running_handler_is_refused_but_off
     Frames(4, kDt);
     EXPECT_EQ(log.lines().size(), errors);
     EXPECT_EQ(ticker->fired, (std::vector<float>{1.0f, 0.25f, 0.25f}));
-    // It kept its place: first in the list, before the other entry.
-    EXPECT_EQ(schedule->scheduleItemDic().begin()->second, schedule->scheduleItemDic().find(tick().key())->second);
+    // A re-armed entry keeps its place: still before one registered after it.
+    std::string order;
+    Handler a(nullptr, "a", [&](float) { order += "a"; }), b(nullptr, "b", [&](float) { order += "b"; });
+    schedule->On(0, a, 2);
+    schedule->On(0, b, 2);
+    schedule->Off(a);
+    schedule->On(0, a, 2);
+    Frames(1, kDt);
+    EXPECT_EQ(order, "ab");
     schedule->Off(Handler(ticker, &Ticker::Tick));
     schedule->Off(Handler(nullptr, "never", [](float) {}));  // never registered: nothing
 }
