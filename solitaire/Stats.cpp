@@ -92,7 +92,8 @@ void Stats::SetWin() {
     if (timeElapse != 0 && moves != 0) score += (300 / timeElapse) * 80 + (52 / moves) * 300;
 }
 
-int64_t Stats::GetDuration() const { return Now() + timeElapse - startTime; }
+// Paused stretches are already banked in timeElapse; only a running clock adds its stretch.
+int64_t Stats::GetDuration() const { return timeElapse + (startTime != 0 && !pause ? Now() - startTime : 0); }
 
 std::string Stats::FormatClock(int64_t t) {
     if (t > -3600 && t < 3600) return D2((t % 3600) / 60) + ":" + D2(t % 60);

@@ -1,0 +1,52 @@
+#pragma once
+// What the card table asks of the layers built around it: the sounds, the game window, the
+// win celebration, the interstitial before a replay and the analytics. The screens and the
+// services fill these in at boot; until they do, the table plays silently and every window
+// call does nothing, so the table also runs on its own in tests and in the developer table.
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace SolitaireReefholm {
+
+struct TableServices {
+    static TableServices& Get();
+    // Forgets every hook (tests).
+    static void Reset();
+
+    // Plays a named sound item ("PlaceCard", "CardSiteIn03").
+    std::function<void(const std::string& name)> playSound;
+
+    // GameWnd: its scene node (floating scores are its children), the wand effect
+    // (PlayHelpMagic), its menu part and its top and bottom parts.
+    std::function<engine::GameObject*()> gameWndNode;
+    std::function<void(engine::Vec3 position, std::function<void()> done)> playHelpMagic;
+    std::function<void(bool show)> showMenuPart;
+    std::function<void(bool show)> showTopAndBottom;
+    // UIManager::ShowWnd(noMoreMoveWnd).
+    std::function<void()> showNoMoreMoveWnd;
+
+    // ResultAnimManager: Init when the table starts, PlayResultAnim after a win, and the
+    // developer aid TestSetCardPos.
+    std::function<void()> resultAnimInit;
+    std::function<void()> playResultAnim;
+    std::function<void()> testSetCardPos;
+
+    // InterstitalController::WaitForInterstitial; calls done once the ad step is over.
+    std::function<void(std::function<void()> done)> waitForInterstitial;
+
+    // TAEvent: one call per analytics operation, named as the operation
+    // ("SendGameStartEvent"), with its arguments as text.
+    std::function<void(const std::string& operation, const std::string& a, const std::string& b)> analytics;
+
+    // Helpers that check the hook first.
+    static void PlaySound(const std::string& name);
+    static void Analytics(const std::string& operation, const std::string& a = {}, const std::string& b = {});
+};
+
+}  // namespace SolitaireReefholm

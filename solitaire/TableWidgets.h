@@ -1,0 +1,127 @@
+#pragma once
+// The small widgets of the card table: the hint frame, the auto-complete prompt, the card
+// effects with their pool, and the deal animation.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Task.h"
+#include "solitaire/CardDefine.h"
+#include "solitaire/SolvableData.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace SolitaireReefholm {
+
+class CardBase;
+class CardDeck;
+class CardAnchor;
+
+// The frame drawn around hinted cards; it can shine.
+class UIHint : public engine::Component {
+public:
+    const char* TypeName() const override { return "UIHint"; }
+    static constexpr float margin = 20;           // added around the hinted cards
+    static constexpr double protectSeconds = 0.3;  // a shine cannot be hidden right after it starts
+
+    void Show(bool show);
+    bool IsShowing() const;
+    void SetSize(float width, float height);
+    engine::Vec2 GetSize() const { return mSize; }
+    void SetPosition(engine::Vec3 world);
+    void PlayShiningAni(bool on);
+    bool IsShining() const { return mShining; }
+    bool IsProtect() const;
+
+private:
+    engine::Vec2 mSize{};
+    bool mShining = false;
+    double mShineStart = -1;
+};
+
+// The prompt that offers to finish the deal.
+class UIAutoComplete : public engine::Component {
+public:
+    const char* TypeName() const override { return "UIAutoComplete"; }
+    engine::GameObject* panel = nullptr;
+    engine::GameObject* uiConfirm = nullptr;
+    engine::GameObject* guideFingerGo = nullptr;
+    std::function<void(bool)> callback;
+    std::string lastTrigger;
+
+    void Show(bool show, std::function<void(bool)> cb);
+    bool IsShow() const;
+    void OnConfirmBtn();
+};
+
+// The floating score.
+class UICardScoreEffect : public engine::Component {
+public:
+    const char* TypeName() const override { return "UICardScoreEffect"; }
+    engine::Text* uiIncreaseScore = nullptr;
+    engine::Text* uiDecreaseScore = nullptr;
+    std::string lastTrigger;
+    void Init(int score);
+};
+
+// The foundation's arrival burst, one child per suit.
+class UICardSiteEffect : public engine::Component {
+public:
+    const char* TypeName() const override { return "UICardSiteEffect"; }
+    std::vector<engine::GameObject*> effectObjs;
+    void Init(int suit);
+};
+
+// Short-lived effect objects by name, reused after their lifetime.
+class EffectPool {
+public:
+    static constexpr const char* CARD_SITE_IN = "effects_cardsitein";
+    static constexpr const char* SCORE_IN = "effects_Score_fly";
+
+    static EffectPool& Instance();
+
+    // An effect object for duration seconds; null for a name the pool does not keep.
+    engine::GameObject* PopEffect(const std::string& key, float duration, const std::string& folder = "eff_prefab");
+    // Objects made so far per name (alive and idle).
+    int Made(const std::string& key) const;
+    // Drops every object (a new table scene).
+    void Reset();
+
+    std::map<std::string, std::vector<engine::Handle<engine::GameObject>>> effects{{CARD_SITE_IN, {}},
+                                                                                  {SCORE_IN, {}}};
+
+private:
+    engine::GameObject* Make(const std::string& key, const std::string& folder);
+    std::map<std::string, int> mMade;
+};
+
+// Flies a round's column cards to their columns and gives the stock the rest.
+class DealCardsAni : public engine::Component {
+public:
+    const char* TypeName() const override { return "DealCardsAni"; }
+
+    std::vector<CardBase*> deck;
+    CardDeck* cardDeck = nullptr;
+    std::vector<CardAnchor*> cardAnchorList;
+    std::optional<CardSolvableRound> round;
+    bool finish = true;
+    int passes = 0;
+
+    void StartDeal(std::vector<CardBase*> deck, CardDeck* cardDeck, std::vector<CardAnchor*> cardAnchorList,
+                   std::optional<CardSolvableRound> round, const std::string& tag);
+    void MoveCard(CardAnchor* slot, CardBase* card, const std::function<void()>& cb);
+
+private:
+    engine::Task<> DoDeal();
+};
+
+}  // namespace SolitaireReefholm
