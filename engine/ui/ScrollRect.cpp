@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -101,9 +102,9 @@ void ScrollRect::SetContentPosition(Vec2 p) {
     c->setAnchoredPosition(p);
 }
 
-Vec2 ScrollRect::PointerInView(const PointerEventData& e) const {
+Vec2 ScrollRect::PointerInView(Vec2 screen) const {
     RectTransform* v = viewport();
-    const Vec2 canvas = e.canvasPosition();
+    const Vec2 canvas = Screen::ScreenToCanvas(screen);
     return v ? v->transform()->InverseTransformPoint({canvas.x, canvas.y, 0}).xy() : canvas;
 }
 
@@ -144,13 +145,14 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { mVelocity = {}; 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content()) return;
     mDragging = true;
-    mPointerStart = PointerInView(e);
+    // From where the press began, so the content does not lag by the drag threshold.
+    mPointerStart = PointerInView(e.pressPosition);
     mContentStart = content()->anchoredPosition();
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     if (!mDragging || !isActiveAndEnabled() || !content()) return;
-    const Vec2 pointerDelta = PointerInView(e) - mPointerStart;
+    const Vec2 pointerDelta = PointerInView(e.position) - mPointerStart;
     Vec2 pos = mContentStart + pointerDelta;
     const Vec2 current = content()->anchoredPosition();
     const Vec2 offset = CalculateOffset(pos - current);

@@ -62,7 +62,7 @@ private:
     // How far the content must move to be back inside, if it moved by delta first.
     Vec2 CalculateOffset(Vec2 delta) const;
     void SetContentPosition(Vec2 p);
-    Vec2 PointerInView(const PointerEventData& e) const;
+    Vec2 PointerInView(Vec2 screen) const;
     void NotifyIfMoved();
 
     Handle<RectTransform> mContent;
