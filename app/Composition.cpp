@@ -1,18 +1,25 @@
 #include "app/Composition.h"
+#include "app/DevTable.h"
 
 #include <stdexcept>
 
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
+#include "data/DataSetting.h"
 #include "data/GuideManager.h"
 #include "devtools/TestToolManager.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "framework/DeviceLevel.h"
+#include "framework/FlyItem.h"
+#include "framework/GameMusic.h"
 #include "framework/PoolManager.h"
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
+#include "framework/UIDialog.h"
 #include "framework/ViewManager.h"
+#include "framework/Widgets.h"
 #include "screens/game/GameScreens.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/meta/MetaScreens.h"
@@ -154,9 +161,34 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
     return steps;
 }
 
+// What the reward flight reaches. Until the aquarium has its fly layer, flights arrive at
+// once; the top bar's experience counter grants each arriving point.
+FlyItemTargets FlightTargets() {
+    FlyItemTargets t;
+    t.expChangeAnim = [](int num, float, bool) {
+        if (auto* client = ClientManager::Instance()) client->AddExp(num);
+    };
+    return t;
+}
+
+void WireSoundsAndMusic() {
+    auto play = [](const std::string& item) { engine::Audio::Play(item); };
+    ButtonItem::SetSoundPlayer(play);
+    KelvaraGame::UIAnimationHelper::SetSoundPlayer(play);
+    KelvaraGame::GameMusic::MusicSettingHook() = [] {
+        auto* setting = SolitaireReefholm::DataSetting::Instance();
+        return !setting || setting->GetMusic();
+    };
+    // Switching music off with no legacy player in the scene does nothing.
+    SolitaireReefholm::DataSetting::StopMusicHook() = [] {
+        if (auto* music = KelvaraGame::GameMusic::instance) music->StopMusic();
+    };
+}
+
 }  // namespace
 
-void BuildFirstScene(const Options& /*options*/) {
+void BuildFirstScene(const Options& options) {
+    if (OpenDevTable(options)) return;
     engine::GameObject* canvas = engine::GameObject::Create("UICanvas");
     canvas->AddComponent<engine::RectTransform>()->setSize(engine::RectTransform::ReferenceSize());
 
@@ -166,6 +198,8 @@ void BuildFirstScene(const Options& /*options*/) {
     GameScreens::PlaceWindows(canvas);
     MetaScreens::PlaceWindows(canvas);
     UIManager::SetPlayerHooks(PlayerHooks());
+    FlyItem::SetTargets(FlightTargets());
+    WireSoundsAndMusic();
     LoadingWnd::hooks().checkOrders = [] {
         if (auto* orders = SolitaireReefholm::DataOrder::Instance()) orders->CheckOrders();
     };

@@ -4,6 +4,7 @@
 #include "app/Composition.h"
 #include "data/ClientManager.h"
 #include "engine/Application.h"
+#include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -34,6 +35,7 @@ protected:
         ScheduleManager::ApplicationIsQuitting = false;
         engine::Time::Reset();
         engine::Application::ResetStateForTest();
+        engine::RegisterDrawingTypes();  // templates name the engine's components
     }
     static ScheduleManager* Boot() {
         app::BuildFirstScene(app::Options{});

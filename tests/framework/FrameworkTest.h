@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -33,6 +34,7 @@ protected:
         engine::Time::Reset();
         engine::Application::ResetStateForTest();
         engine::Log::SetFilter(engine::LogLevel::Debug);
+        engine::RegisterDrawingTypes();  // templates name the engine's components
     }
     // Frames of 1/60 s.
     static void Frames(int n, double dt = 1.0 / 60.0) { engine::Engine::Get().StepFrames(n, dt); }
