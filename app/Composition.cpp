@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 #include "app/DevTable.h"
+#include "app/DevTable.h"
 
 #include <stdexcept>
 

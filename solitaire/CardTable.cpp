@@ -97,7 +97,6 @@ GamePlayControl* BuildCardTable(GameObject* parent, bool devKeys) {
     frame->setSprite(CardBase::GetSprite("Card-Hint-Frame"));
     if (!frame->sprite()) frame->setColor({1.0f, 0.95f, 0.4f, 0.8f});
     frame->setRaycastTarget(false);
-    frame->type = engine::Image::Type::Sliced;
     auto* hint = hintGo->AddComponent<UIHint>();
     hintGo->SetActive(false);
 

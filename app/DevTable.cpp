@@ -1,0 +1,77 @@
+#include "app/DevTable.h"
+
+#include "data/ClientManager.h"
+#include "data/DataStatistics.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "framework/EventDefine.h"
+#include "framework/Messenger.h"
+#include "screens/game/CardTableServices.h"
+#include "solitaire/CardTable.h"
+#include "solitaire/GameHooks.h"
+#include "solitaire/GamePlayControl.h"
+#include "solitaire/PrefsSaveStore.h"
+
+namespace app {
+
+namespace {
+
+// Keeps the table's listeners for the run: a pause or a quit of the app saves the deal.
+class DevTableHost : public engine::Component {
+public:
+    int level = 1;
+
+protected:
+    void Start() override {
+        auto* ctrl = SolitaireReefholm::GamePlayControl::instance;
+        if (!ctrl) return;
+        mPause = engine::Application::pauseNotice().Add([](bool paused) {
+            if (paused) Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
+        });
+        mQuit = engine::Application::quittingNotice().Add(
+            [] { Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME); });
+        // The saved deal of this level comes back; any other level is dealt afresh.
+        const auto saved = SolitaireReefholm::GameHooks::Store().Load(SolitaireReefholm::GamePlayControl::levelKey);
+        if (saved && *saved == std::to_string(level) && ctrl->LoadGame()) return;
+        ctrl->DevStartLevel(level);
+    }
+
+private:
+    engine::NoticeToken mPause, mQuit;
+};
+
+}  // namespace
+
+bool OpenDevTable(const Options& options) {
+#ifdef TIDEMOOR_DEV_TOOLS
+    if (!options.dev || options.tableLevel < 0) return false;
+    SolitaireReefholm::PrefsSaveStore::Install();
+    GameScreens::InstallCardTableServices();
+    DataStatistics::Instance();
+    ClientManager::Instance();
+
+    engine::GameObject* canvas = engine::GameObject::Create("UICanvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* felt = engine::GameObject::Create("Felt", canvas);
+    auto* rt = felt->AddComponent<engine::RectTransform>();
+    rt->setAnchors({0, 0}, {1, 1});
+    rt->setSizeDelta({0, 0});
+    auto* bg = felt->AddComponent<engine::Image>();
+    bg->setColor({0.07f, 0.36f, 0.42f, 1});
+    bg->setRaycastTarget(false);
+    SolitaireReefholm::BuildCardTable(canvas, true);
+    auto* host = engine::GameObject::Create("DevTable")->AddComponent<DevTableHost>();
+    host->level = options.tableLevel;
+    engine::Log::Info("developer table: level " + std::to_string(options.tableLevel));
+    return true;
+#else
+    (void)options;
+    return false;
+#endif
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "screens/game/CardTableServices.h"
+
+#include "engine/Log.h"
+#include "engine/TimedTasks.h"
+#include "framework/UIManager.h"
+#include "framework/WndBase.h"
+#include "solitaire/TableServices.h"
+
+namespace GameScreens {
+
+void InstallCardTableServices() {
+    using SolitaireReefholm::TableServices;
+    TableServices& s = TableServices::Get();
+    s.gameWndNode = []() -> engine::GameObject* {
+        UIManager* ui = UIManager::Instance();
+        return ui && ui->gameWnd ? ui->gameWnd->gameObject() : nullptr;
+    };
+    s.showNoMoreMoveWnd = [] {
+        if (UIManager* ui = UIManager::Instance()) ui->ShowWnd(eUi_noMoreMoveWnd);
+    };
+    // GameWnd::PlayHelpMagic with its scene's helpMagicAnimTimer of 1.5 s.
+    s.playHelpMagic = [](engine::Vec3, std::function<void()> done) {
+        engine::TimedTasks::Delay(1.5, [done] {
+            if (done) done();
+        });
+    };
+    s.waitForInterstitial = [](std::function<void()> done) {
+        engine::Log::Info("start interstitial");
+        if (done) done();
+    };
+    s.analytics = [](const std::string& op, const std::string& a, const std::string& b) {
+        engine::Log::Debug("[TAEvent] " + op + " " + a + " " + b);
+    };
+}
+
+}  // namespace GameScreens
