@@ -1,6 +1,5 @@
 #include "app/Composition.h"
 #include "app/DevTable.h"
-#include "app/DevTable.h"
 
 #include <stdexcept>
 
