@@ -13,6 +13,7 @@
 #include "engine/Task.h"
 #include "engine/Time.h"
 #include "framework/EventDefine.h"
+#include "framework/Singleton.h"
 
 // Enumerations that Utils::ToEnum converts declare their contiguous range here.
 template <class T>
@@ -109,3 +110,10 @@ class RewriteName : public engine::Component {
 public:
     int num = -1;
 };
+
+// The card game's data manager; it holds nothing.
+class SolitaireDataManager : public Singleton<SolitaireDataManager> {};
+
+namespace AssemblyCSharp {
+class PageTurning {};
+}  // namespace AssemblyCSharp

@@ -1,4 +1,7 @@
 #include "engine/Screen.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/PopupWnd.h"
 #include "framework/UIManager.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -219,4 +222,20 @@ TEST_F(UIManagerTest, a_first_start_shows_the_greeting_then_the_card_game_or_the
     ui->LoginWnd();
     EXPECT_TRUE(Wnd<GameWnd>()->gameObject()->activeSelf());
     EXPECT_FALSE(Wnd<NewOldWnd>()->gameObject()->activeSelf());
+}
+
+TEST_F(UIManagerTest, the_popup_shows_its_message_keeps_the_window_id_and_hides_on_acknowledge) {
+    engine::GameObject* go = engine::GameObject::Create("PopupWnd", canvas);
+    go->SetActive(false);
+    auto* popup = go->AddComponent<PopupWnd>();
+    engine::GameObject* textGo = engine::GameObject::Create("Txt", go);
+    textGo->AddComponent<engine::RectTransform>();
+    popup->txtContent = textGo->AddComponent<engine::Text>();
+    popup->btnAck = engine::GameObject::Create("BtnAck", go)->AddComponent<engine::Button>();
+    popup->Init(eUi_empty);
+    popup->Show(std::vector<std::any>{std::string("Not enough coins"), eUi_coinShopWnd});
+    EXPECT_EQ(popup->txtContent->text(), "Not enough coins");
+    EXPECT_EQ(popup->mUIType, eUi_coinShopWnd);
+    popup->btnAck->Press();
+    EXPECT_FALSE(go->activeSelf());
 }
