@@ -31,6 +31,7 @@
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
 #include "solitaire/TableWidgets.h"
+#include "tests/solitaire/TableTestUtil.h"
 
 namespace tabletest {
 
@@ -162,6 +163,21 @@ protected:
             }
         }
         Frames(30);
+    }
+
+    // Puts a table on the scene the way a player gets one back: as a saved table, resumed.
+    void ArrangeTable(const TableModel& t, int level = 1) {
+        static const char* keys[] = {"CardSite_0", "CardSite_1", "CardSite_2", "CardSite_3", "",
+                                     "CardDraw", "CardDeck", "CardAnchor_7", "CardAnchor_8", "CardAnchor_9",
+                                     "CardAnchor_10", "CardAnchor_11", "CardAnchor_12", "CardAnchor_13"};
+        for (int p = 0; p < pileCount; ++p)
+            if (p != emptyIndex) store.Save(std::string("SaveHistory_") + keys[p], t.PileToJsonString(p));
+        store.Save("Stats", Stats().ToJsonString());
+        store.Save("SaveHistory_DateTime", "12/27/2026");
+        store.Save("SaveHistory_Level", std::to_string(level));
+        ASSERT_TRUE(ctrl->LoadGame());
+        Frames(3);
+        ASSERT_TRUE(ctrl->IsSettled());
     }
 
     int Count(const std::string& sound) const {
