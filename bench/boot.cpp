@@ -1,0 +1,83 @@
+// Boot to the first window, headless: the first scene, the whole start-up chain with the
+// shipped tables, and the loading screen's hand-over, for a first start and a returning
+// player's start (saved records present).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Composition.h"
+#include "engine/DrawingTypes.h"
+#include "engine/Engine.h"
+#include "engine/Paths.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/Task.h"
+#include "engine/Time.h"
+#include "engine/TimedTasks.h"
+#include "framework/Messenger.h"
+#include "framework/ScheduleManager.h"
+#include "framework/Singleton.h"
+#include "framework/UIManager.h"
+
+namespace {
+
+void Fresh() {
+    engine::TimedTasks::Reset();
+    engine::Flows::Reset();
+    engine::Scene::Current().Clear();
+    singleton_detail::ResetAll();
+    Messenger::Cleanup();
+    ScheduleManager::ApplicationIsQuitting = false;
+    engine::Time::Reset();
+}
+
+// Frames until the first window shows; -1 when the boot stopped.
+int BootFrames() {
+    app::BuildFirstScene(app::Options{});
+    auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
+    for (int frame = 1; frame <= 600; ++frame) {
+        engine::Engine::Get().StepFrame(1.0 / 60);
+        if (boot->bootFailed()) return -1;
+        if (auto* ui = UIManager::Instance(); ui && ui->isInit)
+            for (eUi id : {eUi_newOldWnd, eUi_mainWnd, eUi_gameWnd, eUi_upUpdateWnd})
+                if (ui->SetWnd(id)) return frame;
+    }
+    return -1;
+}
+
+void Boot(benchmark::State& state, bool firstStart) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "tidemoor-bench-boot").string();
+    std::filesystem::create_directories(dir);
+    engine::Paths::SetDataDir(dir);
+    engine::RegisterDrawingTypes();
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
+    if (!firstStart) {  // one start writes the records a returning player has
+        Fresh();
+        BootFrames();
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fresh();
+        if (firstStart) {
+            engine::PlayerPrefs::DeleteAll();
+            engine::PlayerPrefs::Save();
+        }
+        state.ResumeTiming();
+        frames = BootFrames();
+        if (frames < 0) state.SkipWithError("the boot stopped");
+    }
+    state.counters["frames"] = frames;
+    Fresh();
+    std::filesystem::remove_all(dir);
+}
+
+void BM_BootToFirstWindow_FirstStart(benchmark::State& state) { Boot(state, true); }
+void BM_BootToFirstWindow_Returning(benchmark::State& state) { Boot(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_BootToFirstWindow_FirstStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootToFirstWindow_Returning)->Unit(benchmark::kMillisecond);
