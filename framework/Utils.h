@@ -92,7 +92,8 @@ struct CommonDefine {
     static constexpr float MaxBottomPosZ = 0.0f;
 };
 
-// The aquarium's render layers and their masks.
+// The aquarium's render layers and their masks; the first scene names them "UI", "Fish",
+// "Architecture" and "Food".
 struct Define {
     static constexpr int UILayer = 5;
     static constexpr int FishLayer = 8;
