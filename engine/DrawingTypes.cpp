@@ -8,6 +8,7 @@
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Mesh.h"
 #include "engine/Physics.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
@@ -108,7 +109,7 @@ void RegisterComponents() {
         ReadSprite(p, "sprite", [&](auto s) { img.setSprite(s); });
         const char* const types[] = {"Simple", "Sliced", "Filled"};
         const char* const methods[] = {"Horizontal", "Vertical", "Radial360"};
-        ReadName(p, "type", img.type, types);
+        ReadName(p, "imageType", img.type, types);  // "type" names the component
         ReadName(p, "fillMethod", img.fillMethod, methods);
         p.Read("fillAmount", img.fillAmount);
         p.Read("fillOrigin", img.fillOrigin);
@@ -231,6 +232,28 @@ void RegisterComponents() {
         p.Read("center", c.center);
         p.Read("size", c.size);
         p.Read("isTrigger", c.isTrigger);
+    });
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem", [](ParticleSystem& ps, TemplateProps& p) {
+        ReadSprite(p, "sprite", [&](auto s) { ps.sprite = s; });
+        p.Read("duration", ps.duration);
+        p.Read("looping", ps.looping);
+        p.Read("playOnAwake", ps.playOnAwake);
+        p.Read("emissionRate", ps.emissionRate);
+        p.Read("burst", ps.burst);
+        p.Read("maxParticles", ps.maxParticles);
+        p.Read("lifetime", ps.lifetime);
+        p.Read("speed", ps.speed);
+        p.Read("size", ps.size);
+        p.Read("spreadDegrees", ps.spreadDegrees);
+        p.Read("shapeRadius", ps.shapeRadius);
+        p.Read("gravity", ps.gravity);
+        p.Read("startColor", ps.startColor);
+        p.Read("endColor", ps.endColor);
+        p.Read("worldSpace", ps.worldSpace);
+        std::string layer;
+        if (p.Read("sortingLayer", layer)) ps.setSortingLayerName(layer);
+        int order = 0;
+        if (p.Read("sortingOrder", order)) ps.setSortingOrder(order);
     });
     ComponentRegistry::Register<AudioSource>("AudioSource", [](AudioSource& a, TemplateProps& p) {
         p.Read("clip", a.clip);

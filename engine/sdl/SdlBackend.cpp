@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Application.h"
@@ -74,7 +75,8 @@ bool SdlBackend::Init(const EngineConfig& config) {
     mCaptureFrames = !config.screenshotPath.empty();
     int width = std::max(1, config.windowWidth), height = std::max(1, config.windowHeight);
     if (mMode == Mode::Surface) {
-        mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        // The software renderer's own pixel format blends fastest.
+        mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         mRenderer = mSurface ? SDL_CreateSoftwareRenderer(mSurface) : nullptr;
         if (!mRenderer) {
             Log::Error(std::string("sdl: cannot make a software renderer: ") + SDL_GetError());
@@ -120,6 +122,7 @@ bool SdlBackend::Init(const EngineConfig& config) {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(mRenderer, &info) == 0) mRendererName = info.name ? info.name : "";
+    mSoftware = mRendererName == "software";
     Log::Info("sdl: drawing with the " + mRendererName + " renderer");
     UpdateScreenSize();
     Input::Install();
@@ -213,6 +216,62 @@ SDL_Texture* SdlBackend::Upload(Texture* texture) {
     return gpu->texture;
 }
 
+namespace {
+
+// A quad whose corners line up with the pixel axes, with one colour and texture
+// coordinates that line up too: it can be a plain scaled copy.
+bool AxisAlignedQuad(const DrawVertex* v, const uint32_t* i, uint32_t base) {
+    static const uint32_t kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int k = 0; k < 6; ++k)
+        if (i[k] != base + kOrder[k]) return false;
+    const DrawVertex &a = v[base], &b = v[base + 1], &c = v[base + 2], &d = v[base + 3];
+    auto sameColour = [&](const DrawVertex& x) { return x.r == a.r && x.g == a.g && x.b == a.b && x.a == a.a; };
+    return a.x == b.x && c.x == d.x && a.y == d.y && b.y == c.y && a.u == b.u && c.u == d.u && a.v == d.v &&
+           b.v == c.v && sameColour(b) && sameColour(c) && sameColour(d);
+}
+
+}  // namespace
+
+// The software renderer fills triangles pixel by pixel but copies rectangles much
+// faster, so axis-aligned quads (sprites, texts, card slices) go as copies.
+void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
+                              const std::vector<uint32_t>& idx) {
+    const DrawVertex* v = verts.data() + c.firstVertex;
+    const uint32_t* in = idx.data() + c.firstIndex;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    uint32_t runStart = 0;  // first index of triangles not drawn yet
+    auto flush = [&](uint32_t end) {
+        if (end <= runStart) return;
+        SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(v), static_cast<int>(c.vertexCount),
+                           reinterpret_cast<const int*>(in + runStart), static_cast<int>(end - runStart));
+    };
+    for (uint32_t k = 0; k + 6 <= c.indexCount; k += 6) {
+        const uint32_t base = in[k];
+        if (base + 3 >= c.vertexCount || !AxisAlignedQuad(v, in + k, base)) continue;
+        flush(k);
+        runStart = k + 6;
+        const DrawVertex &a = v[base], &cc = v[base + 2];
+        float u0 = a.u, u1 = cc.u, v0 = cc.v, v1 = a.v;  // a is the lower-left corner
+        float x0 = a.x, x1 = cc.x, y0 = cc.y, y1 = a.y;
+        int flip = SDL_FLIP_NONE;
+        if (x1 < x0) { std::swap(x0, x1); std::swap(u0, u1); }
+        if (y1 < y0) { std::swap(y0, y1); std::swap(v0, v1); }
+        if (u1 < u0) { std::swap(u0, u1); flip |= SDL_FLIP_HORIZONTAL; }
+        if (v1 < v0) { std::swap(v0, v1); flip |= SDL_FLIP_VERTICAL; }
+        const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                           std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                           std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_SetTextureColorMod(tex, a.r, a.g, a.b);
+        SDL_SetTextureAlphaMod(tex, a.a);
+        SDL_RenderCopyExF(mRenderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    flush(c.indexCount);
+}
+
 void SdlBackend::Execute(const DrawList& list) {
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
@@ -243,9 +302,11 @@ void SdlBackend::Execute(const DrawList& list) {
                 SDL_Texture* tex = Upload(c.texture);
                 if (tex) SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
                 else SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(c.blend));
-                SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + c.firstVertex),
-                                   static_cast<int>(c.vertexCount), reinterpret_cast<const int*>(idx.data() + c.firstIndex),
-                                   static_cast<int>(c.indexCount));
+                if (mSoftware && tex) DrawSoftware(c, tex, verts, idx);
+                else
+                    SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + c.firstVertex),
+                                       static_cast<int>(c.vertexCount),
+                                       reinterpret_cast<const int*>(idx.data() + c.firstIndex), static_cast<int>(c.indexCount));
                 ++mDrawCalls;
                 break;
             }

@@ -44,6 +44,8 @@ private:
     void CaptureFrame();
     void ReleaseTextures();
     SDL_Texture* Upload(Texture* texture);
+    void DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
+                      const std::vector<uint32_t>& idx);
 
     Mode mMode;
     SDL_Window* mWindow = nullptr;
@@ -52,6 +54,7 @@ private:
     SDL_Surface* mLastFrame = nullptr;    // a copy of the last frame for screenshots
     bool mCaptureFrames = false;
     bool mVideoStarted = false;
+    bool mSoftware = false;
     DrawList mList;
     std::string mRendererName;
     int64_t mDrawCalls = 0;
