@@ -9,7 +9,7 @@
 #include "engine/Application.h"
 #include "framework/GameSaveData.h"
 #include "framework/Singleton.h"
-#include "solitaire/CardDefine.h"
+#include "framework/CardDefine.h"
 
 class DataStatistics : public Singleton<DataStatistics> {
 public:

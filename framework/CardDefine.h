@@ -1,5 +1,6 @@
 #pragma once
-// Card suits and level types shared by the card game, its catalogue and its tools.
+// Card suits and level types: the card game, its catalogue, its tools and the play
+// statistics all speak them, so they sit in the framework below all of those.
 #include <string>
 
 namespace KelvaraGame::Define {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solitaire/CardDefine.h"
+#include "framework/CardDefine.h"
 
 namespace SolitaireReefholm {
 

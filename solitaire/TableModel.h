@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "solitaire/CardDefine.h"
+#include "framework/CardDefine.h"
 #include "solitaire/Move.h"
 
 namespace SolitaireReefholm {
