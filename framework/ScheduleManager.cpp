@@ -73,12 +73,12 @@ void ScheduleManager::RemoveApplicationQuitHandler(int id) {
 void ScheduleManager::OnLowMemory() {
     const int64_t usedBefore = engine::Application::ProcessMemoryBytes();
     const int64_t sizeBefore = usedBefore;
-    if (auto* pools = PoolManager::Instance()) {
+    if (auto* pools = PoolManager::Peek()) {
         pools->SetClean(true);
         pools->CleanAllPools();
     }
-    if (auto* views = ViewManager::Instance()) views->DestroyFreeCaches();
-    if (auto* pools = PoolManager::Instance()) pools->SetClean(false);
+    if (auto* views = ViewManager::Peek()) views->DestroyFreeCaches();
+    if (auto* pools = PoolManager::Peek()) pools->SetClean(false);
     engine::Resources::UnloadUnusedAssets();
     const int64_t usedAfter = engine::Application::ProcessMemoryBytes();
     const int64_t sizeAfter = usedAfter;

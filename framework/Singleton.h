@@ -26,6 +26,12 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance();
+    // The live instance when there is one; never makes one (for teardown paths).
+    static T* Peek() {
+        if (sApplicationIsQuitting) return nullptr;
+        if (T* cached = sInstance.get()) return cached;
+        return engine::Scene::Current().FindComponent<T>();
+    }
 
     // The manager's start-up step; managers with work to do replace it.
     virtual engine::Task<bool> Init() { co_return true; }

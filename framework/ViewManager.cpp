@@ -137,7 +137,7 @@ void ViewNormal::OnGetFromCache() {
 
 void ViewNormal::Restart() {
     if (mIsLoaded && mVisualGo)
-        if (auto* schedule = ScheduleManager::Instance())
+        if (auto* schedule = ScheduleManager::Peek())
             schedule->Off(ScheduleManager::ScheduleUpdateHandler(this, &ViewNormal::OnUpdate));
 }
 
@@ -145,7 +145,7 @@ void ViewNormal::SetFollowerThing(engine::GameObject* thing, engine::Vec3 offset
     mFollowerThing = thing;
     mFollowOffset = offset;
     OnUpdate(0);
-    if (auto* schedule = ScheduleManager::Instance()) {
+    if (auto* schedule = ScheduleManager::Peek()) {
         ScheduleManager::ScheduleUpdateHandler handler(this, &ViewNormal::OnUpdate);
         schedule->Off(handler);
         schedule->On(0.016f, handler, ScheduleManager::kForever);
@@ -155,7 +155,7 @@ void ViewNormal::SetFollowerThing(engine::GameObject* thing, engine::Vec3 offset
 void ViewNormal::OnUpdate(float /*delta*/) {
     engine::GameObject* follower = mFollowerThing.get();
     if (!follower || !mTrans || mDestroyed) {
-        if (auto* schedule = ScheduleManager::Instance())
+        if (auto* schedule = ScheduleManager::Peek())
             schedule->Off(ScheduleManager::ScheduleUpdateHandler(this, &ViewNormal::OnUpdate));
         return;
     }
@@ -165,7 +165,7 @@ void ViewNormal::OnUpdate(float /*delta*/) {
 void ViewNormal::Release(bool /*force*/) {
     if (mDestroyed) return;
     mCompleteHandler = nullptr;
-    if (auto* schedule = ScheduleManager::Instance())
+    if (auto* schedule = ScheduleManager::Peek())
         schedule->Off(ScheduleManager::ScheduleUpdateHandler(this, &ViewNormal::OnUpdate));
 }
 
@@ -203,7 +203,7 @@ void ViewNormal::OnDestroy() {
     mDestroyed = true;
     CancelPendingRelease();
     if (!ScheduleManager::ApplicationIsQuitting)
-        if (auto* schedule = ScheduleManager::Instance())
+        if (auto* schedule = ScheduleManager::Peek())
             schedule->Off(ScheduleManager::ScheduleUpdateHandler(this, &ViewNormal::OnUpdate));
     if (engine::GameObject* visual = mVisualGo.get()) engine::GameObject::Destroy(visual);
     mVisualGo = engine::Handle<engine::GameObject>();

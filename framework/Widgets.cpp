@@ -107,8 +107,7 @@ void TipsItem::OnEnable() {
 }
 
 void TipsItem::OnDisable() {
-    if (ScheduleManager::ApplicationIsQuitting) return;
-    if (auto* schedule = ScheduleManager::Instance())
+    if (auto* schedule = ScheduleManager::Peek())
         schedule->Off(ScheduleManager::ScheduleUpdateHandler(this, &TipsItem::Close));
 }
 
