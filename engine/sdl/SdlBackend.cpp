@@ -123,6 +123,7 @@ bool SdlBackend::Init(const EngineConfig& config) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(mRenderer, &info) == 0) mRendererName = info.name ? info.name : "";
     mSoftware = mRendererName == "software";
+    if (mRendererName.rfind("opengl", 0) == 0) ReportGraphicsDevice();
     Log::Info("sdl: drawing with the " + mRendererName + " renderer");
     UpdateScreenSize();
     Input::Install();
@@ -130,6 +131,23 @@ bool SdlBackend::Init(const EngineConfig& config) {
     // A window plays sound; a run drawing only into memory stays silent.
     Audio::Init(mMode == Mode::Surface);
     return true;
+}
+
+// The GPU's vendor as its PCI id, from the GL driver's vendor text; memory stays as the
+// device information found it (GL has no portable way to ask).
+void SdlBackend::ReportGraphicsDevice() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return;
+    const auto* text = get(0x1F00);  // GL_VENDOR
+    if (!text) return;
+    const std::string vendor(reinterpret_cast<const char*>(text));
+    int id = 0;
+    if (vendor.find("NVIDIA") != std::string::npos) id = 0x10DE;
+    else if (vendor.find("AMD") != std::string::npos || vendor.find("ATI") != std::string::npos) id = 0x1002;
+    else if (vendor.find("Intel") != std::string::npos) id = 0x8086;
+    Log::Info("sdl: graphics by " + vendor);
+    if (id) Application::SetGraphicsDevice(id, Application::Device().graphicsMemoryMB);
 }
 
 void SdlBackend::UpdateScreenSize() {

@@ -41,6 +41,7 @@ public:
 
 private:
     void UpdateScreenSize();
+    void ReportGraphicsDevice();
     void CaptureFrame();
     void ReleaseTextures();
     SDL_Texture* Upload(Texture* texture);

@@ -379,3 +379,20 @@ TEST_F(UiEventTest, KeysAreDownForOneFrameAndHeldUntilReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenTest, ReferenceSpaceFollowsTheAspectAndSafeAreaDefaultsToAll) {
+    Screen::SetSize(1080, 2340);
+    EXPECT_FLOAT_EQ(RectTransform::ReferenceSize().y, 3120);
+    EXPECT_FLOAT_EQ(Screen::canvasScale(), 0.75f);
+    EXPECT_EQ(Screen::ScreenToCanvas({540, 1170}), (Vec2{0, 0}));
+    EXPECT_EQ(Screen::CanvasToScreen({720, 1560}), (Vec2{1080, 2340}));
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 2340}));
+    Screen::SetSafeArea(Rect{0, 0, 1080, 2250});
+    EXPECT_EQ(Screen::safeArea().height, 2250);
+    Screen::SetSafeArea(std::nullopt);
+    Screen::SetSize(540, 960);
+}
+
+}  // namespace
