@@ -3,6 +3,9 @@
 
 #include "app/Composition.h"
 #include "data/ClientManager.h"
+#include "data/DataSetting.h"
+#include "engine/Audio.h"
+#include "framework/GameMusic.h"
 #include "engine/Application.h"
 #include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
@@ -79,4 +82,18 @@ TEST_F(BootChainTest, a_pending_purchase_is_announced_again_when_loading_ends) {
                                                      [&](std::string id) { announced.push_back(id); });
     ASSERT_TRUE(Boot()->inited());
     EXPECT_EQ(announced, (std::vector<std::string>{"r1", "r3"}));
+}
+
+TEST_F(BootChainTest, switching_music_off_stops_the_legacy_player_and_does_nothing_without_one) {
+    ASSERT_TRUE(Boot()->inited());
+    auto* setting = SolitaireReefholm::DataSetting::Instance();
+    setting->SetMusic(true);
+    setting->SetMusic(false);  // no legacy player in the scene: nothing happens
+    engine::GameObject* go = engine::GameObject::Create("GameMusic");
+    auto* source = go->AddComponent<engine::AudioSource>();
+    go->AddComponent<KelvaraGame::GameMusic>()->music = source;
+    setting->SetMusic(false);
+    engine::Engine::Get().StepFrames(90);
+    EXPECT_EQ(source->volume, 0.0f);
+    EXPECT_TRUE(source->mute);
 }
