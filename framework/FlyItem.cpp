@@ -175,6 +175,16 @@ void FlyItem::FinishAll() {
     for (auto& f : flights) FinishNow(f);
 }
 
+void FlyItem::ResetForTest() {
+    for (auto& f : Flights()) {
+        f->finished = true;
+        f->pauseToken.Reset();
+        f->quitToken.Reset();
+    }
+    Flights().clear();
+    MaskUsers() = 0;
+}
+
 void FlyItem::FlyItemIcon(int itemType, int price, std::function<void()> complete, bool isAD) {
     auto f = std::make_shared<Flight>();
     f->itemType = itemType;

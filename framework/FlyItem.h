@@ -40,4 +40,6 @@ public:
     static int ActiveFlights();
     // Ends every running flight at once, crediting what had not arrived.
     static void FinishAll();
+    // Forgets every flight without calling anything (tests, between cases).
+    static void ResetForTest();
 };

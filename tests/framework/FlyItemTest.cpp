@@ -40,6 +40,7 @@ protected:
         FlyItem::SetTargets(t);
     }
     void TearDown() override {
+        FlyItem::ResetForTest();
         FlyItem::SetTargets({});
         FrameworkTest::TearDown();
     }
