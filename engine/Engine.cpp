@@ -117,9 +117,11 @@ void Engine::Shutdown() {
     // (the preference store's last flush among them) run after both.
     Application::RaiseQuit();
     Scene::Current().BroadcastApplicationQuit();
-    for (auto& h : mShutdownHooks) {
+    // By index and by copy: a hook may add another (opening the preference store does).
+    for (size_t i = 0; i < mShutdownHooks.size(); ++i) {
+        auto fn = mShutdownHooks[i].fn;
         try {
-            if (h.fn) h.fn();
+            if (fn) fn();
         } catch (const std::exception& e) {
             Log::Error(std::string("engine: a shutdown hook failed: ") + e.what());
         }

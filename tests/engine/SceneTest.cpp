@@ -123,3 +123,15 @@ TEST_F(SceneTest, RectTransformPlacesPivotFromAnchors) {
     EXPECT_FLOAT_EQ(top->transform()->localPosition().x, 0);
     EXPECT_FLOAT_EQ(top->transform()->localPosition().y, 1270);
 }
+
+TEST(EngineTest, ShutdownRunsHooksAddedByOtherShutdownHooks) {
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Init({}));
+    int ran = 0;
+    engine.AddShutdownHook([&] {
+        ++ran;
+        engine.AddShutdownHook([&] { ++ran; });
+    });
+    engine.Shutdown();
+    EXPECT_EQ(ran, 2);
+}
