@@ -133,7 +133,9 @@ TEST_F(HelpTest, TheIdleHintComesAfterTheDelayOnlyWithTheSettingOn) {
         autoGuide = setting;
         Build();
         Deal(1);
-        ctrl->ResetAutoHintCardTimer();
+        // The first level: the idle hint waits 6 s.
+        DataStatistics::Instance()->dataSave.roundOrder = 1;
+        ctrl->SettingAutoHintSwitch(setting == 1);
         now += 7'000;
         Frames(70);
         EXPECT_EQ(ctrl->uiHint->IsShowing(), setting == 1) << "autoGuide " << setting;
