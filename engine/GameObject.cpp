@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/GuardedCall.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -11,16 +12,6 @@ namespace engine {
 namespace {
 int gNextInstanceId = 1;
 
-// A hook that throws must not take the rest of the frame with it.
-template <class F>
-void Guarded(const Component* c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("exception in ") + hook + " of " + (c->gameObject() ? c->gameObject()->name() : "?") +
-                   ": " + e.what());
-    }
-}
 }  // namespace
 
 GameObject::GameObject(std::string name) : mName(std::move(name)), mInstanceId(gNextInstanceId++), mTransform(this) {}
@@ -77,7 +68,7 @@ void GameObject::DestroyImmediate(GameObject* object) {
             go->RunDisableHooks(c);
             if (c->mAwoken && !c->mDestroyed) {
                 c->mDestroyed = true;
-                Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+                detail::GuardedHook(c, "OnDestroy", [&] { c->OnDestroy(); });
             }
         }
     }
@@ -133,18 +124,18 @@ void GameObject::RunEnableHooks(Component* c) {
     if (c->mDestroyed) return;
     if (!c->mAwoken) {
         c->mAwoken = true;
-        Guarded(c, "Awake", [&] { c->Awake(); });
+        detail::GuardedHook(c, "Awake", [&] { c->Awake(); });
     }
     if (c->mEnabled && !c->mEnabledCalled && activeInHierarchy()) {
         c->mEnabledCalled = true;
-        Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+        detail::GuardedHook(c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
 
 void GameObject::RunDisableHooks(Component* c) {
     if (c->mEnabledCalled) {
         c->mEnabledCalled = false;
-        Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+        detail::GuardedHook(c, "OnDisable", [&] { c->OnDisable(); });
     }
 }
 
@@ -163,7 +154,7 @@ void GameObject::RemoveComponentNow(Component* component) {
     RunDisableHooks(component);
     if (component->mAwoken && !component->mDestroyed) {
         component->mDestroyed = true;
-        Guarded(component, "OnDestroy", [&] { component->OnDestroy(); });
+        detail::GuardedHook(component, "OnDestroy", [&] { component->OnDestroy(); });
     }
     it = std::find_if(mComponents.begin(), mComponents.end(), [&](auto& p) { return p.get() == component; });
     if (it != mComponents.end()) {

@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/GuardedCall.h"
 #include "engine/Log.h"
 
 namespace engine {
 
 namespace {
-template <class F>
-void Guarded(const Component* c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("exception in ") + hook + " of " + (c->gameObject() ? c->gameObject()->name() : "?") +
-                   ": " + e.what());
-    }
-}
 }  // namespace
 
 Scene& Scene::Current() {
@@ -69,10 +61,10 @@ void Scene::Update() {
         if (!c || !c->isActiveAndEnabled()) continue;
         if (!c->mStarted) {
             c->mStarted = true;
-            Guarded(c, "Start", [&] { c->Start(); });
+            detail::GuardedHook(c, "Start", [&] { c->Start(); });
             if (mComponents[i] != c || !c->isActiveAndEnabled()) continue;
         }
-        Guarded(c, "Update", [&] { c->Update(); });
+        detail::GuardedHook(c, "Update", [&] { c->Update(); });
     }
     --mIterating;
 }
@@ -82,7 +74,7 @@ void Scene::LateUpdate() {
     const size_t n = mComponents.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (c && c->mStarted && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c && c->mStarted && c->isActiveAndEnabled()) detail::GuardedHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     --mIterating;
     Compact();
@@ -116,7 +108,7 @@ void Scene::BroadcastApplicationPause(bool paused) {
     const size_t n = mComponents.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = mComponents[i]; c && c->isActiveAndEnabled())
-            Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            detail::GuardedHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     --mIterating;
 }
 
@@ -125,7 +117,7 @@ void Scene::BroadcastApplicationQuit() {
     const size_t n = mComponents.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = mComponents[i]; c && c->isActiveAndEnabled())
-            Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+            detail::GuardedHook(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     --mIterating;
 }
 
