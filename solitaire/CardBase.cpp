@@ -318,7 +318,9 @@ void CardBase::ShowScore(int num) {
     GameObject* effect = EffectPool::Instance().PopEffect(EffectPool::SCORE_IN, 2.0f);
     if (!effect) return;
     GameObject* wnd = TableServices::Get().gameWndNode ? TableServices::Get().gameWndNode() : nullptr;
-    if (!wnd) wnd = gameObject()->parent();
+    // Without a game window the score floats in the table, above the card container.
+    if (!wnd) wnd = gameObject()->parent() && gameObject()->parent()->parent() ? gameObject()->parent()->parent()
+                                                                                : gameObject()->parent();
     effect->SetParent(wnd, false);
     const Vec3 local = wnd->transform()->InverseTransformPoint(GetPosition());
     effect->transform()->setPosition(wnd->transform()->TransformPoint(local + Vec3{0, 200, 0}));

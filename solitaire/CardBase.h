@@ -11,7 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "engine/ui/EventSystem.h"
-#include "solitaire/CardDefine.h"
+#include "framework/CardDefine.h"
 #include "solitaire/TableModel.h"
 
 namespace engine {

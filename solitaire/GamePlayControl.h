@@ -13,7 +13,7 @@
 #include "engine/Math.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
-#include "solitaire/CardDefine.h"
+#include "framework/CardDefine.h"
 #include "solitaire/SolvableData.h"
 
 namespace engine {

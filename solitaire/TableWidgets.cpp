@@ -164,8 +164,14 @@ void UICardSiteEffect::Init(int suit) {
     if (suit < 0 || suit >= static_cast<int>(effectObjs.size())) return;
     engine::Transform* t = effectObjs[suit]->transform();
     engine::Tweens::Kill(t);
-    t->setLocalScale({0.6f, 0.6f, 1});
-    engine::Tweens::Scale(t, Vec3{1.6f, 1.6f, 1}, 0.5f).SetEase(engine::Ease::OutQuad);
+    t->setLocalScale({0.8f, 0.8f, 1});
+    engine::Tweens::Scale(t, Vec3{1.7f, 1.7f, 1}, 0.6f).SetEase(engine::Ease::OutQuad);
+    if (auto* img = effectObjs[suit]->GetComponent<engine::Image>()) {
+        engine::Tweens::Kill(img);
+        img->setAlpha(0.85f);
+        engine::Tweens::To<float>(img, [img] { return img->color().a; }, [img](float a) { img->setAlpha(a); }, 0.0f,
+                                  0.7f);
+    }
 }
 
 EffectPool& EffectPool::Instance() {
@@ -196,7 +202,7 @@ GameObject* EffectPool::Make(const std::string& key, const std::string& folder) 
     } else {
         auto* view = go->AddComponent<UICardSiteEffect>();
         for (int s = 0; s < 4; ++s) {
-            engine::Image* img = MakeImage(go, KelvaraGame::Define::GetSuitString(s).c_str(), {120, 120},
+            engine::Image* img = MakeImage(go, KelvaraGame::Define::GetSuitString(s).c_str(), {180, 180},
                                            {1, 1, 1, 0.8f});
             img->setSprite(CardBase::GetSprite("Color-" + KelvaraGame::Define::GetSuitString(s) + "-0"));
             view->effectObjs.push_back(img->gameObject());

@@ -11,7 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
-#include "solitaire/CardDefine.h"
+#include "framework/CardDefine.h"
 #include "solitaire/SolvableData.h"
 
 namespace engine {
