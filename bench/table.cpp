@@ -45,6 +45,36 @@ void BM_HintSearchFullTable(benchmark::State& state) {
 }
 BENCHMARK(BM_HintSearchFullTable)->Unit(benchmark::kMicrosecond);
 
+// A full table on which no step finds anything, so the search runs every step to its end:
+// black column tops 2 to 8 of spades, the aces and low red cards hidden below them, and 29
+// stock cards that fit nowhere.
+void BM_HintSearchDeadTable(benchmark::State& state) {
+    GamePlayControl* ctrl = DealtTable(1);
+    TableModel t;
+    std::vector<CardModel> hidden, stock;
+    for (int s = 0; s < 4; ++s)
+        for (int r = 1; r <= 13; ++r) {
+            const bool red = s % 2 == 1;
+            if (s == 0 && r >= 2 && r <= 8) continue;
+            if (r == 1 || (red && r <= 7)) hidden.push_back({s, r, false});
+            else stock.push_back({s, r, false});
+        }
+    for (int i = 0; i < 7; ++i) {
+        for (size_t k = i; k < hidden.size(); k += 7) t.piles[anchorIndex + i].push_back(hidden[k]);
+        t.piles[anchorIndex + i].push_back({0, 2 + i, true});
+    }
+    t.piles[deckIndex] = stock;
+    for (CardSlot* s : MoveRule::Instance().allCardSlot) s->Clear();
+    for (int p = 0; p < pileCount; ++p)
+        if (p != emptyIndex) MoveRule::Instance().Get(p)->FromJsonString(t.PileToJsonString(p), ctrl->deck);
+    if (ctrl->FindHint().step != 0) state.SkipWithError("the table is not dead");
+    for (auto _ : state) {
+        auto found = ctrl->FindHint();
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_HintSearchDeadTable)->Unit(benchmark::kMicrosecond);
+
 void BM_TableFrameDuringFlights(benchmark::State& state) {
     GamePlayControl* ctrl = DealtTable(2);
     CardAnchor* from = ctrl->cardAnchorList[6];
