@@ -295,6 +295,31 @@ TEST_F(HelpTest, TheWandWithNoHiddenCardDoesNothing) {
     EXPECT_EQ(MoveHistory::Instance().Count(), 0);
 }
 
+// --- undo of the moves a solver line may not make ---
+
+TEST_F(HelpTest, ARecycleAndATappedFoundationCardAreUndoneExactly) {
+    Build();
+    Place(Table({{0, {C(0, 1), C(0, 2), C(0, 3)}}, {5, {C(1, 9), C(2, 4), C(3, 6)}}, {7, {C(1, 4)}}}));
+    const TableModel start = Model();
+    TapStock();  // the stock is empty: the waste turns back into it
+    Frames(30);
+    EXPECT_EQ(Pile(deckIndex)->Count(), 3);
+    EXPECT_EQ(Pile(deckIndex)->GetTopCard(), Card(1, 9)) << "the waste's oldest card is drawn next";
+    ctrl->UndoMove();
+    Frames(30);
+    EXPECT_EQ(Model().piles, start.piles);
+
+    Stats::Instance().score = 5;
+    TapCard(Card(0, 3));  // the three of spades goes onto the four of hearts
+    Frames(30);
+    EXPECT_EQ(Pile(7)->GetTopCard(), Card(0, 3));
+    EXPECT_EQ(Stats::Instance().score, 0) << "-10, but never below 0";
+    ctrl->UndoMove();
+    Frames(30);
+    EXPECT_EQ(Model().piles, start.piles);
+    EXPECT_EQ(Stats::Instance().score, 0) << "a negative score is not given back";
+}
+
 // --- the rest ---
 
 TEST_F(HelpTest, TheDeveloperKeyGAnswersOnlyOnADeveloperTable) {
