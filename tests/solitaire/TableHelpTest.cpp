@@ -1,5 +1,6 @@
 // The helps of the table: the hint search step by step, the auto-complete offer and its
 // auto-play, the magic wand's card choice and move, the developer key, the game's clock.
+#include "engine/Screen.h"
 #include "tests/solitaire/TableSceneSupport.h"
 
 namespace tabletest {
@@ -318,6 +319,32 @@ TEST_F(HelpTest, ARecycleAndATappedFoundationCardAreUndoneExactly) {
     Frames(30);
     EXPECT_EQ(Model().piles, start.piles);
     EXPECT_EQ(Stats::Instance().score, 0) << "a negative score is not given back";
+}
+
+TEST_F(HelpTest, ADragMovesTheRunByThePointersCanvasMovementWhateverTheWindowSize) {
+    for (const Vec2 size : {Vec2{540, 960}, Vec2{1080, 1920}, Vec2{320, 720}}) {
+        TearScene();
+        engine::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        Build();
+        Place(Table({{7, {Down(0, 1), C(1, 12)}}, {8, {C(0, 13)}}, {9, {C(3, 5)}}}));
+        CardBase* queen = Card(1, 12);
+        const Vec3 start = queen->GetPosition();
+        engine::Input::PointerDownAtCanvas({start.x, start.y});
+        Frames(1);
+        engine::Input::PointerMoveAtCanvas({start.x + 150, start.y - 40});
+        Frames(1);
+        EXPECT_NEAR(queen->GetPosition().x, start.x + 150, 0.5) << size.x;
+        EXPECT_NEAR(queen->GetPosition().y, start.y - 40, 0.5) << size.x;
+        const Vec3 king = Card(0, 13)->GetPosition();
+        engine::Input::PointerMoveAtCanvas({king.x + 10, king.y - 20});
+        Frames(1);
+        engine::Input::PointerUpAtCanvas({king.x + 10, king.y - 20});
+        Frames(30);
+        EXPECT_EQ(Pile(8)->GetTopCard(), queen) << size.x;
+        EXPECT_EQ(Count("PlaceCard"), 1);
+        sounds.clear();
+    }
+    engine::Screen::SetSize(540, 960);
 }
 
 // --- the rest ---
