@@ -171,9 +171,8 @@ bool UIHint::IsShowing() const { return gameObject()->activeSelf(); }
 FlyItemAnim::FlyItemAnim(engine::GameObject* textObject, int itemType, std::function<double()> recordValue)
     : mItemType(itemType), mRecord(std::move(recordValue)) {
     if (textObject) mTxt = textObject->GetComponentInChildren<engine::Text>(true);
-    int start = 0;
-    if ((itemType == FlyItem::kCoin || itemType == FlyItem::kFishFood) && mRecord)
-        start = static_cast<int>(mRecord());  // coins are kept fractional: the counter shows the whole part
+    if (itemType != FlyItem::kCoin && itemType != FlyItem::kFishFood) mRecord = nullptr;
+    const int start = mRecord ? RecordScore() : 0;
     mOldScore = mCurScore = start;
     Show(start);
 }
@@ -183,14 +182,21 @@ FlyItemAnim::~FlyItemAnim() {
     mPlaying.Kill();
 }
 
+int FlyItemAnim::RecordScore() const {
+    // Coins are kept fractional: the counter shows the whole part.
+    return static_cast<int>(mRecord());
+}
+
 void FlyItemAnim::ChangeAnim(int num, float timer) {
-    mCurScore += num;
+    // The record already holds the change: count to it, so a total spent or credited
+    // elsewhere in between never leaves the counter on a stale figure.
+    mCurScore = mRecord ? RecordScore() : mCurScore + num;
     NumChangeAnim(mCurScore, timer);
 }
 
 void FlyItemAnim::NumChangeAnim(int num, float timer) {
     newScore = num;
-    mQueue.push_back({mOldScore, newScore, timer});
+    mScoreSequence.push_back({mOldScore, newScore, timer});
     mOldScore = newScore;
     if (!mPlaying.IsActive()) PlayNext();
 }
@@ -198,9 +204,9 @@ void FlyItemAnim::NumChangeAnim(int num, float timer) {
 void FlyItemAnim::SetText(int num) { mOldScore = mCurScore = num; }
 
 void FlyItemAnim::PlayNext() {
-    if (mQueue.empty()) return;
-    const Count c = mQueue.front();
-    mQueue.pop_front();
+    if (mScoreSequence.empty()) return;
+    const Count c = mScoreSequence.front();
+    mScoreSequence.pop_front();
     std::weak_ptr<bool> alive = mAlive;
     mPlaying = engine::Tweens::Number(static_cast<float>(c.from), static_cast<float>(c.to), c.timer,
                                       [this, alive](float v) {

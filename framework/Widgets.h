@@ -105,10 +105,11 @@ public:
 };
 
 // The counting text of a counter: counts from the shown value to the new one, one count
-// after another, so rapid changes show in turn and end on the last total.
+// after another, so rapid changes show in turn and end on the last total. Each change
+// counts to the player's record as it is then, never to a total of the counter's own.
 class FlyItemAnim {
 public:
-    // recordValue reads the player's record the counter starts from (coins, fish food).
+    // recordValue reads the player's record the counter follows (coins, fish food).
     FlyItemAnim(engine::GameObject* textObject, int itemType, std::function<double()> recordValue);
     ~FlyItemAnim();
     FlyItemAnim(const FlyItemAnim&) = delete;
@@ -119,7 +120,7 @@ public:
     void SetText(int num);
 
     int mOldScore = 0, mCurScore = 0, newScore = 0;
-    bool counting() const { return mPlaying.IsActive() || !mQueue.empty(); }
+    bool counting() const { return mPlaying.IsActive() || !mScoreSequence.empty(); }
 
 private:
     struct Count {
@@ -128,10 +129,11 @@ private:
     };
     void PlayNext();
     void Show(int value);
+    int RecordScore() const;
     engine::Handle<engine::Text> mTxt;
     int mItemType;
     std::function<double()> mRecord;
-    std::deque<Count> mQueue;
+    std::deque<Count> mScoreSequence;  // the counts still to play, after mPlaying
     engine::Tween mPlaying;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

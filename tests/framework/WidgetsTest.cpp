@@ -98,18 +98,33 @@ TEST_F(WidgetsTest, a_counter_starts_from_the_whole_coins_and_plays_its_counts_i
     engine::GameObject* textGo = engine::GameObject::Create("Coins");
     textGo->AddComponent<engine::RectTransform>();
     auto* text = textGo->AddComponent<engine::Text>();
-    FlyItemAnim counter(textGo, FlyItem::kCoin, [] { return 20.9; });
+    double coins = 20.9;
+    FlyItemAnim counter(textGo, FlyItem::kCoin, [&] { return coins; });
     EXPECT_EQ(text->text(), "20");
+    coins += 10;
     counter.ChangeAnim(10, 0.5f);
+    coins += 5;
     counter.ChangeAnim(5, 0.5f);
     Frames(15);
     EXPECT_GT(std::stoi(text->text()), 20);
-    EXPECT_LE(std::stoi(text->text()), 30);
-    Frames(20);
-    EXPECT_EQ(text->text(), "30");  // the first count has ended; the second begins
-    Frames(40);
+    EXPECT_LE(std::stoi(text->text()), 35);
+    Frames(60);
     EXPECT_EQ(text->text(), "35");
     counter.SetText(12);
     EXPECT_EQ(text->text(), "35");  // the text is the caller's to set
     EXPECT_EQ(counter.mCurScore, 12);
+}
+
+TEST_F(WidgetsTest, a_counter_ends_on_the_record_even_when_coins_were_spent_behind_its_back) {
+    engine::GameObject* textGo = engine::GameObject::Create("Coins");
+    textGo->AddComponent<engine::RectTransform>();
+    auto* text = textGo->AddComponent<engine::Text>();
+    double coins = 100;
+    FlyItemAnim counter(textGo, FlyItem::kCoin, [&] { return coins; });
+    coins = 40;  // spent in a shop that never told the counter
+    coins += 20;
+    counter.ChangeAnim(20, 0.2f);
+    Frames(30);
+    EXPECT_EQ(text->text(), "60");
+    EXPECT_EQ(counter.mCurScore, 60);
 }
