@@ -521,6 +521,8 @@ engine::Task<> GamePlayControl::DoLoadGame(std::vector<std::string> texts) {
     mLoading = false;
     StopHintTimer();
     StartHintTimer();
+    // A table left with every column card face up gets its offer back.
+    CheckGamePoint();
 }
 
 }  // namespace SolitaireReefholm
