@@ -1,4 +1,5 @@
 #include "engine/Screen.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/PopupWnd.h"
@@ -84,6 +85,9 @@ TEST_F(UIManagerTest, the_touch_mask_is_the_first_child_of_windows_but_the_home_
     ui->GetWnd(eUi_settingWnd);
     ASSERT_EQ(setting->gameObject()->childCount(), 2u);
     EXPECT_EQ(setting->gameObject()->child(0)->name(), "TouchMask");
+    auto* maskImage = setting->gameObject()->child(0)->GetComponent<engine::Image>();
+    ASSERT_NE(maskImage, nullptr);
+    EXPECT_TRUE(maskImage->raycastTarget());  // it catches the touches meant for what lies below
     EXPECT_EQ(ui->GetWnd(eUi_mainWnd)->gameObject()->childCount(), 0u);
     EXPECT_EQ(ui->GetWnd(eUi_topInfoWnd)->gameObject()->childCount(), 0u);
     EXPECT_EQ(ui->mainWnd, Wnd<MainWnd>());
