@@ -3,6 +3,8 @@
 // step the scene's table must equal the game's own rules playing the same step.
 #include "tests/solitaire/TableSceneSupport.h"
 
+#include <ostream>
+
 namespace tabletest {
 namespace {
 
@@ -11,6 +13,10 @@ struct PlayCase {
     bool leftHand;
     int level;
 };
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << (c.draw3 ? "draw-3" : "draw-1") << (c.leftHand ? ", left hand" : ", right hand") << ", level " << c.level;
+}
 
 class TablePlayTest : public TableTest, public ::testing::WithParamInterface<PlayCase> {};
 
