@@ -28,8 +28,8 @@ public:
     static T* Instance();
     // The live instance when there is one; never makes one (for teardown paths).
     static T* Peek() {
-        if (sApplicationIsQuitting) return nullptr;
-        if (T* cached = sInstance.get()) return cached;
+        if (applicationIsQuitting) return nullptr;
+        if (T* cached = _instance.get()) return cached;
         return engine::Scene::Current().FindComponent<T>();
     }
 
@@ -44,51 +44,86 @@ protected:
 
 private:
     static void Reset() {
-        sInstance = engine::Handle<T>();
-        sApplicationIsQuitting = false;
+        _instance = engine::Handle<T>();
+        applicationIsQuitting = false;
     }
-    static inline engine::Handle<T> sInstance;
-    static inline std::mutex sLock;
-    static inline bool sApplicationIsQuitting = false;
+    static inline engine::Handle<T> _instance;
+    static inline std::mutex _lock;
+    static inline bool applicationIsQuitting = false;
     static inline bool sResetRegistered = false;
 };
 
 template <class T>
 T* Singleton<T>::Instance() {
     const std::string typeName = singleton_detail::DottedTypeName(typeid(T));
-    if (sApplicationIsQuitting) {
+    if (applicationIsQuitting) {
         engine::Log::Warning("[Singleton] Instance '" + typeName +
                              "' already destroyed on application quit. Won't create again - returning null.");
         return nullptr;
     }
-    std::lock_guard guard(sLock);
+    std::lock_guard guard(_lock);
     if (!sResetRegistered) {
         sResetRegistered = true;
         singleton_detail::RegisterReset(&Singleton<T>::Reset);
     }
-    if (!sInstance) {
+    if (!_instance) {
         auto found = engine::Scene::Current().FindComponents<T>();
         if (found.size() > 1) {
-            sInstance = found.front();
+            _instance = found.front();
             engine::Log::Error(
                 "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
                 "Reopenning the scene might fix it.");
         } else if (found.empty()) {
             engine::GameObject* go = engine::GameObject::Create("(singleton) " + typeName);
             engine::GameObject::DontDestroyOnLoad(go);
-            sInstance = go->AddComponent<T>();
+            _instance = go->AddComponent<T>();
             engine::Log::Info("[Singleton] An instance of " + typeName + " is needed in the scene, so '" +
                               go->name() + "' was created with DontDestroyOnLoad.");
         } else {
-            sInstance = found.front();
+            _instance = found.front();
             engine::Log::Info("[Singleton] Using instance already created: " + found.front()->gameObject()->name());
         }
     }
-    return sInstance.get();
+    return _instance.get();
 }
 
 template <class T>
 void Singleton<T>::OnDestroy() {
     // A stray duplicate going away says nothing about the instance everyone uses.
-    if (sInstance.get() == static_cast<T*>(this)) sApplicationIsQuitting = true;
+    if (_instance.get() == static_cast<T*>(this)) applicationIsQuitting = true;
 }
+
+namespace Reefholm {
+
+// A second, simpler singleton base: the first instance survives scene loads and any
+// later one removes its own object at creation.
+template <class T>
+class Singleton : public engine::Component {
+public:
+    static T* Instance() {
+        if (T* live = instance.get()) return live;
+        if (T* found = engine::Scene::Current().FindComponent<T>()) {
+            instance = found;
+            return found;
+        }
+        std::string name = singleton_detail::DottedTypeName(typeid(T));
+        name = name.substr(name.rfind('.') + 1);
+        return engine::GameObject::Create(name)->AddComponent<T>();
+    }
+    virtual engine::Task<bool> Init() { co_return true; }
+
+protected:
+    void Awake() override {
+        if (T* live = instance.get(); live && live != static_cast<T*>(this)) {
+            engine::GameObject::Destroy(gameObject());
+            return;
+        }
+        instance = static_cast<T*>(this);
+        engine::GameObject::DontDestroyOnLoad(gameObject());
+    }
+
+private:
+    static inline engine::Handle<T> instance;
+};
+
+}  // namespace Reefholm

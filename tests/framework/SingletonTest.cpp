@@ -4,6 +4,7 @@
 
 namespace fwtest {
 class SomeManager : public Singleton<SomeManager> {};
+class OtherManager : public Reefholm::Singleton<OtherManager> {};
 }  // namespace fwtest
 
 using fwtest::SomeManager;
@@ -43,6 +44,18 @@ TEST_F(SingletonTest, destroying_a_stray_duplicate_does_not_mark_the_type_destro
     ASSERT_EQ(SomeManager::Instance(), first);
     engine::GameObject::DestroyImmediate(stray->gameObject());
     EXPECT_EQ(SomeManager::Instance(), first);
+}
+
+TEST_F(SingletonTest, the_second_base_names_its_object_shortly_and_a_later_instance_removes_its_own_object) {
+    fwtest::OtherManager* made = fwtest::OtherManager::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->gameObject()->name(), "OtherManager");
+    EXPECT_TRUE(made->gameObject()->isPersistent());
+    engine::Handle<engine::GameObject> second(engine::GameObject::Create("Extra"));
+    second->AddComponent<fwtest::OtherManager>();
+    engine::Scene::Current().FlushDestroys();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(fwtest::OtherManager::Instance(), made);
 }
 
 TEST_F(SingletonTest, event_channel_runs_listeners_in_order_twice_when_added_twice_and_ignores_unheard_ids) {
