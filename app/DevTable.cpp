@@ -6,8 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -71,8 +71,8 @@ protected:
     void Update() override {
         Stats& s = Stats::Instance();
         if (numbers)
-            numbers->setText("Score " + std::to_string(s.score) + "    Moves " + std::to_string(s.moves) + "    " +
-                             s.time());
+            numbers->setText("Score " + std::to_string(s.score) + "    Moves " + std::to_string(s.moves) +
+                             "    " + s.time());
         if (notice && noticeUntil > 0 && engine::Time::time() > noticeUntil) {
             notice->gameObject()->SetActive(false);
             noticeUntil = 0;
@@ -95,7 +95,8 @@ protected:
         mQuit = engine::Application::quittingNotice().Add(
             [] { Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME); });
         // The saved deal of this level comes back; any other level is dealt afresh.
-        const auto saved = SolitaireReefholm::GameHooks::Store().Load(SolitaireReefholm::GamePlayControl::levelKey);
+        const auto saved =
+            SolitaireReefholm::GameHooks::Store().Load(SolitaireReefholm::GamePlayControl::levelKey);
         if (saved && *saved == std::to_string(level) && ctrl->LoadGame()) return;
         ctrl->DevStartLevel(level);
     }

@@ -56,8 +56,10 @@ void BM_HintSearchDeadTable(benchmark::State& state) {
         for (int r = 1; r <= 13; ++r) {
             const bool red = s % 2 == 1;
             if (s == 0 && r >= 2 && r <= 8) continue;
-            if (r == 1 || (red && r <= 7)) hidden.push_back({s, r, false});
-            else stock.push_back({s, r, false});
+            if (r == 1 || (red && r <= 7))
+                hidden.push_back({s, r, false});
+            else
+                stock.push_back({s, r, false});
         }
     for (int i = 0; i < 7; ++i) {
         for (size_t k = i; k < hidden.size(); k += 7) t.piles[anchorIndex + i].push_back(hidden[k]);

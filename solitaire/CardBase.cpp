@@ -41,10 +41,14 @@ Image* MakeImage(GameObject* parent, const char* name, engine::Vec2 pos, engine:
     return img;
 }
 
-GamePlayControl* Ctrl() { return GamePlayControl::instance; }
+GamePlayControl* Ctrl() {
+    return GamePlayControl::instance;
+}
 
 // The game takes input now (neither won nor auto-playing).
-bool GameTakesInput() { return !Ctrl() || Ctrl()->Clickable(); }
+bool GameTakesInput() {
+    return !Ctrl() || Ctrl()->Clickable();
+}
 
 }  // namespace
 
@@ -67,7 +71,8 @@ std::string FormatName(const std::string& format, const std::string& a, const st
 
 std::string FormatName(const std::string& format, int a, const std::string& b) {
     // "{0:D2}" and "{0:00}" write two digits; a plain "{0}" the number as it is.
-    const bool twoDigits = format.find("{0:D2}") != std::string::npos || format.find("{0:00}") != std::string::npos;
+    const bool twoDigits =
+        format.find("{0:D2}") != std::string::npos || format.find("{0:00}") != std::string::npos;
     return FormatName(format, twoDigits ? D2(a) : std::to_string(a), b);
 }
 
@@ -79,10 +84,14 @@ UICardStyle::Names UICardStyle::SpriteNames(int suitValue, int rankValue, const 
     const std::string s = KelvaraGame::Define::GetSuitString(suitValue);
     n.suit = FormatName(suitSprite, s, suitId);
     n.number = FormatName(suitValue % 2 == 1 ? cardRedNum : cardBlackNum, rankValue, rankId);
-    if (rankValue >= 1 && rankValue <= 10) n.pattern = FormatName(suitSprite, s, patternId);
-    else if (rankValue == 11) n.pattern = FormatName(cardJack, s, patternId);
-    else if (rankValue == 12) n.pattern = FormatName(cardQueen, s, patternId);
-    else if (rankValue == 13) n.pattern = FormatName(cardKing, s, patternId);
+    if (rankValue >= 1 && rankValue <= 10)
+        n.pattern = FormatName(suitSprite, s, patternId);
+    else if (rankValue == 11)
+        n.pattern = FormatName(cardJack, s, patternId);
+    else if (rankValue == 12)
+        n.pattern = FormatName(cardQueen, s, patternId);
+    else if (rankValue == 13)
+        n.pattern = FormatName(cardKing, s, patternId);
     return n;
 }
 
@@ -179,7 +188,9 @@ void CardBase::ApplyFace() {
     if (styleGo->uiCardBack) styleGo->uiCardBack->gameObject()->SetActive(!flip);
 }
 
-void CardBase::SetTrigger(const std::string& trigger) { lastTrigger = trigger; }
+void CardBase::SetTrigger(const std::string& trigger) {
+    lastTrigger = trigger;
+}
 
 void CardBase::Flip(bool f, int ani) {
     flip = f;
@@ -204,11 +215,14 @@ void CardBase::Flip(bool f, int ani) {
     }
     if (f && a >= 1) {
         state = State::flip;
-        engine::TimedTasks::Delay(0.3, [this] { FlipStop(); }, {}, this);
+        engine::TimedTasks::Delay(
+            0.3, [this] { FlipStop(); }, {}, this);
     }
 }
 
-Vec3 CardBase::GetPosition() const { return transform()->position(); }
+Vec3 CardBase::GetPosition() const {
+    return transform()->position();
+}
 
 void CardBase::SetPosition(Vec3 position) {
     engine::Tweens::Kill(transform());
@@ -222,19 +236,27 @@ void CardBase::SetPosition(Vec3 position) {
 void CardBase::SetDepth(int depth) {
     GameObject* go = gameObject();
     if (!go->parent()) return;
-    if (depth >= static_cast<int>(go->parent()->childCount())) go->SetAsLastSibling();
-    else go->SetSiblingIndex(depth < 0 ? 0 : depth);
+    if (depth >= static_cast<int>(go->parent()->childCount()))
+        go->SetAsLastSibling();
+    else
+        go->SetSiblingIndex(depth < 0 ? 0 : depth);
 }
 
-int CardBase::GetDepth() const { return gameObject()->siblingIndex(); }
+int CardBase::GetDepth() const {
+    return gameObject()->siblingIndex();
+}
 
-void CardBase::SetHighestDepth() { SetDepth(Ctrl() ? Ctrl()->GetDeckCount() : 52); }
+void CardBase::SetHighestDepth() {
+    SetDepth(Ctrl() ? Ctrl()->GetDeckCount() : 52);
+}
 
 void CardBase::SetHighlight(bool show) {
     if (styleGo && styleGo->uiLight) styleGo->uiLight->SetActive(show);
 }
 
-bool CardBase::IsHighlighted() const { return styleGo && styleGo->uiLight && styleGo->uiLight->activeSelf(); }
+bool CardBase::IsHighlighted() const {
+    return styleGo && styleGo->uiLight && styleGo->uiLight->activeSelf();
+}
 
 void CardBase::ShowShadows() {
     if (styleGo && styleGo->uiShadow) styleGo->uiShadow->SetActive(true);
@@ -244,7 +266,9 @@ void CardBase::HideShadows() {
     if (styleGo && styleGo->uiShadow) styleGo->uiShadow->SetActive(false);
 }
 
-void CardBase::Show(bool show) { gameObject()->SetActive(show); }
+void CardBase::Show(bool show) {
+    gameObject()->SetActive(show);
+}
 
 void CardBase::ShakeCard() {
     state = State::shake;
@@ -263,8 +287,12 @@ void CardBase::ShakeCard() {
     SetHighlight(false);
 }
 
-void CardBase::ShakeStop() { SetIdle(); }
-void CardBase::FlipStop() { SetIdle(); }
+void CardBase::ShakeStop() {
+    SetIdle();
+}
+void CardBase::FlipStop() {
+    SetIdle();
+}
 
 void CardBase::SetIdle() {
     state = State::ide;
@@ -312,15 +340,18 @@ void CardBase::MoveTo(Vec3 position, float speed, engine::Ease ease, bool refres
     });
 }
 
-bool CardBase::IsFlying() const { return engine::Tweens::IsTweening(transform()); }
+bool CardBase::IsFlying() const {
+    return engine::Tweens::IsTweening(transform());
+}
 
 void CardBase::ShowScore(int num) {
     GameObject* effect = EffectPool::Instance().PopEffect(EffectPool::SCORE_IN, 2.0f);
     if (!effect) return;
     GameObject* wnd = TableServices::Get().gameWndNode ? TableServices::Get().gameWndNode() : nullptr;
     // Without a game window the score floats in the table, above the card container.
-    if (!wnd) wnd = gameObject()->parent() && gameObject()->parent()->parent() ? gameObject()->parent()->parent()
-                                                                                : gameObject()->parent();
+    if (!wnd)
+        wnd = gameObject()->parent() && gameObject()->parent()->parent() ? gameObject()->parent()->parent()
+                                                                         : gameObject()->parent();
     effect->SetParent(wnd, false);
     const Vec3 local = wnd->transform()->InverseTransformPoint(GetPosition());
     effect->transform()->setPosition(wnd->transform()->TransformPoint(local + Vec3{0, 200, 0}));
@@ -334,7 +365,9 @@ void CardBase::OnPointerDown(engine::PointerEventData&) {
     if (Ctrl()) Ctrl()->ResetAutoHintCardTimer();
 }
 
-void CardBase::OnPointerUp(engine::PointerEventData&) { SetHighlight(false); }
+void CardBase::OnPointerUp(engine::PointerEventData&) {
+    SetHighlight(false);
+}
 
 void CardBase::OnPointerClick(engine::PointerEventData& e) {
     if (e.dragging) return;

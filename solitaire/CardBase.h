@@ -34,10 +34,10 @@ public:
     engine::Image* uiCardPattern = nullptr;  // large centre picture
     engine::Image* uiCardNumber = nullptr;   // rank picture
     engine::Image* uiCardBack = nullptr;
-    engine::Image* uiCardFace = nullptr;     // the face's plain ground
+    engine::Image* uiCardFace = nullptr;  // the face's plain ground
     engine::GameObject* uiShadow = nullptr;
     engine::GameObject* uiLight = nullptr;
-    engine::GameObject* uiFront = nullptr;   // parent of the face pictures
+    engine::GameObject* uiFront = nullptr;  // parent of the face pictures
 
     std::string suitSprite = "Color-{0}-{1}";
     std::string cardBlackNum = "Card-Black-Num-{0:D2}-s{1}";

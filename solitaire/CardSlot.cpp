@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
@@ -26,7 +25,9 @@ namespace {
 
 constexpr engine::Ease kFlightEase = engine::Ease::OutCirc;
 
-void Broadcast(const char* message) { Messenger::Broadcast(message); }
+void Broadcast(const char* message) {
+    Messenger::Broadcast(message);
+}
 
 // Records a move in the history and answers the score it was given.
 int Record(const Move& move) {
@@ -52,16 +53,28 @@ GameObject* CardSlot::Create(Type type) {
     auto* rt = outline->AddComponent<engine::RectTransform>();
     rt->setSizeDelta({CardBase::width, CardBase::height});
     auto* img = outline->AddComponent<engine::Image>();
-    const char* sprite = type == Type::deck ? "Card-Deck-Slot" : type == Type::site ? "Card-Site-Slot" : "Card-Slot";
+    const char* sprite = type == Type::deck   ? "Card-Deck-Slot"
+                         : type == Type::site ? "Card-Site-Slot"
+                                              : "Card-Slot";
     img->setSprite(type == Type::empty ? nullptr : CardBase::GetSprite(sprite));
     if (!img->sprite()) img->setColor({1, 1, 1, type == Type::empty ? 0.0f : 0.15f});
     img->setRaycastTarget(type == Type::deck);
     switch (type) {
-        case Type::empty: go->AddComponent<CardSlot>(); break;
-        case Type::deck: go->AddComponent<CardDeck>(); break;
-        case Type::draw: go->AddComponent<CardDraw>(); break;
-        case Type::site: go->AddComponent<CardSite>(); break;
-        case Type::anchor: go->AddComponent<CardAnchor>(); break;
+        case Type::empty:
+            go->AddComponent<CardSlot>();
+            break;
+        case Type::deck:
+            go->AddComponent<CardDeck>();
+            break;
+        case Type::draw:
+            go->AddComponent<CardDraw>();
+            break;
+        case Type::site:
+            go->AddComponent<CardSite>();
+            break;
+        case Type::anchor:
+            go->AddComponent<CardAnchor>();
+            break;
     }
     return go;
 }
@@ -97,7 +110,8 @@ bool CardSlot::FromJsonString(const std::string& data, const std::vector<CardBas
         const int s = saved["suit"].get<int>();
         const int r = saved["rank"].get<int>();
         const bool f = saved.value("flip", false);
-        auto it = std::find_if(deck.begin(), deck.end(), [&](CardBase* c) { return c->suit == s && c->rank == r; });
+        auto it =
+            std::find_if(deck.begin(), deck.end(), [&](CardBase* c) { return c->suit == s && c->rank == r; });
         if (it == deck.end()) return false;
         (*it)->Flip(f, 0);
         collected.push_back(*it);
@@ -117,8 +131,10 @@ void CardSlot::SetParent(GameObject* parent) {
 void CardSlot::AddCards(const std::vector<CardBase*>& cards, int index) {
     for (CardBase* c : cards) {
         c->SetSlot(this);
-        if (index < 0 || index >= Count()) cardStack.push_back(c);
-        else cardStack.insert(cardStack.begin() + index, c);
+        if (index < 0 || index >= Count())
+            cardStack.push_back(c);
+        else
+            cardStack.insert(cardStack.begin() + index, c);
     }
 }
 
@@ -132,7 +148,9 @@ void CardSlot::Refresh() {
     }
 }
 
-CardBase* CardSlot::GetTopCard() const { return cardStack.empty() ? nullptr : cardStack.back(); }
+CardBase* CardSlot::GetTopCard() const {
+    return cardStack.empty() ? nullptr : cardStack.back();
+}
 
 void CardSlot::OnDenySmartMove(const std::vector<CardBase*>& cards) {
     TableServices::PlaySound("CardErro");
@@ -169,7 +187,11 @@ void CardSlot::SmartMove(const std::vector<CardBase*>& cards, CardSlot* source, 
         Broadcast(EventDefine::CARD_MOVE_FROM_SITE);
     }
     moveCtrl->SmartMove(
-        cards, [cb = std::move(onMoveComplete)](MoveCardCtrl::State) { if (cb) cb(); }, -1, value, kFlightEase);
+        cards,
+        [cb = std::move(onMoveComplete)](MoveCardCtrl::State) {
+            if (cb) cb();
+        },
+        -1, value, kFlightEase);
     AddCards(cards, -1);
 }
 
@@ -185,7 +207,8 @@ void CardSlot::OnPrepareSmartMove(const std::vector<CardBase*>& cards, CardSlot*
     const int n = static_cast<int>(cards.size());
     PopCards(n);
     const bool turned = TurnUpTopAfterMove();
-    const int score = Record(Move::CreateMove(anchorIndex, target->anchorIndex, n, turned, 0, false, -1, true));
+    const int score =
+        Record(Move::CreateMove(anchorIndex, target->anchorIndex, n, turned, 0, false, -1, true));
     CardBase* lowest = cards.front();
     target->SmartMove(cards, this, [lowest, score] {
         if (score != 0) lowest->ShowScore(score);
@@ -225,7 +248,9 @@ void CardSlot::OnDragCard(CardBase* card) {
     for (CardBase* c : run) c->SetHighlight(true);
 }
 
-void CardSlot::OnDraging(CardBase*, engine::Vec2 delta) { moveCtrl->Move(Vec3{delta.x, delta.y, 0}); }
+void CardSlot::OnDraging(CardBase*, engine::Vec2 delta) {
+    moveCtrl->Move(Vec3{delta.x, delta.y, 0});
+}
 
 void CardSlot::DropCard(const std::vector<CardBase*>& cardList) {
     AddCards(cardList, -1);
@@ -249,7 +274,8 @@ bool CardSlot::OnDropCard(CardBase* card) {
     PopCards(n);
     if (!IsSite(target->anchorIndex)) TableServices::PlaySound(dropCardSound);
     const bool turned = TurnUpTopAfterMove();
-    const int score = Record(Move::CreateMove(anchorIndex, target->anchorIndex, n, turned, 0, false, -1, true));
+    const int score =
+        Record(Move::CreateMove(anchorIndex, target->anchorIndex, n, turned, 0, false, -1, true));
     if (score != 0) held.front()->ShowScore(score);
     moveCtrl->Clear();
     if (gameCtrl && !gameCtrl->CheckGameWin()) gameCtrl->CheckGamePoint();
@@ -286,7 +312,9 @@ std::vector<CardBase*> CardSlot::PopTapCards(CardBase* card, bool removeCard) {
     return run;
 }
 
-Vec3 CardSlot::GetPosition() const { return transform()->position(); }
+Vec3 CardSlot::GetPosition() const {
+    return transform()->position();
+}
 
 std::vector<CardBase*> CardSlot::PopCards(int num) {
     if (num < 0 || num > Count()) return {};
@@ -310,7 +338,9 @@ void CardSlot::LateUpdate() {
     if (moveCtrl) moveCtrl->OnUpdate();
 }
 
-Vec3 CardSlot::Offset(Vec3 delta) const { return MoveRule::OffsetPosition(gameObject(), delta); }
+Vec3 CardSlot::Offset(Vec3 delta) const {
+    return MoveRule::OffsetPosition(gameObject(), delta);
+}
 
 // --- CardAnchor ---
 
@@ -358,7 +388,9 @@ std::vector<Vec3> CardAnchor::GetEmptyPosition(int num) const {
     return out;
 }
 
-Vec3 CardAnchor::GetDealPosition() const { return Offset({0, -unflipCardSpace * static_cast<float>(Count()), 0}); }
+Vec3 CardAnchor::GetDealPosition() const {
+    return Offset({0, -unflipCardSpace * static_cast<float>(Count()), 0});
+}
 
 bool CardAnchor::HaveUnflipCard() const {
     return std::any_of(cardStack.begin(), cardStack.end(), [](const CardBase* c) { return !c->flip; });
@@ -465,8 +497,10 @@ void CardDraw::Refresh() {
     for (int i = 0; i < n; ++i) {
         CardBase* c = cardStack[i];
         c->SetDepth(i + baseDepth);
-        if (n > 3 && i < n - 3) c->HideShadows();
-        else c->ShowShadows();
+        if (n > 3 && i < n - 3)
+            c->HideShadows();
+        else
+            c->ShowShadows();
         c->SetPosition(leftSlot);
         c->clickable = false;
     }
@@ -545,7 +579,8 @@ void CardDraw::ExpandCards(int) {
         cards.push_back(cardStack[Count() - 2]);
         positions.push_back(centerSlot);
     }
-    stackMove->MoveCards(cards, positions, [](MoveCardCtrl::State) {}, 0.6f, kFlightEase);
+    stackMove->MoveCards(
+        cards, positions, [](MoveCardCtrl::State) {}, 0.6f, kFlightEase);
 }
 
 void CardDraw::RecycleCards() {
@@ -600,9 +635,13 @@ void CardDeck::Refresh() {
     }
 }
 
-CardBase* CardDeck::GetTopCard() const { return cardStack.empty() ? nullptr : cardStack.front(); }
+CardBase* CardDeck::GetTopCard() const {
+    return cardStack.empty() ? nullptr : cardStack.front();
+}
 
-std::vector<CardBase*> CardDeck::PopCards(int num) { return CardSlot::PopCards(num); }
+std::vector<CardBase*> CardDeck::PopCards(int num) {
+    return CardSlot::PopCards(num);
+}
 
 void CardDeck::OnReverseMove(std::vector<CardBase*> cards, bool, int index, bool) {
     moveCtrl->SmartMove(cards, nullptr, -1, 0.65f, kFlightEase);
@@ -674,8 +713,12 @@ void MoveRule::Init(GamePlayControl* ctrl, GameObject* parent) {
     for (int i = anchorIndex; i < pileCount; ++i) make(CardSlot::Type::anchor, i);
 }
 
-CardDraw* MoveRule::GetCardDraw() const { return dynamic_cast<CardDraw*>(Get(drawIndex)); }
-CardDeck* MoveRule::GetCardDeck() const { return dynamic_cast<CardDeck*>(Get(deckIndex)); }
+CardDraw* MoveRule::GetCardDraw() const {
+    return dynamic_cast<CardDraw*>(Get(drawIndex));
+}
+CardDeck* MoveRule::GetCardDeck() const {
+    return dynamic_cast<CardDeck*>(Get(deckIndex));
+}
 
 std::vector<CardSite*> MoveRule::GetCardSites() const {
     std::vector<CardSite*> out;
@@ -695,7 +738,8 @@ Vec3 MoveRule::OffsetPosition(const GameObject* t, Vec3 delta) {
     return parent ? parent->TransformPoint(local) : local;
 }
 
-bool MoveRule::TestSmartMoveSite(const CardBase* card, const CardSlot* sourceSlot, CardSlot*& targetSlot) const {
+bool MoveRule::TestSmartMoveSite(const CardBase* card, const CardSlot* sourceSlot,
+                                 CardSlot*& targetSlot) const {
     for (int i = 0; i < 4; ++i) {
         CardSlot* site = Get(i);
         if (site->EqualTo(sourceSlot)) continue;
@@ -729,7 +773,8 @@ bool MoveRule::Release(const std::vector<CardBase*>& cardList, CardSlot*& target
     std::vector<CardSlot*> candidates;
     auto consider = [&](int i) {
         CardSlot* pile = Get(i);
-        if (!pile->EqualTo(source) && pile->IsOverlap(lowest) && pile->CanDropCard(lowest)) candidates.push_back(pile);
+        if (!pile->EqualTo(source) && pile->IsOverlap(lowest) && pile->CanDropCard(lowest))
+            candidates.push_back(pile);
     };
     if (cardList.size() == 1)
         for (int i = 0; i < 4; ++i) consider(i);
@@ -750,7 +795,8 @@ bool MoveRule::Release(const std::vector<CardBase*>& cardList, CardSlot*& target
 
 TableModel MoveRule::ToModel() const {
     TableModel t;
-    for (int i = 0; i < static_cast<int>(allCardSlot.size()) && i < pileCount; ++i) t.piles[i] = allCardSlot[i]->ToModel();
+    for (int i = 0; i < static_cast<int>(allCardSlot.size()) && i < pileCount; ++i)
+        t.piles[i] = allCardSlot[i]->ToModel();
     return t;
 }
 

@@ -68,7 +68,10 @@ public:
     virtual void DropCard(const std::vector<CardBase*>& cardList);
     virtual bool OnDropCard(CardBase* card);
     bool IsOverlap(const CardBase* card) const;
-    virtual bool CanDropCard(const CardBase* card) const { (void)card; return false; }
+    virtual bool CanDropCard(const CardBase* card) const {
+        (void)card;
+        return false;
+    }
     virtual std::vector<engine::Vec3> GetEmptyPosition(int num) const;
     CardBase* PopTopCard(bool remove);
     std::vector<CardBase*> PopTapCards(CardBase* card, bool removeCard);

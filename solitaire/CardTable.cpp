@@ -33,7 +33,8 @@ CardTableLayout CardTableLayout::Load() {
     if (!asset) return l;
     const auto& j = asset->json();
     if (!j.contains("anchors") || !j["anchors"].is_array() || j["anchors"].size() != 14) {
-        engine::Log::Error(std::string(path) + ": \"anchors\" must list 14 [x, y] places; the built-in table is used");
+        engine::Log::Error(std::string(path) +
+                           ": \"anchors\" must list 14 [x, y] places; the built-in table is used");
         return l;
     }
     for (size_t i = 0; i < 14; ++i) {
@@ -49,7 +50,8 @@ CardTableLayout CardTableLayout::Load() {
 
 namespace {
 
-engine::Image* Image(GameObject* parent, const char* name, engine::Vec2 pos, engine::Vec2 size, engine::Color color) {
+engine::Image* Image(GameObject* parent, const char* name, engine::Vec2 pos, engine::Vec2 size,
+                     engine::Color color) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = go->AddComponent<engine::RectTransform>();
     rt->setAnchoredPosition(pos);
@@ -108,7 +110,8 @@ GamePlayControl* BuildCardTable(GameObject* parent, bool devKeys) {
     confirm->setRaycastTarget(true);
     Label(confirm->gameObject(), "Text", "Auto Complete", 56);
     auto* trigger = confirm->gameObject()->AddComponent<engine::EventTrigger>();
-    trigger->Add(engine::EventTrigger::Type::PointerClick, [prompt](engine::PointerEventData&) { prompt->OnConfirmBtn(); });
+    trigger->Add(engine::EventTrigger::Type::PointerClick,
+                 [prompt](engine::PointerEventData&) { prompt->OnConfirmBtn(); });
     GameObject* finger = Image(panel, "GuideFinger", {220, -90}, {90, 90}, {1, 1, 1, 0.9f})->gameObject();
     finger->GetComponent<engine::Image>()->setSprite(CardBase::GetSprite("Guide-Finger"));
     finger->SetActive(false);

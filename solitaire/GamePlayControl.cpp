@@ -54,9 +54,15 @@ std::optional<std::string> LoadText(const std::string& path) {
 
 }  // namespace
 
-bool GamePlayControl::Draw3() const { return Settings().draw3 != 0; }
-bool GamePlayControl::LeftHand() const { return Settings().leftHand == 1; }
-bool GamePlayControl::AutoGuide() const { return Settings().autoGuide == 1; }
+bool GamePlayControl::Draw3() const {
+    return Settings().draw3 != 0;
+}
+bool GamePlayControl::LeftHand() const {
+    return Settings().leftHand == 1;
+}
+bool GamePlayControl::AutoGuide() const {
+    return Settings().autoGuide == 1;
+}
 
 GamePlayControl::GamePlayControl() = default;
 GamePlayControl::~GamePlayControl() = default;
@@ -72,7 +78,8 @@ void GamePlayControl::Awake() {
     InitCardObject();
 
     mTokens.push_back(Messenger::AddListener<>(EventDefine::PAUSE_GAME, [this] { SaveGameState(); }));
-    for (const char* m : {EventDefine::CARD_DRAWED, EventDefine::CARD_MOVE_FROM_SITE, EventDefine::CARD_REVERSED})
+    for (const char* m :
+         {EventDefine::CARD_DRAWED, EventDefine::CARD_MOVE_FROM_SITE, EventDefine::CARD_REVERSED})
         mTokens.push_back(Messenger::AddListener<>(m, [this] { ResetCombo(); }));
     mTokens.push_back(Messenger::AddListener<>(EventDefine::CARD_MOVE_TO_SITE, [this] { OnCardSiteIn(); }));
     mTokens.push_back(Messenger::AddListener<>(EventDefine::CONTINUE_GAME, [this] {
@@ -176,7 +183,8 @@ void GamePlayControl::ResumeGame() {
     if (LoadGame()) {
         cardCombo = 0;
     } else {
-        TimedTasks::Delay(1.0, [this] { AutoStartGame(); }, flowTag, this);
+        TimedTasks::Delay(
+            1.0, [this] { AutoStartGame(); }, flowTag, this);
     }
     StopHintTimer();
     ResetAutoHintCardTimer();
@@ -229,19 +237,24 @@ void GamePlayControl::RestartGame() {
     auto round = SolvableData::Instance().GetNormalRoundById(ds->lastPlayLevelId());
     if (!round) return;
     Stats::Instance().SetGameStartReason(Stats::REASON_REPEAT);
-    Messenger::Broadcast<int, LevelType>(EventDefine::START_GAME, ds->lastPlayLevelId(), ds->lastPlayLevelType());
+    Messenger::Broadcast<int, LevelType>(EventDefine::START_GAME, ds->lastPlayLevelId(),
+                                         ds->lastPlayLevelType());
     TableServices::Analytics("SendGameStartEvent", round->roundId, "true");
     // Held as dealing from now on, so a second press cannot queue another replay.
     mDealing = true;
     TimedTasks::Stop(flowTag);
     auto start = [this, r = *round] { BeginDeal(r); };
-    if (auto& wait = TableServices::Get().waitForInterstitial) wait(start);
-    else start();
+    if (auto& wait = TableServices::Get().waitForInterstitial)
+        wait(start);
+    else
+        start();
     StopHintTimer();
     ResetAutoHintCardTimer();
 }
 
-void GamePlayControl::SetGameFail() { TotalStats::Instance().SetGameStats(Draw3() ? 1 : 0, false, 0, 0, 0); }
+void GamePlayControl::SetGameFail() {
+    TotalStats::Instance().SetGameStats(Draw3() ? 1 : 0, false, 0, 0, 0);
+}
 
 std::optional<CardSolvableRound> GamePlayControl::GetCurrentRound() const {
     DataStatistics* ds = DataStatistics::Instance();
@@ -286,7 +299,8 @@ engine::Task<> GamePlayControl::DoStartNewGame(CardSolvableRound round) {
     // The level's shuffle, exactly as the catalogue was made from it.
     engine::RandomGenerator rng;
     std::vector<CardBase*> dealList;
-    for (const CardModel& m : ShuffledDeckForLevel(round.levelId, rng)) dealList.push_back(deck[DeckIndexOf(m.suit, m.rank)]);
+    for (const CardModel& m : ShuffledDeckForLevel(round.levelId, rng))
+        dealList.push_back(deck[DeckIndexOf(m.suit, m.rank)]);
 
     dealCardAni->StartDeal(std::move(dealList), cardDeck, cardAnchorList, round, flowTag);
     co_await engine::WaitUntil([this] { return dealCardAni->finish; });
@@ -334,7 +348,8 @@ bool GamePlayControl::CheckGameWin() {
     TableServices::Analytics("SendGameFinishEvent", gameId, "win");
     SetWinData();
     TimedTasks::Delay(
-        0.8, [] {
+        0.8,
+        [] {
             if (auto& play = TableServices::Get().playResultAnim) play();
         },
         flowTag, this);
@@ -386,7 +401,8 @@ void GamePlayControl::SaveHistory() {
     store.Save("SaveHistory_" + cardDraw->type, cardDraw->ToJsonString());
     store.Save("SaveHistory_" + cardDeck->type, cardDeck->ToJsonString());
     char date[16];
-    std::snprintf(date, sizeof date, "%02d/%02d/%04d", gameDateTime.month, gameDateTime.day, gameDateTime.year);
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", gameDateTime.month, gameDateTime.day,
+                  gameDateTime.year);
     store.Save(levelKey, std::to_string(currentLevelId));
     store.Save(dateKey, date);
 }
@@ -419,7 +435,8 @@ std::string CheckTable(const TableModel& t) {
     std::set<int> seen;
     for (int p = 0; p < pileCount; ++p) {
         for (const CardModel& c : t.piles[p]) {
-            if (c.suit < 0 || c.suit > 3 || c.rank < 1 || c.rank > 13) return "a card that is not in the pack";
+            if (c.suit < 0 || c.suit > 3 || c.rank < 1 || c.rank > 13)
+                return "a card that is not in the pack";
             if (!seen.insert(DeckIndexOf(c.suit, c.rank)).second) return "a card twice";
         }
     }
@@ -462,7 +479,8 @@ bool GamePlayControl::LoadGame() {
     std::string why;
     TableModel check;
     for (const auto& p : piles)
-        if (!check.PileFromJsonString(p.first->anchorIndex, p.second)) why = "unreadable pile " + p.first->type;
+        if (!check.PileFromJsonString(p.first->anchorIndex, p.second))
+            why = "unreadable pile " + p.first->type;
     const std::string levelText = read(levelKey);
     int level = 0;
     if (why.empty() && (std::sscanf(levelText.c_str(), "%d", &level) != 1 ||

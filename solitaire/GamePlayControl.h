@@ -130,8 +130,9 @@ public:
     bool CanUseMagicWand() const;
     void ShowMagicWandEffect();
     CardBase* GetMagicCard() const;
-    static std::vector<CardBase*> GetStreakCard(const CardBase* sourceCard, const std::vector<CardBase*>& cardList,
-                                                bool isUp, bool sameSuit);
+    static std::vector<CardBase*> GetStreakCard(const CardBase* sourceCard,
+                                                const std::vector<CardBase*>& cardList, bool isUp,
+                                                bool sameSuit);
 
     // --- saved table ---
     void SaveGameState();

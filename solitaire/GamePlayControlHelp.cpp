@@ -6,8 +6,8 @@
 #include "data/DataStatistics.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/TimedTasks.h"
 #include "engine/Time.h"
+#include "engine/TimedTasks.h"
 #include "solitaire/CardBase.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
@@ -24,14 +24,18 @@ using engine::Vec3;
 
 namespace {
 
-int64_t NowSeconds() { return engine::WallClock::NowUnixSeconds(); }
+int64_t NowSeconds() {
+    return engine::WallClock::NowUnixSeconds();
+}
 
 int RoundOrder() {
     DataStatistics* ds = DataStatistics::Instance();
     return ds ? ds->roundOrder() : 0;
 }
 
-bool OtherColour(const CardBase* a, const CardBase* b) { return (a->suit + b->suit) % 2 != 0; }
+bool OtherColour(const CardBase* a, const CardBase* b) {
+    return (a->suit + b->suit) % 2 != 0;
+}
 
 }  // namespace
 
@@ -127,8 +131,9 @@ GamePlayControl::HintFound GamePlayControl::FindHint() const {
         std::vector<CardBase*> run;
         for (CardAnchor* col : cardAnchorList) {
             const auto& cards = col->cardStack;
-            auto it = std::find_if(cards.begin(), cards.end(),
-                                   [&](CardBase* c) { return c->flip && c->suit == f->suit && c->rank == f->rank + 1; });
+            auto it = std::find_if(cards.begin(), cards.end(), [&](CardBase* c) {
+                return c->flip && c->suit == f->suit && c->rank == f->rank + 1;
+            });
             if (it != cards.end()) {
                 run.assign(it + 1, cards.end());
                 break;
@@ -172,7 +177,9 @@ bool GamePlayControl::ShowSmartMoveHint(bool isAuto, bool onlyForTest) {
     return false;
 }
 
-void GamePlayControl::ShowHint() { DoShowHint(false); }
+void GamePlayControl::ShowHint() {
+    DoShowHint(false);
+}
 
 void GamePlayControl::DoShowHint(bool isAuto) {
     if ((uiHint && uiHint->IsShowing()) || autoPlaying || isWin || !IsSettled()) return;
@@ -214,7 +221,8 @@ void GamePlayControl::ResetHintCards() {
         copy->SetTrigger("hide");
         GameObject* go = copy->gameObject();
         go->SetActive(false);
-        TimedTasks::Delay(0.3, [go] { GameObject::Destroy(go); }, {}, go);
+        TimedTasks::Delay(
+            0.3, [go] { GameObject::Destroy(go); }, {}, go);
     }
     hintCards.clear();
     hintCtrl->Clear();
@@ -242,13 +250,19 @@ engine::Task<> GamePlayControl::CheckHintTimer() {
     }
 }
 
-void GamePlayControl::StartHintTimer() { TimedTasks::Run(CheckHintTimer(), hintTag, this); }
-void GamePlayControl::StopHintTimer() { TimedTasks::Stop(hintTag); }
+void GamePlayControl::StartHintTimer() {
+    TimedTasks::Run(CheckHintTimer(), hintTag, this);
+}
+void GamePlayControl::StopHintTimer() {
+    TimedTasks::Stop(hintTag);
+}
 
 void GamePlayControl::SettingAutoHintSwitch(bool isOn) {
     StopHintTimer();
-    if (isOn) StartHintTimer();
-    else ResetAutoHintCardTimer();
+    if (isOn)
+        StartHintTimer();
+    else
+        ResetAutoHintCardTimer();
     TableServices::Analytics("SendUserProps", "auto_hint", isOn ? "true" : "false");
 }
 
@@ -305,7 +319,8 @@ bool GamePlayControl::CheckGamePoint() {
 }
 
 void GamePlayControl::PutAway(CardSlot* from, CardSite* to, CardBase* card, int& effectIndex) {
-    MoveHistory::Instance().Add(Move::CreateMove(from->anchorIndex, to->anchorIndex, 1, false, 0, false, -1, true));
+    MoveHistory::Instance().Add(
+        Move::CreateMove(from->anchorIndex, to->anchorIndex, 1, false, 0, false, -1, true));
     const int score = MoveHistory::Instance().moveList.back().score;
     auto ctrl = std::make_unique<MoveCardCtrl>(to);
     ctrl->speedRate = 2;
@@ -338,7 +353,8 @@ engine::Task<> GamePlayControl::DoAutoPlaying() {
             CardSlot* target = nullptr;
             const MoveRule& rule = MoveRule::Instance();
             bool moved = false;
-            if (CardBase* top = cardDraw->GetTopCard(); top && rule.TestSmartMoveSite(top, cardDraw, target)) {
+            if (CardBase* top = cardDraw->GetTopCard();
+                top && rule.TestSmartMoveSite(top, cardDraw, target)) {
                 site = static_cast<CardSite*>(target);
                 PutAway(cardDraw, site, top, effectIndex);
                 moved = true;
@@ -385,11 +401,13 @@ void GamePlayControl::PlayAutoPlayEffect(CardSite* site, KelvaraGame::Define::Ca
 // --- magic wand ---
 
 bool GamePlayControl::CanUseMagicWand() const {
-    return std::any_of(cardAnchorList.begin(), cardAnchorList.end(), [](CardAnchor* a) { return a->HaveUnflipCard(); });
+    return std::any_of(cardAnchorList.begin(), cardAnchorList.end(),
+                       [](CardAnchor* a) { return a->HaveUnflipCard(); });
 }
 
-std::vector<CardBase*> GamePlayControl::GetStreakCard(const CardBase* sourceCard, const std::vector<CardBase*>& cardList,
-                                                      bool isUp, bool sameSuit) {
+std::vector<CardBase*> GamePlayControl::GetStreakCard(const CardBase* sourceCard,
+                                                      const std::vector<CardBase*>& cardList, bool isUp,
+                                                      bool sameSuit) {
     std::vector<CardBase*> out;
     for (CardBase* c : cardList) {
         const bool suitOk = sameSuit ? c->suit == sourceCard->suit : (c->suit + sourceCard->suit) % 2 != 0;
@@ -468,14 +486,16 @@ engine::Task<> GamePlayControl::PlayMagiceCardMove(CardBase* magicCard) {
     auto& stack = source ? source->cardStack : cardDeck->cardStack;
     auto it = std::find(stack.begin(), stack.end(), magicCard);
     // The player may have played on meanwhile (an undo can bury the card deeper, never free it).
-    if (!source || !IsAnchor(source->anchorIndex) || it == stack.end() || magicCard->flip || isWin || autoPlaying) {
+    if (!source || !IsAnchor(source->anchorIndex) || it == stack.end() || magicCard->flip || isWin ||
+        autoPlaying) {
         engine::Log::Info("magic wand: its card is no longer face down in a column");
         co_return;
     }
     const int index = static_cast<int>(it - stack.begin());
     const bool face = magicCard->flip;
     stack.erase(it);
-    MoveHistory::Instance().Add(Move::CreateMove(source->anchorIndex, drawIndex, 1, false, 0, false, index, face));
+    MoveHistory::Instance().Add(
+        Move::CreateMove(source->anchorIndex, drawIndex, 1, false, 0, false, index, face));
     cardDraw->SmartMove({magicCard}, source, [this] {
         cardDraw->SetRefresh();
         DoShowHint(true);

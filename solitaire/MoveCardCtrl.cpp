@@ -147,14 +147,18 @@ void HintMoveCtrl::SetState(State s, int delay) {
     }
 }
 
-int64_t HintMoveCtrl::GetTickCount() { return static_cast<int64_t>(engine::Time::unscaledTime() * 1000.0); }
+int64_t HintMoveCtrl::GetTickCount() {
+    return static_cast<int64_t>(engine::Time::unscaledTime() * 1000.0);
+}
 
-void HintMoveCtrl::HintMove(const std::vector<CardBase*>& cards, engine::GameObject* hint, Callback callback) {
+void HintMoveCtrl::HintMove(const std::vector<CardBase*>& cards, engine::GameObject* hint,
+                            Callback callback) {
     TableServices::PlaySound("UseHint");
     Set(cards);
     finCallback = std::move(callback);
     hintGo = hint;
-    movePosition = sourceSlot ? sourceSlot->GetEmptyPosition(static_cast<int>(cards.size())) : std::vector<Vec3>{};
+    movePosition =
+        sourceSlot ? sourceSlot->GetEmptyPosition(static_cast<int>(cards.size())) : std::vector<Vec3>{};
     if (!movePosition.empty()) {
         hintMovePosition = movePosition[0];
         hintMovePosition.y -= std::fabs(movePosition.back().y - movePosition.front().y) / 2;
@@ -181,7 +185,8 @@ void HintMoveCtrl::OnUpdate() {
             break;
         case State::hint_move: {
             if (cardList.empty() || movePosition.empty()) break;
-            if (speed == 0) speed = Vec3::Distance(cardList[0]->GetPosition(), movePosition[0]) * 300.0f / 128.0f;
+            if (speed == 0)
+                speed = Vec3::Distance(cardList[0]->GetPosition(), movePosition[0]) * 300.0f / 128.0f;
             const float step = speed * engine::Time::deltaTime();
             bool all = true;
             for (size_t i = 0; i < cardList.size() && i < movePosition.size(); ++i) {
@@ -190,7 +195,8 @@ void HintMoveCtrl::OnUpdate() {
                 if (!IsClose(next, movePosition[i])) all = false;
             }
             if (hintGo)
-                hintGo->transform()->setPosition(StepToward(hintGo->transform()->position(), hintMovePosition, step));
+                hintGo->transform()->setPosition(
+                    StepToward(hintGo->transform()->position(), hintMovePosition, step));
             if (all) SetState(State::hide_all, 500);
             break;
         }

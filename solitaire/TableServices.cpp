@@ -9,11 +9,15 @@ TableServices& TableServices::Get() {
     return services;
 }
 
-void TableServices::Reset() { Get() = TableServices{}; }
+void TableServices::Reset() {
+    Get() = TableServices{};
+}
 
 void TableServices::PlaySound(const std::string& name) {
-    if (auto& fn = Get().playSound) fn(name);
-    else engine::Audio::Play(name);
+    if (auto& fn = Get().playSound)
+        fn(name);
+    else
+        engine::Audio::Play(name);
 }
 
 void TableServices::Analytics(const std::string& operation, const std::string& a, const std::string& b) {

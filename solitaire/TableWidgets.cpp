@@ -8,8 +8,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Template.h"
-#include "engine/TimedTasks.h"
 #include "engine/Time.h"
+#include "engine/TimedTasks.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -66,14 +66,19 @@ void UIHint::Show(bool show) {
     if (!show) PlayShiningAni(false);
 }
 
-bool UIHint::IsShowing() const { return gameObject()->activeSelf(); }
+bool UIHint::IsShowing() const {
+    return gameObject()->activeSelf();
+}
 
 void UIHint::SetSize(float w, float h) {
     mSize = {w, h};
-    if (auto* rt = gameObject()->GetComponent<engine::RectTransform>()) rt->setSizeDelta({w + margin, h + margin});
+    if (auto* rt = gameObject()->GetComponent<engine::RectTransform>())
+        rt->setSizeDelta({w + margin, h + margin});
 }
 
-void UIHint::SetPosition(Vec3 world) { transform()->setPosition(world); }
+void UIHint::SetPosition(Vec3 world) {
+    transform()->setPosition(world);
+}
 
 void UIHint::PlayShiningAni(bool on) {
     mShining = on;
@@ -83,7 +88,8 @@ void UIHint::PlayShiningAni(bool on) {
     img->setAlpha(0.8f);
     if (!on) return;
     mShineStart = engine::Time::unscaledTime();
-    engine::Tweens::To<float>(img, [img] { return img->color().a; }, [img](float a) { img->setAlpha(a); }, 0.2f, 0.5f)
+    engine::Tweens::To<float>(
+        img, [img] { return img->color().a; }, [img](float a) { img->setAlpha(a); }, 0.2f, 0.5f)
         .SetLoops(6, engine::LoopType::Yoyo);
 }
 
@@ -107,13 +113,18 @@ void UIAutoComplete::Show(bool show, std::function<void(bool)> cb) {
     if (RoundOrder() > 1) {
         guideFingerGo->SetActive(false);
     } else if (!guideFingerGo->activeSelf()) {
-        TimedTasks::Delay(1.0, [this] {
-            if (IsShow() && guideFingerGo) guideFingerGo->SetActive(true);
-        }, {}, this);
+        TimedTasks::Delay(
+            1.0,
+            [this] {
+                if (IsShow() && guideFingerGo) guideFingerGo->SetActive(true);
+            },
+            {}, this);
     }
 }
 
-bool UIAutoComplete::IsShow() const { return panel && panel->activeSelf(); }
+bool UIAutoComplete::IsShow() const {
+    return panel && panel->activeSelf();
+}
 
 void UIAutoComplete::OnConfirmBtn() {
     if (auto cb = std::move(callback)) {
@@ -121,11 +132,14 @@ void UIAutoComplete::OnConfirmBtn() {
         cb(true);
     }
     lastTrigger = "Out";
-    TimedTasks::Delay(1.0, [this] {
-        if (!IsShow()) return;
-        panel->SetActive(false);
-        if (guideFingerGo) guideFingerGo->SetActive(false);
-    }, {}, this);
+    TimedTasks::Delay(
+        1.0,
+        [this] {
+            if (!IsShow()) return;
+            panel->SetActive(false);
+            if (guideFingerGo) guideFingerGo->SetActive(false);
+        },
+        {}, this);
     if (auto& bars = TableServices::Get().showTopAndBottom) bars(false);
     TableServices::Analytics("SendAutoCompleteEvent", "auto_complete_click", SixDigits(RoundOrder()));
 }
@@ -155,7 +169,8 @@ void UICardScoreEffect::Init(int score) {
     auto* text = shown->GetComponent<engine::Text>();
     text->setAlpha(1);
     engine::Tweens::Kill(text);
-    engine::Tweens::To<float>(text, [text] { return text->color().a; }, [text](float a) { text->setAlpha(a); }, 0.0f, 0.6f)
+    engine::Tweens::To<float>(
+        text, [text] { return text->color().a; }, [text](float a) { text->setAlpha(a); }, 0.0f, 0.6f)
         .SetDelay(1.2f);
 }
 
@@ -169,8 +184,8 @@ void UICardSiteEffect::Init(int suit) {
     if (auto* img = effectObjs[suit]->GetComponent<engine::Image>()) {
         engine::Tweens::Kill(img);
         img->setAlpha(0.85f);
-        engine::Tweens::To<float>(img, [img] { return img->color().a; }, [img](float a) { img->setAlpha(a); }, 0.0f,
-                                  0.7f);
+        engine::Tweens::To<float>(
+            img, [img] { return img->color().a; }, [img](float a) { img->setAlpha(a); }, 0.0f, 0.7f);
     }
 }
 
@@ -202,8 +217,8 @@ GameObject* EffectPool::Make(const std::string& key, const std::string& folder) 
     } else {
         auto* view = go->AddComponent<UICardSiteEffect>();
         for (int s = 0; s < 4; ++s) {
-            engine::Image* img = MakeImage(go, KelvaraGame::Define::GetSuitString(s).c_str(), {180, 180},
-                                           {1, 1, 1, 0.8f});
+            engine::Image* img =
+                MakeImage(go, KelvaraGame::Define::GetSuitString(s).c_str(), {180, 180}, {1, 1, 1, 0.8f});
             img->setSprite(CardBase::GetSprite("Color-" + KelvaraGame::Define::GetSuitString(s) + "-0"));
             view->effectObjs.push_back(img->gameObject());
         }
@@ -228,12 +243,15 @@ GameObject* EffectPool::PopEffect(const std::string& key, float duration, const 
     }
     if (!go->activeSelf()) go->SetActive(true);
     engine::Handle<GameObject> handle(go);
-    TimedTasks::Delay(duration, [this, key, handle] {
-        if (GameObject* g = handle.get()) {
-            effects[key].push_back(handle);
-            g->SetActive(false);
-        }
-    }, "effect_" + key, go);
+    TimedTasks::Delay(
+        duration,
+        [this, key, handle] {
+            if (GameObject* g = handle.get()) {
+                effects[key].push_back(handle);
+                g->SetActive(false);
+            }
+        },
+        "effect_" + key, go);
     return go;
 }
 
@@ -245,17 +263,20 @@ void CardSite::PlayOnSiteAnimation(KelvaraGame::Define::CardSuit suit) {
         effect->transform()->setPosition(GetPosition());
         if (auto* view = effect->GetComponent<UICardSiteEffect>()) view->Init(suit);
     }
-    TimedTasks::Delay(0.2, [this] {
-        GamePlayControl* ctrl = gameCtrl;
-        if (!ctrl) return;
-        if (ctrl->autoPlaying) {
-            ctrl->cardCombo += 1;
-            if (ctrl->cardCombo > 14) return;
-        }
-        int n = ctrl->cardCombo % 7;
-        if (n == 0) n = 7;
-        TableServices::PlaySound(FormatName("CardSiteIn{0:00}", n));
-    }, {}, this);
+    TimedTasks::Delay(
+        0.2,
+        [this] {
+            GamePlayControl* ctrl = gameCtrl;
+            if (!ctrl) return;
+            if (ctrl->autoPlaying) {
+                ctrl->cardCombo += 1;
+                if (ctrl->cardCombo > 14) return;
+            }
+            int n = ctrl->cardCombo % 7;
+            if (n == 0) n = 7;
+            TableServices::PlaySound(FormatName("CardSiteIn{0:00}", n));
+        },
+        {}, this);
 }
 
 // --- the deal ---
@@ -297,12 +318,13 @@ engine::Task<> DealCardsAni::DoDeal() {
                 if (i >= round->cardList.size() || round->cardList[i].empty()) continue;
                 const CardSolvableItem item = round->cardList[i].front();
                 round->cardList[i].erase(round->cardList[i].begin());
-                auto it = std::find_if(deck.begin(), deck.end(),
-                                       [&](CardBase* c) { return c->suit == item.suit && c->rank == item.rank; });
+                auto it = std::find_if(deck.begin(), deck.end(), [&](CardBase* c) {
+                    return c->suit == item.suit && c->rank == item.rank;
+                });
                 if (it == deck.end()) {
                     // A round naming a card twice or a card not in the pack: skip it, so the deal ends.
-                    engine::Log::Error("deal: no card " + std::to_string(item.suit) + "-" + std::to_string(item.rank) +
-                                       " left for column " + std::to_string(i));
+                    engine::Log::Error("deal: no card " + std::to_string(item.suit) + "-" +
+                                       std::to_string(item.rank) + " left for column " + std::to_string(i));
                     continue;
                 }
                 card = *it;

@@ -30,7 +30,7 @@ class CardAnchor;
 class UIHint : public engine::Component {
 public:
     const char* TypeName() const override { return "UIHint"; }
-    static constexpr float margin = 20;           // added around the hinted cards
+    static constexpr float margin = 20;            // added around the hinted cards
     static constexpr double protectSeconds = 0.3;  // a shine cannot be hidden right after it starts
 
     void Show(bool show);
@@ -90,14 +90,15 @@ public:
     static EffectPool& Instance();
 
     // An effect object for duration seconds; null for a name the pool does not keep.
-    engine::GameObject* PopEffect(const std::string& key, float duration, const std::string& folder = "eff_prefab");
+    engine::GameObject* PopEffect(const std::string& key, float duration,
+                                  const std::string& folder = "eff_prefab");
     // Objects made so far per name (alive and idle).
     int Made(const std::string& key) const;
     // Drops every object (a new table scene).
     void Reset();
 
     std::map<std::string, std::vector<engine::Handle<engine::GameObject>>> effects{{CARD_SITE_IN, {}},
-                                                                                  {SCORE_IN, {}}};
+                                                                                   {SCORE_IN, {}}};
 
 private:
     engine::GameObject* Make(const std::string& key, const std::string& folder);

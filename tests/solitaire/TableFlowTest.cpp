@@ -1,8 +1,8 @@
 // The controller's flows seen from outside: deals, the saved table across a restart of the
 // app, the settled-table guard, undo of every move kind through gestures, the combo sounds.
-#include "tests/solitaire/TableSceneSupport.h"
-
 #include <set>
+
+#include "tests/solitaire/TableSceneSupport.h"
 
 namespace tabletest {
 namespace {
@@ -110,11 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpoilCase{"blank column", "SaveHistory_CardAnchor_7", "", ""},
         SpoilCase{"bad date", "SaveHistory_DateTime", "13/45/2026", ""},
-        SpoilCase{"card twice", "SaveHistory_CardSite_0",
-                  R"({"anchorIndex":0,"cards":[{"suit":0,"rank":1,"flip":true},{"suit":0,"rank":1,"flip":true}]})",
-                  "saved table discarded"},
-        SpoilCase{"foundation out of order", "SaveHistory_CardSite_1", R"({"anchorIndex":1,"cards":[{"suit":1,"rank":5,"flip":true}]})",
-                  "saved table discarded"},
+        SpoilCase{
+            "card twice", "SaveHistory_CardSite_0",
+            R"({"anchorIndex":0,"cards":[{"suit":0,"rank":1,"flip":true},{"suit":0,"rank":1,"flip":true}]})",
+            "saved table discarded"},
+        SpoilCase{"foundation out of order", "SaveHistory_CardSite_1",
+                  R"({"anchorIndex":1,"cards":[{"suit":1,"rank":5,"flip":true}]})", "saved table discarded"},
         SpoilCase{"not a pile", "SaveHistory_CardDraw", "{oops", "saved table discarded"},
         SpoilCase{"unknown level", "SaveHistory_Level", "999999999", "no catalogue level"}),
     [](const auto& info) {
@@ -155,10 +156,14 @@ TEST_F(FlowTest, EveryMoveKindMadeByGestureIsUndoneExactly) {
         const int scoreBefore = Stats::Instance().score;
         Play(actions[i]);
         const GameAction& a = actions[i];
-        std::string kind = a.type == GameAction::draw ? "draw" : a.type == GameAction::recycle ? "recycle" : "";
+        std::string kind = a.type == GameAction::draw      ? "draw"
+                           : a.type == GameAction::recycle ? "recycle"
+                                                           : "";
         if (a.type == GameAction::move)
-            kind = std::string(IsSite(a.from) ? "site" : a.from == drawIndex ? "waste" : "column") + ">" +
-                   (IsSite(a.to) ? "site" : "column");
+            kind = std::string(IsSite(a.from)        ? "site"
+                               : a.from == drawIndex ? "waste"
+                                                     : "column") +
+                   ">" + (IsSite(a.to) ? "site" : "column");
         // Undo every fourth step and every kind the first time it is seen.
         if (kinds.insert(kind).second || i % 4 == 0) {
             if (ctrl->isWin) break;

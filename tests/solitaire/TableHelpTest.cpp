@@ -56,20 +56,23 @@ std::vector<HintCase> HintCases() {
     std::vector<CardModel> spades5;
     for (int r = 1; r <= 5; ++r) spades5.push_back(C(0, r));
     std::vector<HintCase> v;
-    v.push_back({"run over face-down onto column", Table({{7, {Down(0, 5), C(1, 9)}}, {8, {C(0, 10)}}}), 1, 1, 9, 8});
+    v.push_back(
+        {"run over face-down onto column", Table({{7, {Down(0, 5), C(1, 9)}}, {8, {C(0, 10)}}}), 1, 1, 9, 8});
     v.push_back({"run over face-down to foundation", Table({{7, {Down(0, 5), C(1, 1)}}}), 1, 1, 1, 0});
-    v.push_back({"whole single column onto a card",
-                 Table({{7, {C(1, 9)}}, {8, {Down(2, 4), C(0, 10)}}}), 2, 1, 9, 8});
+    v.push_back({"whole single column onto a card", Table({{7, {C(1, 9)}}, {8, {Down(2, 4), C(0, 10)}}}), 2,
+                 1, 9, 8});
     v.push_back({"lone ace skips step 2, goes home in step 3", Table({{7, {C(1, 1)}}}), 3, 1, 1, 0});
     v.push_back({"waste top onto column", Table({{5, {C(1, 9)}}, {7, {Down(2, 3), C(0, 10)}}}), 4, 1, 9, 7});
     v.push_back({"a waste card below the top shines the stock",
                  Table({{5, {C(1, 9), C(3, 4)}}, {7, {Down(2, 3), C(0, 10)}}}), 4, -1, -1, -1});
-    v.push_back({"a stock card shines the stock", Table({{6, {Down(1, 9)}}, {7, {Down(2, 3), C(0, 10)}}}), 4, -1, -1, -1});
+    v.push_back({"a stock card shines the stock", Table({{6, {Down(1, 9)}}, {7, {Down(2, 3), C(0, 10)}}}), 4,
+                 -1, -1, -1});
     v.push_back({"foundation card back to let a run follow",
                  Table({{0, spades5}, {9, {Down(2, 2), C(1, 6)}}, {10, {Down(2, 3), C(3, 4)}}}), 5, 0, 5, 9});
-    v.push_back({"freeing the foundation's next card",
-                 Table({{0, {C(0, 1), C(0, 2)}}, {7, {Down(1, 12), C(0, 3), C(1, 2)}}, {8, {Down(1, 11), C(2, 3)}}}), 6,
-                 1, 2, 8});
+    v.push_back(
+        {"freeing the foundation's next card",
+         Table({{0, {C(0, 1), C(0, 2)}}, {7, {Down(1, 12), C(0, 3), C(1, 2)}}, {8, {Down(1, 11), C(2, 3)}}}),
+         6, 1, 2, 8});
     TableModel dead;
     for (int i = 0; i < 7; ++i) dead.piles[anchorIndex + i] = {Down(1, 13 - i), C(0, 2 + i)};
     v.push_back({"nothing to do", dead, 0, 0, 0, -1});
@@ -158,9 +161,12 @@ TEST_F(HelpTest, AutoCompleteIsOfferedOnlyWhenTheRestCanBePlayedAlone) {
         int n = 0;
         for (int s = 0; s < 4; ++s)
             for (int r = 13; r >= 1; --r, ++n) {
-                if (n < stock) t.piles[deckIndex].push_back(Down(s, r));
-                else if (n < stock + waste) t.piles[drawIndex].push_back(C(s, r));
-                else t.piles[anchorIndex + n % 7].push_back(C(s, r, !(oneDown && n == stock + waste)));
+                if (n < stock)
+                    t.piles[deckIndex].push_back(Down(s, r));
+                else if (n < stock + waste)
+                    t.piles[drawIndex].push_back(C(s, r));
+                else
+                    t.piles[anchorIndex + n % 7].push_back(C(s, r, !(oneDown && n == stock + waste)));
             }
         return t;
     };
@@ -202,8 +208,10 @@ TEST_F(HelpTest, ConfirmedAutoPlayPutsEveryCardHomeWithEffectsOnEveryThirdCard) 
     TableModel t;
     for (int r = 13; r >= 1; --r)
         for (int s = 0; s < 4; ++s) {
-            if (r > 10) t.piles[deckIndex].push_back(Down(s, r));
-            else t.piles[anchorIndex + s].push_back(C(s, r));
+            if (r > 10)
+                t.piles[deckIndex].push_back(Down(s, r));
+            else
+                t.piles[anchorIndex + s].push_back(C(s, r));
         }
     Place(t);
     ASSERT_TRUE(ctrl->CheckGamePoint());
@@ -227,8 +235,10 @@ TEST_F(HelpTest, AutoPlayThatCannotReachAHomeCardGivesThePlayerTheTableBack) {
     TableModel t;
     for (int s = 0; s < 4; ++s)
         for (int r = 1; r <= 13; ++r) {
-            if (s == 1) t.piles[deckIndex].push_back(Down(s, r));  // the ace of hearts is drawn first
-            else t.piles[s].push_back(C(s, r));
+            if (s == 1)
+                t.piles[deckIndex].push_back(Down(s, r));  // the ace of hearts is drawn first
+            else
+                t.piles[s].push_back(C(s, r));
         }
     Place(t);
     ASSERT_TRUE(ctrl->CheckGamePoint());
@@ -252,13 +262,15 @@ struct WandCase {
 TEST_F(HelpTest, TheWandPicksTheMostUsefulHiddenCard) {
     const std::vector<WandCase> cases = {
         {"a chain from the stock reaches below it",
-         Table({{7, {Down(1, 7), C(2, 12)}}, {8, {Down(3, 5), C(0, 8)}}, {9, {C(1, 5)}}, {6, {Down(2, 6)}}}), 1, 7},
+         Table({{7, {Down(1, 7), C(2, 12)}}, {8, {Down(3, 5), C(0, 8)}}, {9, {C(1, 5)}}, {6, {Down(2, 6)}}}),
+         1, 7},
         {"a candidate with at most one card below",
          Table({{7, {Down(1, 7), Down(0, 6), C(2, 12)}}, {8, {Down(3, 5), C(0, 8)}}}), 1, 7},
         {"the foundation's next card under a column top of its suit",
          Table({{1, {C(1, 1), C(1, 2)}}, {7, {Down(1, 3), C(0, 9)}}, {8, {Down(2, 6), C(1, 4)}}}), 1, 3},
         {"otherwise the lowest hidden card of the first column with one",
-         Table({{7, {C(0, 13)}}, {8, {Down(1, 10), Down(2, 11), C(0, 2)}}, {9, {Down(3, 4), C(2, 9)}}}), 1, 10},
+         Table({{7, {C(0, 13)}}, {8, {Down(1, 10), Down(2, 11), C(0, 2)}}, {9, {Down(3, 4), C(2, 9)}}}), 1,
+         10},
     };
     Build();
     for (const auto& c : cases) {

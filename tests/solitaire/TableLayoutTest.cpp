@@ -20,7 +20,8 @@ void ExpectLaidOut(bool leftHand) {
         if (IsAnchor(p)) {
             for (float dy : ColumnCardOffsets(pile->ToModel())) want.push_back({anchor.x, anchor.y + dy});
         } else if (p == drawIndex) {
-            for (WastePlace w : WasteRestingPlaces(pile->Count())) want.push_back({anchor.x + WastePlaceOffset(w), anchor.y});
+            for (WastePlace w : WasteRestingPlaces(pile->Count()))
+                want.push_back({anchor.x + WastePlaceOffset(w), anchor.y});
         } else {
             want.assign(pile->Count(), anchor);
         }

@@ -1,9 +1,9 @@
 // Whole deals played through the pointer: the solver's winning line is the script, every
 // move is a drag onto its pile and every draw or recycle a tap on the stock, and after each
 // step the scene's table must equal the game's own rules playing the same step.
-#include "tests/solitaire/TableSceneSupport.h"
-
 #include <ostream>
+
+#include "tests/solitaire/TableSceneSupport.h"
 
 namespace tabletest {
 namespace {
@@ -15,7 +15,8 @@ struct PlayCase {
 };
 
 void PrintTo(const PlayCase& c, std::ostream* os) {
-    *os << (c.draw3 ? "draw-3" : "draw-1") << (c.leftHand ? ", left hand" : ", right hand") << ", level " << c.level;
+    *os << (c.draw3 ? "draw-3" : "draw-1") << (c.leftHand ? ", left hand" : ", right hand") << ", level "
+        << c.level;
 }
 
 class TablePlayTest : public TableTest, public ::testing::WithParamInterface<PlayCase> {};

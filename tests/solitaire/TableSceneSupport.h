@@ -9,13 +9,13 @@
 #include "data/ClientManager.h"
 #include "data/DataStatistics.h"
 #include "engine/Engine.h"
-#include "engine/Task.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/TimedTasks.h"
+#include "engine/Task.h"
 #include "engine/Time.h"
+#include "engine/TimedTasks.h"
 #include "engine/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/EventDefine.h"
@@ -52,9 +52,8 @@ protected:
         GameHooks::SetStore(&store);
         TearScene();
         TableServices::Get().playSound = [this](const std::string& s) { sounds.push_back(s); };
-        TableServices::Get().analytics = [this](const std::string& op, const std::string& a, const std::string&) {
-            analytics.push_back(op + ":" + a);
-        };
+        TableServices::Get().analytics = [this](const std::string& op, const std::string& a,
+                                                const std::string&) { analytics.push_back(op + ":" + a); };
         TableServices::Get().showNoMoreMoveWnd = [this] { noMoreMoveShown += 1; };
         TableServices::Get().playResultAnim = [this] { celebrations += 1; };
     }
@@ -154,7 +153,9 @@ protected:
     void Play(const GameAction& a) {
         switch (a.type) {
             case GameAction::draw:
-            case GameAction::recycle: TapStock(); break;
+            case GameAction::recycle:
+                TapStock();
+                break;
             case GameAction::move: {
                 CardSlot* from = Pile(a.from);
                 ASSERT_GE(from->Count(), a.count);
@@ -167,9 +168,10 @@ protected:
 
     // Puts a table on the scene the way a player gets one back: as a saved table, resumed.
     void ArrangeTable(const TableModel& t, int level = 1) {
-        static const char* keys[] = {"CardSite_0", "CardSite_1", "CardSite_2", "CardSite_3", "",
-                                     "CardDraw", "CardDeck", "CardAnchor_7", "CardAnchor_8", "CardAnchor_9",
-                                     "CardAnchor_10", "CardAnchor_11", "CardAnchor_12", "CardAnchor_13"};
+        static const char* keys[] = {
+            "CardSite_0",    "CardSite_1",    "CardSite_2",    "CardSite_3",   "",
+            "CardDraw",      "CardDeck",      "CardAnchor_7",  "CardAnchor_8", "CardAnchor_9",
+            "CardAnchor_10", "CardAnchor_11", "CardAnchor_12", "CardAnchor_13"};
         for (int p = 0; p < pileCount; ++p)
             if (p != emptyIndex) store.Save(std::string("SaveHistory_") + keys[p], t.PileToJsonString(p));
         store.Save("Stats", Stats().ToJsonString());
