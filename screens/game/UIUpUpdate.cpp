@@ -1,6 +1,8 @@
 #include "screens/game/UIUpUpdate.h"
 
 #include "data/ClientManager.h"
+#include "framework/FlyItem.h"
+#include "framework/Helper.h"
 #include "framework/UIManager.h"
 
 void UIUpUpdate::OnAfterHide() {
@@ -12,4 +14,7 @@ void UIUpUpdate::OnAfterHide() {
         client->AddCoin(kGiftCoins);
         client->AddFishFood(kGiftFishFood);
     }
+    // Granted first, so the counters count to the records the icons arrive at.
+    Helper::FlyItemIcon(FlyItem::kCoin, kGiftCoins, nullptr, false);
+    Helper::FlyItemIcon(FlyItem::kFishFood, kGiftFishFood, nullptr, false);
 }

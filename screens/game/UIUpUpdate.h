@@ -1,6 +1,6 @@
 #pragma once
 // The returning-player gift window (window id 32): after hiding it opens the home
-// screen and grants the gift.
+// screen, grants the gift and flies its coins and food to their counters.
 #include "framework/WndBase.h"
 
 class UIUpUpdate : public WndBase {

@@ -5,6 +5,7 @@
 #include "data/ClientManager.h"
 #include "data/DataSetting.h"
 #include "engine/Audio.h"
+#include "framework/FlyItem.h"
 #include "framework/GameMusic.h"
 #include "engine/Application.h"
 #include "engine/DrawingTypes.h"
@@ -23,23 +24,10 @@
 #include "screens/game/MainWnd.h"
 #include "screens/game/NewOldWnd.h"
 #include "services/DataOrder.h"
-#include "tests/engine/TestSupport.h"
+#include "tests/framework/FrameworkTest.h"
 
-class BootChainTest : public ::testing::Test {
+class BootChainTest : public FrameworkTest {
 protected:
-    void SetUp() override { Fresh(); }
-    void TearDown() override { Fresh(); }
-    static void Fresh() {
-        engine::TimedTasks::Reset();
-        engine::Flows::Reset();
-        engine::Scene::Current().Clear();
-        singleton_detail::ResetAll();
-        Messenger::Cleanup();
-        ScheduleManager::ApplicationIsQuitting = false;
-        engine::Time::Reset();
-        engine::Application::ResetStateForTest();
-        engine::RegisterDrawingTypes();  // templates name the engine's components
-    }
     static ScheduleManager* Boot() {
         app::BuildFirstScene(app::Options{});
         auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
@@ -96,4 +84,23 @@ TEST_F(BootChainTest, switching_music_off_stops_the_legacy_player_and_does_nothi
     engine::Engine::Get().StepFrames(90);
     EXPECT_EQ(source->volume, 0.0f);
     EXPECT_TRUE(source->mute);
+}
+
+TEST_F(BootChainTest, the_returning_players_gift_is_granted_then_flown_to_the_counters) {
+    ASSERT_TRUE(Boot()->inited());
+    auto* client = ClientManager::Instance();
+    const double coins = client->UserData().Coin;
+    const int food = client->UserData().FishFoodNum;
+    std::vector<std::pair<int, double>> counted;  // amount, record when the counter starts
+    FlyItemTargets targets;
+    targets.topCoinChangeAnim = [&](int n, float, bool) { counted.emplace_back(n, client->UserData().Coin); };
+    targets.foodChangeAnim = [&](int n, float, bool) { counted.emplace_back(n, client->UserData().FishFoodNum); };
+    FlyItem::SetTargets(targets);
+    UIManager::Instance()->ShowWnd(eUi_upUpdateWnd);
+    UIManager::Instance()->HideWnd(eUi_upUpdateWnd);
+    engine::Engine::Get().StepFrames(120);
+    EXPECT_EQ(client->UserData().Coin, coins + 2500);
+    EXPECT_EQ(client->UserData().FishFoodNum, food + 10);
+    EXPECT_EQ(counted, (std::vector<std::pair<int, double>>{{2500, coins + 2500}, {10, food + 10}}));
+    EXPECT_NE(UIManager::Instance()->SetWnd(eUi_mainWnd), nullptr);
 }
