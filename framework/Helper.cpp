@@ -99,28 +99,30 @@ void Helper::TryParseToString(const Json& json, const std::string& key, std::str
     value = text ? *text : defaultValue;
 }
 
+namespace {
+// A member's text form read by parse; none when missing, null or unreadable.
+template <class T>
+std::optional<T> ParseMember(const Helper::Json& json, const std::string& key,
+                             std::optional<T> (*parse)(const std::string&)) {
+    auto text = Helper::MemberText(json, key);
+    return text ? parse(*text) : std::nullopt;
+}
+}  // namespace
+
 void Helper::TryParseInt(const Json& json, const std::string& key, int& value, int defaultValue) {
-    auto text = MemberText(json, key);
-    auto parsed = text ? ParseInt(*text) : std::nullopt;
-    value = parsed ? *parsed : defaultValue;
+    value = ParseMember(json, key, &Helper::ParseInt).value_or(defaultValue);
 }
 
 void Helper::TryParseInt64(const Json& json, const std::string& key, int64_t& value, int64_t defaultValue) {
-    auto text = MemberText(json, key);
-    auto parsed = text ? ParseInt64(*text) : std::nullopt;
-    value = parsed ? *parsed : defaultValue;
+    value = ParseMember(json, key, &Helper::ParseInt64).value_or(defaultValue);
 }
 
 void Helper::TryParseFloat(const Json& json, const std::string& key, float& value, float defaultValue) {
-    auto text = MemberText(json, key);
-    auto parsed = text ? ParseFloat(*text) : std::nullopt;
-    value = parsed ? *parsed : defaultValue;
+    value = ParseMember(json, key, &Helper::ParseFloat).value_or(defaultValue);
 }
 
 void Helper::TryParseDouble(const Json& json, const std::string& key, double& value, double defaultValue) {
-    auto text = MemberText(json, key);
-    auto parsed = text ? ParseDouble(*text) : std::nullopt;
-    value = parsed ? *parsed : defaultValue;
+    value = ParseMember(json, key, &Helper::ParseDouble).value_or(defaultValue);
 }
 
 void Helper::TryParseBool(const Json& json, const std::string& key, bool& value, bool defaultValue) {
