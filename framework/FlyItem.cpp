@@ -15,6 +15,9 @@
 
 namespace {
 
+// Half of it is an icon's move to its counter, after its 0.5 s fade-in.
+constexpr float maxTimer = 1;
+
 struct Flight {
     int itemType = 0;
     int price = 0;
@@ -125,7 +128,7 @@ engine::Task<> Launch(std::shared_ptr<Flight> f, engine::Handle<engine::GameObje
             seq.AppendInterval(0.5f);
         }
         const bool edge = i == 0 || i == f->num - 1;
-        engine::Tween move = engine::Tweens::Move(view->transform(), to, 0.5f);
+        engine::Tween move = engine::Tweens::Move(view->transform(), to, maxTimer * 0.5f);
         if (edge) move.SetEase(engine::Ease::InBack);
         else move.SetEase(engine::Ease::InBack, 1.0f);
         seq.Append(move);

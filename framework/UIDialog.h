@@ -3,6 +3,7 @@
 // floating dialog that closes on the back key, and a queue of UI steps run one at a
 // time (open, close, play, stop, switch a status, wait). Buttons, status switches,
 // configured step lists and animation events fill the queue.
+#include <any>
 #include <functional>
 #include <typeinfo>
 #include <memory>
@@ -52,6 +53,7 @@ public:
     void Show(bool playAnim);
     void Close(bool playAnim);
     virtual void ShowWnd() { Show(true); }
+    virtual void ShowWnd(const std::vector<std::any>& /*wndParams*/) { Show(true); }
     void UpdateState();
     void ChangeReadyState(ReadyState st, bool isUpdate);
     bool PlayOpenAnimation();
