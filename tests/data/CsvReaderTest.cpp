@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "data/CsvReader.h"
+#include "tests/data/CaseNames.h"
 #include "tests/data/DataTestSupport.h"
 
 namespace {
 
 struct SplitCase {
+    const char* name;
     const char* line;
     std::vector<std::string> cells;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitCsvLineCases : public ::testing::TestWithParam<SplitCase> {};
 
@@ -25,24 +28,25 @@ TEST_P(SplitCsvLineCases, CutsCellsByTheQuotingRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitCsvLineCases,
-    ::testing::Values(SplitCase{"1,,3", {"1", "", "3"}},
-                      SplitCase{"1,2,", {"1", "2"}},                   // a final comma adds no cell
-                      SplitCase{"1,2,,", {"1", "2", ""}},
-                      SplitCase{"", {}},                                // an empty line has no cell
-                      SplitCase{",", {""}},
-                      SplitCase{",,", {"", ""}},
-                      SplitCase{"3,\"0,5\",x", {"3", "0,5", "x"}},      // a quoted cell holds commas
-                      SplitCase{"\"a\"\"b\"", {"a\"\"b"}},              // a doubled quote stays doubled
-                      SplitCase{"\"\"", {"\"\""}},                      // no units: a plain cell
-                      SplitCase{"\"\"\"", {"\"\"\""}},
-                      SplitCase{"\"a\"\"\"", {"a\"\""}},
-                      SplitCase{" \"a,b\"", {" \"a", "b\""}},           // quoted only at the very start
-                      SplitCase{"a\"b,c", {"a\"b", "c"}},
-                      SplitCase{"\"a\"b,c", {"a", "b", "c"}},           // the next cell starts right after
-                      SplitCase{"\"abc", {"\"abc"}},                    // no closing quote: plain
-                      SplitCase{"\"a,b", {"\"a", "b"}},
-                      SplitCase{"\"a\"\",x", {"a", "\"", "x"}},         // units given back to find a quote
-                      SplitCase{"x , y", {"x ", " y"}}));               // never trimmed
+    ::testing::Values(SplitCase{"empty middle cell", "1,,3", {"1", "", "3"}},
+                      SplitCase{"final comma adds no cell", "1,2,", {"1", "2"}},
+                      SplitCase{"two final commas add one empty cell", "1,2,,", {"1", "2", ""}},
+                      SplitCase{"empty line has no cell", "", {}},
+                      SplitCase{"lone comma", ",", {""}},
+                      SplitCase{"two commas", ",,", {"", ""}},
+                      SplitCase{"quoted cell holds commas", "3,\"0,5\",x", {"3", "0,5", "x"}},
+                      SplitCase{"doubled quote stays doubled", "\"a\"\"b\"", {"a\"\"b"}},
+                      SplitCase{"two quotes are a plain cell", "\"\"", {"\"\""}},
+                      SplitCase{"three quotes are a plain cell", "\"\"\"", {"\"\"\""}},
+                      SplitCase{"quoted cell ending in a doubled quote", "\"a\"\"\"", {"a\"\""}},
+                      SplitCase{"quoted only at the very start", " \"a,b\"", {" \"a", "b\""}},
+                      SplitCase{"quote inside a plain cell", "a\"b,c", {"a\"b", "c"}},
+                      SplitCase{"next cell starts right after the quote", "\"a\"b,c", {"a", "b", "c"}},
+                      SplitCase{"no closing quote is plain", "\"abc", {"\"abc"}},
+                      SplitCase{"no closing quote cut at the comma", "\"a,b", {"\"a", "b"}},
+                      SplitCase{"units given back to find a quote", "\"a\"\",x", {"a", "\"", "x"}},
+                      SplitCase{"never trimmed", "x , y", {"x ", " y"}}),
+    CaseName());
 
 struct Probe {
     int fishID = 0;
@@ -121,11 +125,13 @@ TEST(ReaderA, NumbersReadTheSameWithWhiteSpaceAndWhateverTheLocale) {
 }
 
 struct FailCase {
+    const char* name;
     const char* text;
     int line;
     int column;
     const char* says;
 };
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class ReaderAFailures : public ::testing::TestWithParam<FailCase> {};
 
@@ -145,13 +151,14 @@ TEST_P(ReaderAFailures, NameTheLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReaderAFailures,
-    ::testing::Values(FailCase{"", 1, 0, "empty"},
-                      FailCase{"fishID,price\n1,2\n2,x\n", 3, 2, "decimal"},
-                      FailCase{"fishID\n1.5\n", 2, 1, "whole number"},
-                      FailCase{"fishID\n1 2\n", 2, 1, "whole number"},
-                      FailCase{"price\ninf\n", 2, 1, "decimal"},
-                      FailCase{"price\n1e\n", 2, 1, "decimal"},
-                      FailCase{"view,list\na,\"1,2\"\n", 2, 2, "list"}));
+    ::testing::Values(FailCase{"empty text", "", 1, 0, "empty"},
+                      FailCase{"word for a decimal", "fishID,price\n1,2\n2,x\n", 3, 2, "decimal"},
+                      FailCase{"fraction for a whole number", "fishID\n1.5\n", 2, 1, "whole number"},
+                      FailCase{"two numbers in one cell", "fishID\n1 2\n", 2, 1, "whole number"},
+                      FailCase{"infinity is not a number", "price\ninf\n", 2, 1, "decimal"},
+                      FailCase{"exponent without digits", "price\n1e\n", 2, 1, "decimal"},
+                      FailCase{"cell for a list field", "view,list\na,\"1,2\"\n", 2, 2, "list"}),
+    CaseName());
 
 TEST(ReaderA, ALineOfOnlyUnknownColumnsIsDropped) {
     EXPECT_TRUE(LoadCsvRecords<Probe>("other,#x\n1,2\n").empty());
@@ -193,15 +200,16 @@ TEST_P(ReaderBFailures, NameTheLineAndColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReaderBFailures,
-    ::testing::Values(FailCase{"", 1, 0, "empty"},
-                      FailCase{"id,a,b\n5,1,2,3\n", 2, 4, "more cells"},
-                      FailCase{"id,a\n5,1\n5,2\n", 3, 1, "already used on line 2"},
-                      FailCase{"id,a\n5,1\n\n", 3, 0, "empty line"},
-                      FailCase{"id,a\n5,1\n\n\n6,1\n", 3, 0, "empty line"},
-                      FailCase{"id,a\nx,1\n", 2, 1, "not a whole number"},
-                      FailCase{"id,a\n2.5,1\n", 2, 1, "not a whole number"},
-                      FailCase{"id,a,a\n1,2\n1,2\n", 3, 1, "already used"},
-                      FailCase{"id,a,a\n1,2,3\n", 2, 3, "twice"}));
+    ::testing::Values(FailCase{"empty text", "", 1, 0, "empty"},
+                      FailCase{"more cells than columns", "id,a,b\n5,1,2,3\n", 2, 4, "more cells"},
+                      FailCase{"repeated key", "id,a\n5,1\n5,2\n", 3, 1, "already used on line 2"},
+                      FailCase{"empty last line", "id,a\n5,1\n\n", 3, 0, "empty line"},
+                      FailCase{"empty line between rows", "id,a\n5,1\n\n\n6,1\n", 3, 0, "empty line"},
+                      FailCase{"word for a key", "id,a\nx,1\n", 2, 1, "not a whole number"},
+                      FailCase{"fraction for a key", "id,a\n2.5,1\n", 2, 1, "not a whole number"},
+                      FailCase{"repeated key under a doubled column", "id,a,a\n1,2\n1,2\n", 3, 1, "already used"},
+                      FailCase{"doubled column in one row", "id,a,a\n1,2,3\n", 2, 3, "twice"}),
+    CaseName());
 
 TEST(ReaderB, RequiredAndNumberedCellsFailAtTheirCell) {
     auto table = SimpleParseCsv("id,n1,n2,n3\n1, 4 ,,x\n");

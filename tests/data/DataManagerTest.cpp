@@ -8,6 +8,7 @@
 
 #include "engine/Paths.h"
 #include "framework/GameSaveData.h"
+#include "tests/data/CaseNames.h"
 #include "tests/data/DataTestSupport.h"
 
 namespace {
@@ -248,6 +249,7 @@ struct GateCase {
     int frqAfter;
     bool saved;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class VideoOfferGate : public DataTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -275,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"limit_used_still_resets_frequency", {{1, 3, 2}}, 1, 2, 5, false, 0, true},
                       GateCase{"latest_tier_first", {{1, 0, 1}, {5, 0, 4}}, 6, 2, 7, true, 0, true},
                       GateCase{"no_tiers", {}, 1, 0, 0, false, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(DataTest, TheResultScreenOfferShowsOnTheThirdChance) {
     ASSERT_TRUE(Run(Client().Init()));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/TableLoaders.h"
+#include "tests/data/CaseNames.h"
 
 namespace {
 
@@ -95,12 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "presentGuide"},
         LoadFault{"empty piece in the guide range", P(tables::ParseBehaviorConfig), kBehHead + "1,0,1,\"0,\",1,0,1,hi\n",
                   2, 4, "presentGuide"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    CaseName());
 
 // Header-named tables (reader A).
 INSTANTIATE_TEST_SUITE_P(
@@ -136,12 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFault{"two fish with one id", P(tables::ParseFishConfig), "id,view\n3,a\n3,b\n", 3, 1, "already used"},
         LoadFault{"two celebrations with one id", P(tables::ParseResultAnimationConfig), "id,view\n1,a\n1,b\n", 3, 1,
                   "already used"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return n;
-    });
+    CaseName());
 
 TEST(LevelTable, ReadsPrizesUnlocksAndNumbersWithWhiteSpace) {
     auto rows = tables::ParseLevelConfig(kLevelHead + " 1 , 10 ,7,2,1.5,8,301,9,4\n", "csv/T");
