@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "data/TableLoaders.h"
@@ -240,6 +241,25 @@ TEST_F(ShippedTables, EarlierVideoOfferTiersAreNeverLooserThanLaterOnes) {
             EXPECT_LE((*list)[i - 1].limit, (*list)[i].limit);
         }
     }
+}
+
+// Names, descriptions and pack names are text keys: each must have its English text.
+TEST_F(ShippedTables, EveryTextKeyARowNamesHasItsEnglishText) {
+    std::ifstream in(std::filesystem::path(engine::Paths::AssetsDir()) / "texts/en.json");
+    const auto texts = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(texts.is_object()) << "texts/en.json is not a JSON object";
+    auto check = [&](const std::string& key, const std::string& row) {
+        EXPECT_FALSE(key.empty()) << row << " names no text key";
+        auto it = texts.find(key);
+        EXPECT_TRUE(it != texts.end() && it->is_string() && !it->get<std::string>().empty())
+            << row << " names \"" << key << "\", which has no English text";
+    };
+    for (const FishInfo* f : Data().GetFishAllInfo()) {
+        check(f->name, "fish " + std::to_string(f->id));
+        check(f->description, "fish " + std::to_string(f->id));
+    }
+    for (const SceneInfo* s : Data().GetSceneAllInfo()) check(s->name, "tank " + std::to_string(s->id));
+    for (const CoinShopInfo* c : Data().GetCoinShopAllInfo()) check(c->name, "coin pack " + c->platformID);
 }
 
 // A named asset is in assets/ (any extension), or listed in assets/PENDING_ASSETS.txt.
