@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "framework/DeviceLevel.h"
 #include "framework/FlyItem.h"
 #include "framework/GameMusic.h"
@@ -22,12 +23,14 @@
 #include "framework/Utils.h"
 #include "framework/ViewManager.h"
 #include "framework/Widgets.h"
+#include "screens/game/CardTableServices.h"
 #include "screens/game/GameScreens.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/meta/MetaScreens.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
 #include "services/RemoteConfigManager.h"
+#include "solitaire/PrefsSaveStore.h"
 
 namespace app {
 
@@ -191,9 +194,18 @@ void WireSoundsAndMusic() {
 
 void BuildFirstScene(const Options& options) {
     if (OpenDevTable(options)) return;
+    // The aquarium's render layers; "UI" is the engine's own.
+    engine::Layers::Define(Define::FishLayer, "Fish");
+    engine::Layers::Define(Define::ArchitectureLayer, "Architecture");
+    engine::Layers::Define(Define::FoodLayer, "Food");
     engine::GameObject* canvas = engine::GameObject::Create("UICanvas");
     canvas->AddComponent<engine::RectTransform>()->setSize(engine::RectTransform::ReferenceSize());
+    canvas->AddComponent<engine::Canvas>();
 
+    // The card game saves through the preference store and reaches its window through
+    // the screens' services.
+    SolitaireReefholm::PrefsSaveStore::Install();
+    GameScreens::InstallCardTableServices();
     UIManager::ClearRegistry();
     GameScreens::RegisterWindows();
     MetaScreens::RegisterWindows();
