@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
@@ -19,6 +20,7 @@
 #include "framework/Messenger.h"
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
+#include "framework/Utils.h"
 #include "screens/game/GameWnd.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/game/MainWnd.h"
@@ -58,6 +60,9 @@ TEST_F(BootChainTest, a_first_start_runs_the_whole_chain_and_opens_the_greeting)
     EXPECT_NE(UIManager::Instance()->SetWnd(eUi_gameWnd), nullptr);
     EXPECT_EQ(ClientManager::Instance()->UserData().isShowNewPlayerWnd, 0);
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataOrderSave"), R"({"orderList":[]})");
+    for (auto [name, layer] : {std::pair{"UI", Define::UILayer}, {"Fish", Define::FishLayer},
+                               {"Architecture", Define::ArchitectureLayer}, {"Food", Define::FoodLayer}})
+        EXPECT_EQ(engine::Layers::NameToLayer(name), layer) << name;
 }
 
 TEST_F(BootChainTest, a_pending_purchase_is_announced_again_when_loading_ends) {
