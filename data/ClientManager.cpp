@@ -55,6 +55,40 @@ const Json* Member(const Json& j, const char* key) {
     return it == j.end() || it->is_null() ? nullptr : &*it;
 }
 
+// Reads the record saved under key through read. A text that does not hold the record is
+// kept aside under the key plus ".corrupt", and the caller's record keeps its defaults.
+// Answers whether a record was read.
+template <class Read>
+bool LoadSaved(const char* key, Read&& read) {
+    const std::string text = engine::PlayerPrefs::GetString(key, "");
+    if (text.empty()) return false;
+    try {
+        read(ParseObject(text));
+        return true;
+    } catch (const std::exception& e) {
+        GameSaveData::KeepCorrupt(key, text, e.what());
+        return false;
+    }
+}
+
+// The fish and decoration maps: one member per record, named by the map key.
+template <class R, class Read>
+std::map<std::string, R> ReadMembers(const Json& j, const char* what, Read&& readOne) {
+    std::map<std::string, R> dict;
+    for (const auto& [key, v] : j.items()) {
+        if (!v.is_object()) throw BadRecord(std::string(what) + " \"" + key + "\" is not an object");
+        dict[key] = readOne(v, key);
+    }
+    return dict;
+}
+
+template <class R, class Write>
+std::string MembersText(const std::map<std::string, R>& d, Write&& writeOne) {
+    Json j = Json::object();
+    for (const auto& [key, r] : d) j[key] = writeOne(r);
+    return j.dump();
+}
+
 // Strict members of the daily counters: absent keeps the default, a wrong type is an error.
 int StrictInt(const Json& j, const char* key, int fallback) {
     const Json* m = Member(j, key);
@@ -88,15 +122,10 @@ Json CounterJson(const AdsMethodData::TwAdData& c) {
     return j;
 }
 
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+// Seconds of a local calendar date read literally, as Helper::CalendarSeconds counts them.
+int64_t MidnightSeconds(int year, int month, int day) { return Helper::CalendarSeconds({year, month, day}); }
 
+// The inverse of Helper::CalendarSeconds.
 engine::LocalDateTime CivilFromSeconds(int64_t seconds) {
     int64_t days = seconds / 86400;
     int64_t rest = seconds % 86400;
@@ -118,7 +147,7 @@ engine::LocalDateTime CivilFromSeconds(int64_t seconds) {
     t.minute = static_cast<int>(rest / 60 % 60);
     t.second = static_cast<int>(rest % 60);
     t.dayOfWeek = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
-    t.dayOfYear = static_cast<int>(days - DaysFromCivil(t.year, 1, 1));
+    t.dayOfYear = static_cast<int>(days - MidnightSeconds(t.year, 1, 1) / 86400);
     return t;
 }
 
@@ -140,14 +169,13 @@ std::optional<engine::LocalDateTime> ParseSaveDate(const std::string& text) {
         return std::nullopt;
     if (text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' || text[16] != ':') return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1) return std::nullopt;
-    engine::LocalDateTime t = CivilFromSeconds(DaysFromCivil(y, mo, 1) * 86400);
-    if (CivilFromSeconds((DaysFromCivil(y, mo, 1) + d - 1) * 86400).month != mo) return std::nullopt;  // 31/02
-    t = CivilFromSeconds((DaysFromCivil(y, mo, d)) * 86400 + h * 3600 + mi * 60 + s);
-    return t;
+    const int64_t midnight = MidnightSeconds(y, mo, d);
+    if (CivilFromSeconds(midnight).month != mo) return std::nullopt;  // 02/31
+    return CivilFromSeconds(midnight + h * 3600 + mi * 60 + s);
 }
 
 engine::LocalDateTime MidnightOf(const engine::LocalDateTime& t) {
-    return CivilFromSeconds(DaysFromCivil(t.year, t.month, t.day) * 86400);
+    return CivilFromSeconds(MidnightSeconds(t.year, t.month, t.day));
 }
 
 engine::LocalDateTime AddDays(const engine::LocalDateTime& t, int days) {
@@ -211,8 +239,7 @@ std::string ToText(const SettingData& d) {
 }
 
 std::string ToText(const std::map<std::string, FishData>& d) {
-    Json j = Json::object();
-    for (const auto& [key, f] : d) {
+    return MembersText(d, [](const FishData& f) {
         Json r;
         r["uid"] = f.uid;
         r["id"] = f.id;
@@ -220,14 +247,12 @@ std::string ToText(const std::map<std::string, FishData>& d) {
         r["eatTime"] = f.eatTime;
         r["name"] = f.name;
         r["sceneID"] = f.sceneID;
-        j[key] = r;
-    }
-    return j.dump();
+        return r;
+    });
 }
 
 std::string ToText(const std::map<std::string, ArchitectureData>& d) {
-    Json j = Json::object();
-    for (const auto& [key, a] : d) {
+    return MembersText(d, [](const ArchitectureData& a) {
         Json r;
         r["uid"] = a.uid;
         r["id"] = a.id;
@@ -237,9 +262,8 @@ std::string ToText(const std::map<std::string, ArchitectureData>& d) {
         r["pos"] = a.pos ? Json(*a.pos) : Json(nullptr);
         r["rotate"] = a.rotate;
         r["isInit"] = a.isInit;
-        j[key] = r;
-    }
-    return j.dump();
+        return r;
+    });
 }
 
 std::string ToText(const AdsMethodData& d) {
@@ -283,15 +307,10 @@ engine::Task<bool> ClientManager::Init() {
 }
 
 void ClientManager::InitUserData() {
+    // A new player (nothing saved, or nothing readable) keeps the defaults: isNewPlayer and
+    // isShowNewPlayerWnd are 1 there.
     mUserData = ::UserData();
-    const std::string text = engine::PlayerPrefs::GetString(SaveDataDefine::UserData, "");
-    if (text.empty()) {
-        mUserData.isNewPlayer = 1;
-        mUserData.isShowNewPlayerWnd = 1;
-        return;
-    }
-    try {
-        const Json j = ParseObject(text);
+    LoadSaved(SaveDataDefine::UserData, [this](const Json& j) {
         ::UserData d;
         d.isNewPlayer = 0;
         d.isShowNewPlayerWnd = 0;
@@ -356,21 +375,13 @@ void ClientManager::InitUserData() {
             }
         }
         mUserData = std::move(d);
-    } catch (const std::exception& e) {
-        GameSaveData::KeepCorrupt(SaveDataDefine::UserData, text, e.what());
-        mUserData = ::UserData();
-    }
+    });
 }
 
 void ClientManager::InitFishData() {
     mFishDataDict.clear();
-    const std::string text = engine::PlayerPrefs::GetString(SaveDataDefine::FishData, "");
-    if (text.empty()) return;
-    try {
-        const Json j = ParseObject(text);
-        std::map<std::string, FishData> dict;
-        for (const auto& [key, v] : j.items()) {
-            if (!v.is_object()) throw BadRecord("fish \"" + key + "\" is not an object");
+    LoadSaved(SaveDataDefine::FishData, [this](const Json& j) {
+        mFishDataDict = ReadMembers<FishData>(j, "fish", [](const Json& v, const std::string&) {
             FishData f("", 0, "");
             Helper::TryParseToString(v, "uid", f.uid, "");
             Helper::TryParseInt(v, "id", f.id, 0);
@@ -378,30 +389,22 @@ void ClientManager::InitFishData() {
             Helper::TryParseInt(v, "hunger", f.hunger, 0);
             Helper::TryParseInt(v, "sceneID", f.sceneID, 0);
             Helper::TryParseToString(v, "eatTime", f.eatTime, f.uid);
-            dict[key] = std::move(f);
-        }
-        mFishDataDict = std::move(dict);
-    } catch (const std::exception& e) {
-        GameSaveData::KeepCorrupt(SaveDataDefine::FishData, text, e.what());
-        mFishDataDict.clear();
-    }
+            return f;
+        });
+    });
 }
 
 void ClientManager::InitArchitectureData() {
     mArchitectureDataDict.clear();
-    const std::string text = engine::PlayerPrefs::GetString(SaveDataDefine::ArchitectureData, "");
-    if (text.empty()) return;
-    try {
-        const Json j = ParseObject(text);
-        std::map<std::string, ArchitectureData> dict;
-        for (const auto& [key, v] : j.items()) {
-            if (!v.is_object()) throw BadRecord("decoration \"" + key + "\" is not an object");
+    LoadSaved(SaveDataDefine::ArchitectureData, [this](const Json& j) {
+        auto readOne = [](const Json& v, const std::string& key) {
             ArchitectureData a("", 0);
             Helper::TryParseToString(v, "uid", a.uid, "");
             Helper::TryParseInt(v, "id", a.id, 0);
             Helper::TryParseDouble(v, "scale", a.scale, 0);
             if (auto it = v.find("pos"); it != v.end() && it->is_array()) {
-                if (it->size() < 3) throw BadRecord("decoration \"" + key + "\" has a position of fewer than 3 numbers");
+                if (it->size() < 3)
+                    throw BadRecord("decoration \"" + key + "\" has a position of fewer than 3 numbers");
                 std::array<double, 3> p{};
                 for (size_t i = 0; i < 3; ++i) {
                     if (!(*it)[i].is_number()) throw BadRecord("decoration \"" + key + "\" has a bad position");
@@ -412,21 +415,15 @@ void ClientManager::InitArchitectureData() {
             Helper::TryParseInt(v, "isScene", a.isScene, 0);
             Helper::TryParseInt(v, "rotate", a.rotate, 0);
             Helper::TryParseInt(v, "sceneID", a.sceneID, 0);
-            dict[key] = std::move(a);
-        }
-        mArchitectureDataDict = std::move(dict);
-    } catch (const std::exception& e) {
-        GameSaveData::KeepCorrupt(SaveDataDefine::ArchitectureData, text, e.what());
-        mArchitectureDataDict.clear();
-    }
+            return a;
+        };
+        mArchitectureDataDict = ReadMembers<ArchitectureData>(j, "decoration", readOne);
+    });
 }
 
 void ClientManager::InitSettingData() {
     mSettingData = ::SettingData();
-    const std::string text = engine::PlayerPrefs::GetString(SaveDataDefine::SettingData, "");
-    if (text.empty()) return;
-    try {
-        const Json j = ParseObject(text);
+    LoadSaved(SaveDataDefine::SettingData, [this](const Json& j) {
         ::SettingData d;
         Helper::TryParseInt(j, "sound", d.sound, d.sound);
         Helper::TryParseInt(j, "draw3", d.draw3, d.draw3);
@@ -440,10 +437,7 @@ void ClientManager::InitSettingData() {
         Helper::TryParseToString(*skin, "pattern", d.skin.pattern, d.skin.pattern);
         Helper::TryParseToString(*skin, "cardBack", d.skin.cardBack, d.skin.cardBack);
         mSettingData = std::move(d);
-    } catch (const std::exception& e) {
-        GameSaveData::KeepCorrupt(SaveDataDefine::SettingData, text, e.what());
-        mSettingData = ::SettingData();
-    }
+    });
 }
 
 // The days of play count calendar days on which the game started; a new day starts every
@@ -451,24 +445,16 @@ void ClientManager::InitSettingData() {
 void ClientManager::InitAdsMethodData() {
     mAdsMethodsData = AdsMethodData();
     const engine::LocalDateTime today = MidnightOf(engine::WallClock::NowLocal());
-    const std::string text = engine::PlayerPrefs::GetString(SaveDataDefine::AdsMethodsData, "");
-    bool loaded = false;
-    if (!text.empty()) {
-        try {
-            const Json j = ParseObject(text);
-            AdsMethodData d;
-            d.HomeFreeCoin = ReadCounter(j, "HomeFreeCoin");
-            d.PauseCoin = ReadCounter(j, "PauseCoin");
-            d.StarBoxDouble = ReadCounter(j, "StarBoxDouble");
-            d.LevelDouble = ReadCounter(j, "LevelDouble");
-            d.date = ReadDate(j, "date");
-            d.dayNum = StrictInt(j, "dayNum", 0);
-            mAdsMethodsData = d;
-            loaded = true;
-        } catch (const std::exception& e) {
-            GameSaveData::KeepCorrupt(SaveDataDefine::AdsMethodsData, text, e.what());
-        }
-    }
+    const bool loaded = LoadSaved(SaveDataDefine::AdsMethodsData, [this](const Json& j) {
+        AdsMethodData d;
+        d.HomeFreeCoin = ReadCounter(j, "HomeFreeCoin");
+        d.PauseCoin = ReadCounter(j, "PauseCoin");
+        d.StarBoxDouble = ReadCounter(j, "StarBoxDouble");
+        d.LevelDouble = ReadCounter(j, "LevelDouble");
+        d.date = ReadDate(j, "date");
+        d.dayNum = StrictInt(j, "dayNum", 0);
+        mAdsMethodsData = d;
+    });
     if (loaded) {
         if (!Helper::IsOneDay(today, mAdsMethodsData.date)) {
             mAdsMethodsData.dayNum += 1;
@@ -491,22 +477,15 @@ void ClientManager::InitAdsMethodData() {
 void ClientManager::InitStarBoxLimitData() {
     mStarBoxLimitData = ::StarBoxLimitData();
     const engine::LocalDateTime now = engine::WallClock::NowLocal();
-    const std::string text = engine::PlayerPrefs::GetString(SaveDataDefine::StarBoxLimitData, "");
-    if (!text.empty()) {
-        try {
-            const Json j = ParseObject(text);
-            ::StarBoxLimitData d;
-            d.date = ReadDate(j, "date");
-            d.num = StrictInt(j, "num", 0);
-            engine::LocalDateTime reset = AddDays(MidnightOf(d.date), 1);
-            reset.hour = 4;
-            if (Helper::CalendarSeconds(now) >= Helper::CalendarSeconds(reset)) d.num = 0;
-            mStarBoxLimitData = d;
-        } catch (const std::exception& e) {
-            GameSaveData::KeepCorrupt(SaveDataDefine::StarBoxLimitData, text, e.what());
-            mStarBoxLimitData = ::StarBoxLimitData();
-        }
-    }
+    LoadSaved(SaveDataDefine::StarBoxLimitData, [this, &now](const Json& j) {
+        ::StarBoxLimitData d;
+        d.date = ReadDate(j, "date");
+        d.num = StrictInt(j, "num", 0);
+        engine::LocalDateTime reset = AddDays(MidnightOf(d.date), 1);
+        reset.hour = 4;
+        if (Helper::CalendarSeconds(now) >= Helper::CalendarSeconds(reset)) d.num = 0;
+        mStarBoxLimitData = d;
+    });
     mStarBoxLimitData.date = MidnightOf(now);
     SaveStarLimitData();
 }

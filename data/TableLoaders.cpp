@@ -97,6 +97,29 @@ std::vector<Box> ParseBoxes(std::string_view text, const std::string& source, bo
     return boxes;
 }
 
+// A header-named table keyed by id: "id" and the named columns required, each id once, and
+// each record's own derivations done in line order, so the first fault in the file is the
+// one reported.
+template <class T, class Derive>
+std::vector<T> ParseById(std::string_view text, const std::string& source, const char* what,
+                         std::initializer_list<const char*> required, Derive&& derive) {
+    auto records = LoadCsvRecordsDetailed<T>(text, source);
+    records.Require("id");
+    for (const char* field : required) records.Require(field);
+    UniqueKeys<int> keys(source, what);
+    std::vector<T> out;
+    out.reserve(records.rows.size());
+    for (auto& r : records.rows) {
+        keys.Add(r.value.id, r.line, ColumnOf(records, "id"));
+        derive(records, r);
+        out.push_back(std::move(r.value));
+    }
+    return out;
+}
+
+template <class T>
+void NothingToDerive(const CsvRecords<T>&, typename CsvRecords<T>::Record&) {}
+
 template <class T>
 T FirstRow(std::string_view text, const std::string& source) {
     auto records = LoadCsvRecordsDetailed<T>(text, source);
@@ -147,27 +170,13 @@ FishPropertyInfo ParseFishPropertyConfig(std::string_view text, const std::strin
 }
 
 std::vector<FishInfo> ParseFishConfig(std::string_view text, const std::string& source) {
-    auto records = LoadCsvRecordsDetailed<FishInfo>(text, source);
-    records.Require("id");
-    UniqueKeys<int> keys(source, "fish id");
-    std::vector<FishInfo> out;
-    for (auto& r : records.rows) {
-        keys.Add(r.value.id, r.line, ColumnOf(records, "id"));
-        out.push_back(std::move(r.value));
-    }
-    return out;
+    return ParseById<FishInfo>(text, source, "fish id", {}, NothingToDerive<FishInfo>);
 }
 
 std::vector<ArchitectureInfo> ParseArchitectureConfig(std::string_view text, const std::string& source) {
-    auto records = LoadCsvRecordsDetailed<ArchitectureInfo>(text, source);
-    records.Require("id");
-    records.Require("initPos");
-    records.Require("uiView");
-    UniqueKeys<int> keys(source, "decoration id");
-    std::vector<ArchitectureInfo> out;
-    for (auto& r : records.rows) {
+    using Records = CsvRecords<ArchitectureInfo>;
+    auto derive = [&](const Records& records, Records::Record& r) {
         auto& a = r.value;
-        keys.Add(a.id, r.line, ColumnOf(records, "id"));
         // A decoration is placed by this position; fewer than three numbers would put it at
         // the origin of the tank, so the table is refused instead.
         const auto pieces = SplitText(a.initPos);
@@ -185,9 +194,8 @@ std::vector<ArchitectureInfo> ParseArchitectureConfig(std::string_view text, con
                            "\"initPos\" holds '" + a.initPos + "', expected three numbers \"x,y,z\"");
         a.targetPos = engine::Vec3(float(xyz[0]), float(xyz[1]), float(xyz[2]));
         a.uiViewPath = SpriteRef(records, r.line, "uiView", a.uiView);
-        out.push_back(std::move(a));
-    }
-    return out;
+    };
+    return ParseById<ArchitectureInfo>(text, source, "decoration id", {"initPos", "uiView"}, derive);
 }
 
 std::vector<BehaviorInfo> ParseBehaviorConfig(std::string_view text, const std::string& source) {
@@ -217,16 +225,8 @@ std::vector<BehaviorInfo> ParseBehaviorConfig(std::string_view text, const std::
 }
 
 std::vector<ResultAnimationInfo> ParseResultAnimationConfig(std::string_view text, const std::string& source) {
-    auto records = LoadCsvRecordsDetailed<ResultAnimationInfo>(text, source);
-    records.Require("id");
-    records.Require("view");
-    UniqueKeys<int> keys(source, "celebration id");
-    std::vector<ResultAnimationInfo> out;
-    for (auto& r : records.rows) {
-        keys.Add(r.value.id, r.line, ColumnOf(records, "id"));
-        out.push_back(std::move(r.value));
-    }
-    return out;
+    return ParseById<ResultAnimationInfo>(text, source, "celebration id", {"view"},
+                                          NothingToDerive<ResultAnimationInfo>);
 }
 
 std::vector<CoinShopInfo> ParseCoinShopConfig(std::string_view text, const std::string& source) {
@@ -324,13 +324,9 @@ std::vector<StarBoxInfo> ParseStarBoxConfig(std::string_view text, const std::st
 }
 
 std::vector<SceneInfo> ParseSceneConfig(std::string_view text, const std::string& source) {
-    auto records = LoadCsvRecordsDetailed<SceneInfo>(text, source);
-    records.Require("id");
-    UniqueKeys<int> keys(source, "tank id");
-    std::vector<SceneInfo> out;
-    for (auto& r : records.rows) {
+    using Records = CsvRecords<SceneInfo>;
+    return ParseById<SceneInfo>(text, source, "tank id", {}, [&](const Records& records, Records::Record& r) {
         auto& s = r.value;
-        keys.Add(s.id, r.line, ColumnOf(records, "id"));
         if (!s.initResIDs.empty()) {
             for (const auto& piece : SplitText(s.initResIDs)) {
                 auto v = csv::ParseInt(piece);
@@ -344,9 +340,7 @@ std::vector<SceneInfo> ParseSceneConfig(std::string_view text, const std::string
         // Every tank shares the one tank icon, whatever the table says.
         s.uiRes = "UI5,s01_fishtank";
         s.uiResPath = SplitText(s.uiRes);
-        out.push_back(std::move(s));
-    }
-    return out;
+    });
 }
 
 std::vector<FreeCoinInfo> ParseFreeCoinConfig(std::string_view text, const std::string& source) {
