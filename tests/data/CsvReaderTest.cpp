@@ -124,8 +124,14 @@ TEST(ReaderA, NumbersReadTheSameWithWhiteSpaceAndWhateverTheLocale) {
     EXPECT_FLOAT_EQ(rows[1].scale, 0.5f);
 }
 
+// Both readers report every reading error the same way: the table, the line and the column.
+using Reader = void (*)(const char* text, const std::string& source);
+void ReadA(const char* text, const std::string& source) { LoadCsvRecords<Probe>(text, source); }
+void ReadB(const char* text, const std::string& source) { SimpleParseCsv(text, source); }
+
 struct FailCase {
     const char* name;
+    Reader read;
     const char* text;
     int line;
     int column;
@@ -133,31 +139,31 @@ struct FailCase {
 };
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
-class ReaderAFailures : public ::testing::TestWithParam<FailCase> {};
+class ReadingErrors : public ::testing::TestWithParam<FailCase> {};
 
-TEST_P(ReaderAFailures, NameTheLineAndColumn) {
+TEST_P(ReadingErrors, NameTheTableLineAndColumn) {
     const auto& c = GetParam();
     try {
-        LoadCsvRecords<Probe>(c.text, "csv/Probe");
+        c.read(c.text, "csv/Probe");
         FAIL() << "expected a reading error for: " << c.text;
     } catch (const CsvError& e) {
         EXPECT_EQ(e.source(), "csv/Probe");
-        EXPECT_EQ(e.line(), c.line);
-        EXPECT_EQ(e.column(), c.column);
+        EXPECT_EQ(e.line(), c.line) << e.what();
+        EXPECT_EQ(e.column(), c.column) << e.what();
         EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("csv/Probe"), std::string::npos) << e.what();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ReaderAFailures,
-    ::testing::Values(FailCase{"empty text", "", 1, 0, "empty"},
-                      FailCase{"word for a decimal", "fishID,price\n1,2\n2,x\n", 3, 2, "decimal"},
-                      FailCase{"fraction for a whole number", "fishID\n1.5\n", 2, 1, "whole number"},
-                      FailCase{"two numbers in one cell", "fishID\n1 2\n", 2, 1, "whole number"},
-                      FailCase{"infinity is not a number", "price\ninf\n", 2, 1, "decimal"},
-                      FailCase{"exponent without digits", "price\n1e\n", 2, 1, "decimal"},
-                      FailCase{"cell for a list field", "view,list\na,\"1,2\"\n", 2, 2, "list"}),
+    ReaderA, ReadingErrors,
+    ::testing::Values(FailCase{"empty text", ReadA, "", 1, 0, "empty"},
+                      FailCase{"word for a decimal", ReadA, "fishID,price\n1,2\n2,x\n", 3, 2, "decimal"},
+                      FailCase{"fraction for a whole number", ReadA, "fishID\n1.5\n", 2, 1, "whole number"},
+                      FailCase{"two numbers in one cell", ReadA, "fishID\n1 2\n", 2, 1, "whole number"},
+                      FailCase{"infinity is not a number", ReadA, "price\ninf\n", 2, 1, "decimal"},
+                      FailCase{"exponent without digits", ReadA, "price\n1e\n", 2, 1, "decimal"},
+                      FailCase{"cell for a list field", ReadA, "view,list\na,\"1,2\"\n", 2, 2, "list"}),
     CaseName());
 
 TEST(ReaderA, ALineOfOnlyUnknownColumnsIsDropped) {
@@ -184,31 +190,18 @@ TEST(ReaderB, KeepsColumnNamesExactlyAsCut) {
     EXPECT_EQ(row->Find("a")->text, "y");
 }
 
-class ReaderBFailures : public ::testing::TestWithParam<FailCase> {};
-
-TEST_P(ReaderBFailures, NameTheLineAndColumn) {
-    const auto& c = GetParam();
-    try {
-        SimpleParseCsv(c.text, "csv/Keyed");
-        FAIL() << "expected a reading error for: " << c.text;
-    } catch (const CsvError& e) {
-        EXPECT_EQ(e.line(), c.line) << e.what();
-        EXPECT_EQ(e.column(), c.column) << e.what();
-        EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ReaderBFailures,
-    ::testing::Values(FailCase{"empty text", "", 1, 0, "empty"},
-                      FailCase{"more cells than columns", "id,a,b\n5,1,2,3\n", 2, 4, "more cells"},
-                      FailCase{"repeated key", "id,a\n5,1\n5,2\n", 3, 1, "already used on line 2"},
-                      FailCase{"empty last line", "id,a\n5,1\n\n", 3, 0, "empty line"},
-                      FailCase{"empty line between rows", "id,a\n5,1\n\n\n6,1\n", 3, 0, "empty line"},
-                      FailCase{"word for a key", "id,a\nx,1\n", 2, 1, "not a whole number"},
-                      FailCase{"fraction for a key", "id,a\n2.5,1\n", 2, 1, "not a whole number"},
-                      FailCase{"repeated key under a doubled column", "id,a,a\n1,2\n1,2\n", 3, 1, "already used"},
-                      FailCase{"doubled column in one row", "id,a,a\n1,2,3\n", 2, 3, "twice"}),
+    ReaderB, ReadingErrors,
+    ::testing::Values(FailCase{"empty text", ReadB, "", 1, 0, "empty"},
+                      FailCase{"more cells than columns", ReadB, "id,a,b\n5,1,2,3\n", 2, 4, "more cells"},
+                      FailCase{"repeated key", ReadB, "id,a\n5,1\n5,2\n", 3, 1, "already used on line 2"},
+                      FailCase{"empty last line", ReadB, "id,a\n5,1\n\n", 3, 0, "empty line"},
+                      FailCase{"empty line between rows", ReadB, "id,a\n5,1\n\n\n6,1\n", 3, 0, "empty line"},
+                      FailCase{"word for a key", ReadB, "id,a\nx,1\n", 2, 1, "not a whole number"},
+                      FailCase{"fraction for a key", ReadB, "id,a\n2.5,1\n", 2, 1, "not a whole number"},
+                      FailCase{"repeated key under a doubled column", ReadB, "id,a,a\n1,2\n1,2\n", 3, 1,
+                               "already used"},
+                      FailCase{"doubled column in one row", ReadB, "id,a,a\n1,2,3\n", 2, 3, "twice"}),
     CaseName());
 
 TEST(ReaderB, RequiredAndNumberedCellsFailAtTheirCell) {
