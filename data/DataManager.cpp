@@ -147,15 +147,15 @@ void DataManager::Apply(size_t index, const std::string& text) {
             mLevelAllInfoWhenFishIDAsKey = {};
             mLevelAllInfoWhenSceneIDAsKey = {};
             for (auto& row : tables::ParseLevelConfig(text, source)) {
-                auto shared = std::make_shared<LevelInfo>(std::move(row));
+                auto shared = std::make_shared<LevelInfo>(std::move(row.info));
                 for (size_t k = 0; k < shared->unlockIDs.size(); ++k) {
                     if (shared->unlockTypes[k] == eItemType_fish)
                         mLevelAllInfoWhenFishIDAsKey.Add(shared->unlockIDs[k], shared);
                     if (shared->unlockTypes[k] == eItemType_scene)
                         mLevelAllInfoWhenSceneIDAsKey.Add(shared->unlockIDs[k], shared);
                 }
-                if (!mLevelAllInfo.Add(shared->level, shared))
-                    throw CsvError(source, 0, 0, "level " + std::to_string(shared->level) + " has two rows");
+                // Reader B keeps first cells unique, so the key is always new here.
+                mLevelAllInfo.Add(row.key, shared);
             }
             break;
         }

@@ -265,11 +265,11 @@ std::vector<FishShopInfo> ParseFishShopConfig(std::string_view text, const std::
     return out;
 }
 
-std::vector<LevelInfo> ParseLevelConfig(std::string_view text, const std::string& source) {
+std::vector<LevelRow> ParseLevelConfig(std::string_view text, const std::string& source) {
     const CsvTable table = SimpleParseCsv(text, source);
     UniqueKeys<int> fishKeys(source, "fish");
     UniqueKeys<int> sceneKeys(source, "tank");
-    std::vector<LevelInfo> out;
+    std::vector<LevelRow> out;
     for (const auto& row : table.rows()) {
         LevelInfo info;
         info.level = table.RequiredInt(row, "level");
@@ -295,7 +295,7 @@ std::vector<LevelInfo> ParseLevelConfig(std::string_view text, const std::string
             if (*type == eItemType_fish) fishKeys.Add(*uid, row.line(), column);
             if (*type == eItemType_scene) sceneKeys.Add(*uid, row.line(), column);
         }
-        out.push_back(std::move(info));
+        out.push_back({row.key(), std::move(info)});
     }
     return out;
 }

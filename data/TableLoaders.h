@@ -31,7 +31,12 @@ std::vector<BehaviorInfo> ParseBehaviorConfig(std::string_view text, const std::
 std::vector<ResultAnimationInfo> ParseResultAnimationConfig(std::string_view text, const std::string& source);
 std::vector<CoinShopInfo> ParseCoinShopConfig(std::string_view text, const std::string& source);
 std::vector<FishShopInfo> ParseFishShopConfig(std::string_view text, const std::string& source);
-std::vector<LevelInfo> ParseLevelConfig(std::string_view text, const std::string& source);
+// A level row with its key, the first cell: the level number GetLevelInfo finds it by.
+struct LevelRow {
+    int key = 0;
+    LevelInfo info;
+};
+std::vector<LevelRow> ParseLevelConfig(std::string_view text, const std::string& source);
 std::vector<GiftBagInfo> ParseGiftBagConfig(std::string_view text, const std::string& source);
 std::vector<LevelBoxInfo> ParseLevelBoxConfig(std::string_view text, const std::string& source);
 std::vector<StarBoxInfo> ParseStarBoxConfig(std::string_view text, const std::string& source);

@@ -137,13 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelTable, ReadsPrizesUnlocksAndNumbersWithWhiteSpace) {
     auto rows = tables::ParseLevelConfig(kLevelHead + " 1 , 10 ,7,2,1.5,8,301,9,4\n", "csv/T");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].level, 1);
-    EXPECT_EQ(rows[0].needExp, 10.0);
-    EXPECT_EQ(rows[0].prizeTypes, std::vector<int>{eItemType_levelBox});
-    EXPECT_EQ(rows[0].prizeIDs, std::vector<int>{2});
-    EXPECT_EQ(rows[0].prizeNums, std::vector<double>{1.5});
-    EXPECT_EQ(rows[0].unlockTypes, (std::vector<int>{8, 9}));
-    EXPECT_EQ(rows[0].unlockIDs, (std::vector<int>{301, 4}));
+    const LevelInfo& row = rows[0].info;
+    EXPECT_EQ(rows[0].key, 1);
+    EXPECT_EQ(row.level, 1);
+    EXPECT_EQ(row.needExp, 10.0);
+    EXPECT_EQ(row.prizeTypes, std::vector<int>{eItemType_levelBox});
+    EXPECT_EQ(row.prizeIDs, std::vector<int>{2});
+    EXPECT_EQ(row.prizeNums, std::vector<double>{1.5});
+    EXPECT_EQ(row.unlockTypes, (std::vector<int>{8, 9}));
+    EXPECT_EQ(row.unlockIDs, (std::vector<int>{301, 4}));
+    // A first column other than "level" is still the key the row is found by.
+    auto keyed = tables::ParseLevelConfig("key,level,needExp\n4,7,10\n", "csv/T");
+    EXPECT_EQ(keyed[0].key, 4);
+    EXPECT_EQ(keyed[0].info.level, 7);
 }
 
 TEST(FishShopTable, SkipsEmptyPriceCellsAndMovesLaterPricesUp) {
