@@ -97,6 +97,21 @@ TEST_F(DataManagerTest, InitFailsForARepeatedFishIdAndAMissingTableNothingReads)
     }
 }
 
+// The free-coin load waits for the misc row; a broken misc table must still end Init.
+TEST_F(DataManagerTest, ABrokenMiscTableFailsInitRatherThanLeavingTheFreeCoinLoadWaiting) {
+    UseCopiedTables();
+    Write("csv/MiscConfig.csv", "watchADInLobby,winAddExp\n1,many\n");
+    ASSERT_TRUE(Run(Client().Init()));
+    try {
+        Run(Data().Init());
+        FAIL() << "Init answered instead of failing";
+    } catch (const CsvError& e) {
+        EXPECT_EQ(e.source(), "csv/MiscConfig");
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_EQ(e.column(), 2);
+    }
+}
+
 TEST_F(DataManagerTest, AnUnreadableScheduleFailsInitEvenWithARemoteOneSet) {
     UseCopiedTables();
     Write("csv/json/VideoMethods.json", "{\"FreeCoin\":[{\"day\":1.5}]}");
