@@ -1,9 +1,8 @@
-// The level generator's work: proving deals with the solver, deciding random deals within
-// the 2 million position budget, and listing the moves of a table in the middle of a game.
+// The level generator's work: proving deals with the solver and listing the moves of a
+// table in the middle of a game (random deals decided: bench/solver.cpp).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "solitaire/DealShuffle.h"
 #include "solitaire/KlondikeSolver.h"
@@ -26,32 +25,6 @@ TableModel RandomDeal(int i) {
     t.piles[deckIndex].assign(deck.begin() + next, deck.end());
     return t;
 }
-
-// 200 random deals decided with a 2 million position budget, one mode per run.
-void BM_DecideRandomDeals(benchmark::State& state) {
-    bool draw3 = state.range(0) == 3;
-    for (auto _ : state) {
-        std::vector<double> ms;
-        int won = 0, lost = 0, gaveUp = 0;
-        for (int i = 0; i < 200; ++i) {
-            TableModel deal = RandomDeal(i);
-            auto t0 = std::chrono::steady_clock::now();
-            KlondikeSolver solver(draw3, 2000000);
-            KlondikeSolver::Result r = solver.Solve(deal).result;
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            won += r == KlondikeSolver::Result::solved;
-            lost += r == KlondikeSolver::Result::unsolvable;
-            gaveUp += r == KlondikeSolver::Result::gaveUp;
-        }
-        std::sort(ms.begin(), ms.end());
-        state.counters["won"] = won;
-        state.counters["lost"] = lost;
-        state.counters["gave_up"] = gaveUp;
-        state.counters["decided_pct"] = (won + lost) / 2.0;
-        state.counters["median_ms"] = ms[ms.size() / 2];
-    }
-}
-BENCHMARK(BM_DecideRandomDeals)->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Proving throughput: one candidate deal tried in both modes with the generator's budget.
 void BM_ProveCandidate(benchmark::State& state) {

@@ -81,6 +81,9 @@ bool Position::FromTable(const TableModel& table) {
         len[c] = static_cast<uint8_t>(cards.size());
         // A column's top card is always face up in play.
         FixDown(*this, c);
+        // Play only ever builds face-up cards down in alternating colours, which the key relies on.
+        for (int k = down[c] + 1; k < len[c]; ++k)
+            if (!Fits(col[c][k], col[c][k - 1])) return false;
     }
     for (int f = 0; f < 4; ++f) {
         const auto& cards = table.piles[siteIndex + f];
@@ -166,16 +169,52 @@ void PlaySafeMoves(Position& p, bool draw3, std::vector<Step>* line) {
     }
 }
 
+// The step that brings card onto column to in p (from within the talon's reach, a column or
+// a foundation's top), marked as joined to the step before; false when there is none.
+bool StepBringing(const Position& p, bool draw3, uint8_t card, int to, Step& out) {
+    if (p.len[to] == 0 ? RankOf(card) != 13 : !Fits(card, p.col[to][p.len[to] - 1])) return false;
+    uint8_t t = static_cast<uint8_t>(to);
+    if (p.site[SuitOf(card)] == RankOf(card)) {
+        out = Step{Step::siteToCol, static_cast<uint8_t>(SuitOf(card)), t, 1, 1};
+        return true;
+    }
+    for (int c = 0; c < 7; ++c)
+        for (int k = p.down[c]; k < p.len[c]; ++k)
+            if (p.col[c][k] == card) {
+                // A king already at the bottom of a column gains nothing by moving.
+                if (c == to || (k == 0 && RankOf(card) == 13)) return false;
+                out = Step{Step::colToCol, static_cast<uint8_t>(c), t, static_cast<uint8_t>(p.len[c] - k), 1};
+                return true;
+            }
+    uint8_t reach[25];
+    int nr = ReachableTalon(p, draw3, reach);
+    for (int r = 0; r < nr; ++r)
+        if (p.talon[reach[r]] == card) {
+            out = Step{Step::talonToCol, reach[r], t, 1, 1};
+            return true;
+        }
+    return false;
+}
+
 int ListMoves(const Position& p, bool draw3, Step* out) {
     struct Ranked {
         int prio;
         Step step;
+        Step then;
     };
     Ranked tmp[maxMoves];
-    int n = 0;
-    auto add = [&](int prio, Step s) {
-        if (n < maxMoves) tmp[n++] = {prio, s};
+    int n = 0, steps = 0;
+    bool full = false;
+    auto add2 = [&](int prio, Step s, Step t) {
+        int need = t.joined ? 2 : 1;
+        if (steps + need <= maxMoves) {
+            tmp[n++] = {prio, s, t};
+            steps += need;
+        } else {
+            full = true;
+        }
     };
+    auto add = [&](int prio, Step s) { add2(prio, s, Step{}); };
 
     int firstEmpty = -1;
     for (int c = 0; c < 7; ++c)
@@ -183,90 +222,130 @@ int ListMoves(const Position& p, bool draw3, Step* out) {
             firstEmpty = c;
             break;
         }
-    // Emptying a column only helps when some king could use the space.
-    bool kingWaiting = false;
-    for (int i = 0; i < p.tlen && !kingWaiting; ++i) kingWaiting = RankOf(p.talon[i]) == 13;
-    for (int c = 0; c < 7 && !kingWaiting; ++c)
-        for (int k = 1; k < p.len[c]; ++k)
-            if (RankOf(p.col[c][k]) == 13) {
-                kingWaiting = true;
-                break;
-            }
 
-    // Could some card of rank r and colour red be put somewhere right away (from the talon,
-    // a column's face-up run or a foundation)? A card is only worth exposing or bringing
-    // back from a foundation when something can go on it.
-    bool avail[15][2] = {};
-    for (int i = 0; i < p.tlen; ++i) avail[RankOf(p.talon[i])][Red(p.talon[i])] = true;
+    uint8_t reach[25];
+    int nr = ReachableTalon(p, draw3, reach);
+
+    // up: in the talon or face up in a column. ready: can be picked up now or after draws
+    // alone (a talon card within reach, a face-up column card, a foundation's top).
+    bool up[56] = {};
+    bool ready[56] = {};
+    for (int i = 0; i < p.tlen; ++i) up[p.talon[i]] = true;
+    for (int r = 0; r < nr; ++r) ready[p.talon[reach[r]]] = true;
     for (int c = 0; c < 7; ++c)
-        for (int k = p.down[c]; k < p.len[c]; ++k) avail[RankOf(p.col[c][k])][Red(p.col[c][k])] = true;
-    for (int s = 0; s < 4; ++s) avail[p.site[s]][s & 1] = true;
-    auto anyCardFor = [&](uint8_t base) {
-        int r = RankOf(base) - 1;
-        return r >= 1 && avail[r][!Red(base)];
+        for (int k = p.down[c]; k < p.len[c]; ++k) up[p.col[c][k]] = ready[p.col[c][k]] = true;
+    for (int s = 0; s < 4; ++s)
+        if (p.site[s] > 0) ready[MakeCard(s, p.site[s])] = true;
+    // A card put down only matters once something goes onto it or next to it; a move that
+    // only sets that up waits until the card that would follow is ready, so it is never
+    // needed before. Something could go onto c: a card of the other colour one rank lower.
+    auto holds = [&](uint8_t c) {
+        int r = RankOf(c) - 1;
+        if (r < 1) return false;
+        int s = Red(c) ? 0 : 1;
+        return ready[MakeCard(s, r)] || ready[MakeCard(s ^ 2, r)];
     };
+    // A king could come to an empty column: a ready one not already at the bottom of a column.
+    bool kingWaiting = false;
+    for (int s = 0; s < 4 && !kingWaiting; ++s) {
+        uint8_t k = MakeCard(s, 13);
+        if (!ready[k]) continue;
+        bool atBottom = false;
+        for (int c = 0; c < 7; ++c) atBottom = atBottom || (p.len[c] > 0 && p.col[c][0] == k);
+        kingWaiting = !atBottom;
+    }
+    // A card brought back from a foundation only ever serves to carry a talon or column card
+    // (maybe through more such cards): some card of rank q and one colour in sight, below
+    // the card's rank, with a foundation of the other colour at q + 1 or more.
+    int minUp[2] = {14, 14};
+    for (int c = 4; c < 56; ++c)
+        if (up[c]) minUp[Red(c)] = std::min(minUp[Red(c)], RankOf(c));
+    int maxSite[2] = {std::max(p.site[0], p.site[2]), std::max(p.site[1], p.site[3])};
+    // A column top that may go home while a face-up card stays under it can come back onto
+    // that card at any time, so the position is as good as the one with it home. Until it
+    // goes home only moves onto it (and cards from the foundations, to carry such moves)
+    // are worth making; every other move can wait until it is home.
+    unsigned spare = 0;
+    for (int c = 0; c < 7; ++c)
+        if (p.len[c] >= 2 && p.len[c] - 1 > p.down[c] && CanGoToSite(p, p.col[c][p.len[c] - 1])) spare |= 1u << c;
+    auto targetOk = [&](int d) { return spare == 0 || (spare >> d & 1) != 0; };
 
     for (int c = 0; c < 7; ++c) {
         int len = p.len[c];
         if (len == 0) continue;
         uint8_t top = p.col[c][len - 1];
-        if (CanGoToSite(p, top)) {
+        if (CanGoToSite(p, top) && targetOk(c)) {
             bool turns = len - 1 == p.down[c] && p.down[c] > 0;
             add(turns ? 0 : 200, Step{Step::colToSite, static_cast<uint8_t>(c), 0, 1});
         }
         for (int k = p.down[c]; k < len; ++k) {
             uint8_t card = p.col[c][k];
-            bool whole = k == p.down[c];
-            bool turns = whole && p.down[c] > 0;
+            bool turns = k == p.down[c] && p.down[c] > 0;
+            int prio = 100 + (20 - p.down[c]);  // uncover the deepest pile first
+            if (!turns && k == 0) {
+                // Emptying a column is for a king, and only when no column is empty yet; a
+                // king alone in its column has nowhere better.
+                if (RankOf(card) == 13 || !kingWaiting || firstEmpty >= 0) continue;
+            }
+            // A run that leaves face-up cards under it (or its column empty) only needs to
+            // go at the moment the card left on top goes home or the card that could go on
+            // it (for an empty column, a king) comes; so the two are one move.
+            bool paired = !turns;
+            uint8_t below = k > 0 ? p.col[c][k - 1] : 0;
+            if (paired && k > 0 && !CanGoToSite(p, below) && !ready[card ^ 2]) continue;
             for (int d = 0; d < 7; ++d) {
-                if (d == c) continue;
+                if (d == c || !targetOk(d)) continue;
                 if (p.len[d] == 0) {
-                    if (RankOf(card) != 13 || d != firstEmpty || k == 0) continue;
+                    if (RankOf(card) != 13 || d != firstEmpty) continue;
                 } else if (!Fits(card, p.col[d][p.len[d] - 1])) {
                     continue;
                 }
-                int prio;
-                if (turns) {
-                    prio = 100 + (20 - p.down[c]);  // uncover the deepest pile first
-                } else if (k == 0) {
-                    if (!kingWaiting) continue;
-                    prio = 500;
-                } else if (CanGoToSite(p, p.col[c][k - 1])) {
-                    prio = 250;
-                } else if (anyCardFor(p.col[c][k - 1])) {
-                    prio = 700;
-                } else {
+                Step first{Step::colToCol, static_cast<uint8_t>(c), static_cast<uint8_t>(d),
+                           static_cast<uint8_t>(len - k)};
+                if (!paired) {
+                    add(prio, first);
                     continue;
                 }
-                add(prio, Step{Step::colToCol, static_cast<uint8_t>(c), static_cast<uint8_t>(d),
-                               static_cast<uint8_t>(len - k)});
+                Position q = p;
+                MakeMove(q, first);
+                Step then;
+                if (k > 0) {
+                    if (CanGoToSite(p, below)) add2(250, first, Step{Step::colToSite, static_cast<uint8_t>(c), 0, 1, 1});
+                    if (StepBringing(q, draw3, card ^ 2, c, then)) add2(700, first, then);
+                } else {
+                    for (int s = 0; s < 4; ++s)
+                        if (StepBringing(q, draw3, MakeCard(s, 13), c, then)) add2(500, first, then);
+                }
             }
         }
     }
 
-    uint8_t reach[25];
-    int nr = ReachableTalon(p, draw3, reach);
     for (int r = 0; r < nr; ++r) {
         uint8_t q = reach[r];
         uint8_t card = p.talon[q];
-        if (CanGoToSite(p, card)) add(300 + r, Step{Step::talonToSite, q, 0, 1});
-        // In draw one the card stays within reach anyway: it only goes out to carry others.
-        if (!draw3 && !anyCardFor(card)) continue;
+        if (CanGoToSite(p, card) && spare == 0) add(300 + r, Step{Step::talonToSite, q, 0, 1});
+        // An ace is better on its foundation. In draw one every talon card stays within
+        // reach, so a card only comes down once something could go on it.
+        if (RankOf(card) == 1 || (!draw3 && !holds(card))) continue;
         for (int d = 0; d < 7; ++d) {
+            if (!targetOk(d)) continue;
             if (p.len[d] == 0) {
                 if (RankOf(card) != 13 || d != firstEmpty) continue;
             } else if (!Fits(card, p.col[d][p.len[d] - 1])) {
                 continue;
             }
-            add(400 + r, Step{Step::talonToCol, q, static_cast<uint8_t>(d), 1});
+add(400 + r, Step{Step::talonToCol, q, static_cast<uint8_t>(d), 1});
         }
     }
 
     for (int s = 0; s < 4; ++s) {
         int r = p.site[s];
         if (r == 0 || SafeAtRank(p, s, r)) continue;
+        bool useful = false;
+        for (int colour = 0; colour < 2; ++colour)
+            useful = useful || (minUp[colour] < r && minUp[colour] + 1 <= maxSite[!colour]);
+        if (!useful) continue;
         uint8_t card = MakeCard(s, r);
-        if (!anyCardFor(card)) continue;
         for (int d = 0; d < 7; ++d) {
             if (p.len[d] == 0) {
                 if (r != 13 || d != firstEmpty) continue;
@@ -278,51 +357,80 @@ int ListMoves(const Position& p, bool draw3, Step* out) {
     }
 
     std::stable_sort(tmp, tmp + n, [](const Ranked& x, const Ranked& y) { return x.prio < y.prio; });
-    for (int i = 0; i < n; ++i) out[i] = tmp[i].step;
-    return n;
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        out[m++] = tmp[i].step;
+        if (tmp[i].then.joined) out[m++] = tmp[i].then;
+    }
+    return full ? maxMoves : m;
 }
 
-// A position's key. Columns are summed so that the same columns in another order are one
-// position; the stock's place only counts where it changes which cards can be reached.
-uint64_t HashPosition(const Position& p, bool draw3) {
-    uint64_t h = 0;
+// A position's exact key, 190 bits. Face-down cards never leave their column, so a column
+// with some is named by its place; columns without any are interchangeable and sorted. Each
+// column is its face-down count, its lowest face-up card and one bit per card above it (the
+// colour alternates, so a bit picks the suit). The talon holds exactly the cards found
+// nowhere else, in their first order, so only the waste's place is kept, and only where it
+// changes which cards can be reached.
+Key MakeKey(const Position& p, bool draw3) {
+    uint32_t code[7];
+    uint32_t loose[7];
+    int nLoose = 0;
     for (int c = 0; c < 7; ++c) {
-        uint64_t x = 0xCBF29CE484222325ull ^ (static_cast<uint64_t>(p.down[c]) << 8 | p.len[c]);
-        for (int i = 0; i < p.len[c]; ++i) x = (x ^ p.col[c][i]) * 0x100000001B3ull;
-        h += Mix(x);
+        uint32_t x = 0;
+        int n = p.len[c] - p.down[c];
+        if (n > 0) {
+            const uint8_t* run = &p.col[c][p.down[c]];
+            uint32_t bits = 1;
+            for (int j = 1; j < n; ++j) bits = bits << 1 | static_cast<uint32_t>(SuitOf(run[j]) >> 1);
+            x = static_cast<uint32_t>(p.down[c]) << 19 | static_cast<uint32_t>(run[0]) << 13 | bits;
+        }
+        code[c] = x;
+        if (p.down[c] == 0) loose[nLoose++] = x;
     }
+    for (int i = 1; i < nLoose; ++i)
+        for (int j = i; j > 0 && loose[j - 1] > loose[j]; --j) std::swap(loose[j - 1], loose[j]);
+    for (int c = 0, i = 0; c < 7; ++c)
+        if (p.down[c] == 0) code[c] = loose[i++];
     int w = 0;
     if (draw3 && p.w % 3 != 0 && p.w != p.tlen) w = p.w;
-    uint64_t y = 0x84222325CBF29CE4ull ^ (static_cast<uint64_t>(w) << 8 | p.tlen);
-    for (int i = 0; i < p.tlen; ++i) y = (y ^ p.talon[i]) * 0x100000001B3ull;
-    h ^= Mix(y + 0x9E3779B97F4A7C15ull);
-    return h | 1;
+    Key k;
+    k.v[0] = static_cast<uint64_t>(code[0]) | static_cast<uint64_t>(code[1]) << 24 |
+             static_cast<uint64_t>(code[2] & 0xFFFF) << 48;
+    k.v[1] = static_cast<uint64_t>(code[2] >> 16) | static_cast<uint64_t>(code[3]) << 8 |
+             static_cast<uint64_t>(code[4]) << 32 | static_cast<uint64_t>(code[5] & 0xFF) << 56;
+    k.v[2] = static_cast<uint64_t>(code[5] >> 8) | static_cast<uint64_t>(code[6]) << 16 |
+             static_cast<uint64_t>(p.site[0]) << 40 | static_cast<uint64_t>(p.site[1]) << 44 |
+             static_cast<uint64_t>(p.site[2]) << 48 | static_cast<uint64_t>(p.site[3]) << 52 |
+             static_cast<uint64_t>(w) << 56 | 1ull << 63;
+    return k;
 }
 
 }  // namespace solver
 
 using namespace solver;
-
-bool KlondikeSolver::Insert(uint64_t h) {
-    if ((mSeenCount + 1) * 2 > mSeen.size()) {
-        std::vector<uint64_t> old;
+bool KlondikeSolver::Insert(const Key& k) {
+    auto slot = [](const Key& key, size_t mask) {
+        return static_cast<size_t>(Mix(key.v[0] ^ Mix(key.v[1] ^ Mix(key.v[2])))) & mask;
+    };
+    if ((mSeenCount + 1) * 4 > mSeen.size() * 3) {
+        std::vector<Key> old;
         old.swap(mSeen);
-        mSeen.assign(old.empty() ? 1 << 14 : old.size() * 2, 0);
+        mSeen.assign(old.empty() ? 1 << 14 : old.size() * 2, Key{});
         size_t mask = mSeen.size() - 1;
-        for (uint64_t v : old)
-            if (v) {
-                size_t i = v & mask;
-                while (mSeen[i]) i = (i + 1) & mask;
+        for (const Key& v : old)
+            if (!v.Empty()) {
+                size_t i = slot(v, mask);
+                while (!mSeen[i].Empty()) i = (i + 1) & mask;
                 mSeen[i] = v;
             }
     }
     size_t mask = mSeen.size() - 1;
-    size_t i = (h ^ (h >> 29)) & mask;
-    while (mSeen[i]) {
-        if (mSeen[i] == h) return false;
+    size_t i = slot(k, mask);
+    while (!mSeen[i].Empty()) {
+        if (mSeen[i] == k) return false;
         i = (i + 1) & mask;
     }
-    mSeen[i] = h;
+    mSeen[i] = k;
     ++mSeenCount;
     return true;
 }
@@ -344,7 +452,7 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     constexpr size_t maxDepth = 60000;
 
     Outcome out;
-    mSeen.assign(1 << 14, 0);
+    mSeen.assign(1 << 14, Key{});
     mSeenCount = 0;
     std::vector<Step> line;
     std::vector<Frame> stack;
@@ -357,7 +465,7 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
         out.line = std::move(line);
         return out;
     }
-    Insert(HashPosition(root, mDraw3));
+    Insert(MakeKey(root, mDraw3));
     out.states = 1;
     bool complete = true;  // false once a move list overflowed or the depth cap cut a branch
     stack.emplace_back();
@@ -379,13 +487,19 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
         line.push_back(step);
         Position child = f.pos;
         MakeMove(child, step);
+        while (f.next < f.count && f.moves[f.next].joined) {
+            Step then = f.moves[f.next++];
+            then.joined = 0;
+            line.push_back(then);
+            MakeMove(child, then);
+        }
         PlaySafeMoves(child, mDraw3, &line);
         if (child.IsWon()) {
             out.result = Result::solved;
             out.line = std::move(line);
             return out;
         }
-        if (!Insert(HashPosition(child, mDraw3))) continue;
+        if (!Insert(MakeKey(child, mDraw3))) continue;
         if (++out.states >= mMaxStates) {
             out.result = Result::gaveUp;
             return out;

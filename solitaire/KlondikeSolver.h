@@ -3,7 +3,8 @@
 // or three, cards may come back from the foundations, any face-up run moves when its
 // lowest card fits, only kings go to empty columns. It searches depth first over whole
 // positions with a table of seen positions, plays provably safe foundation moves at once,
-// and answers won (with the line), lost (every reachable position seen) or gave up.
+// leaves out only moves that another move or a later moment provably does as well, and
+// answers won (with the line), lost (every position that matters seen) or gave up.
 // Tools and benchmarks use it; the game does not need it at run time.
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@ struct Step {
     uint8_t a = 0;  // source column, talon position, or the suit of a foundation
     uint8_t b = 0;  // target column (0 to 6)
     uint8_t n = 0;  // cards moved from a column
+    uint8_t joined = 0;  // in a move list: played at once after the step before it
 };
 
 // A whole position. The talon is waste and stock in one list: talon[0..w) is the waste
@@ -42,14 +44,25 @@ struct Position {
     uint8_t w = 0;
 
     // The position of a table; false when the table holds something the solver cannot
-    // represent (a face-down card above a face-up one, a foundation out of order).
+    // represent (a face-down card above a face-up one, face-up cards that are not built down
+    // in alternating colours, a foundation out of order).
     bool FromTable(const TableModel& table);
     bool IsWon() const { return site[0] == 13 && site[1] == 13 && site[2] == 13 && site[3] == 13; }
 };
 
-inline constexpr int maxMoves = 160;
+inline constexpr int maxMoves = 255;
 
-// The moves of a position, best first. Answers how many were written.
+// A position's exact key in the table of seen positions (see MakeKey).
+struct Key {
+    uint64_t v[3] = {};
+    bool operator==(const Key&) const = default;
+    bool Empty() const { return v[2] == 0; }
+};
+Key MakeKey(const Position& p, bool draw3);
+
+// The moves of a position, best first: every legal move except those some other move or a
+// later moment provably does as well. Answers how many were written (maxMoves when more
+// would not fit).
 int ListMoves(const Position& p, bool draw3, Step* out);
 // Plays a move (talon moves draw and recycle as needed).
 void MakeMove(Position& p, const Step& s);
@@ -75,11 +88,11 @@ public:
     Outcome Solve(const solver::Position& start);
 
 private:
-    bool Insert(uint64_t h);
+    bool Insert(const solver::Key& k);
 
     bool mDraw3;
     int64_t mMaxStates;
-    std::vector<uint64_t> mSeen;
+    std::vector<solver::Key> mSeen;
     size_t mSeenCount = 0;
 };
 

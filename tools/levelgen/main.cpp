@@ -5,7 +5,8 @@
 //                              [--order-length M] [--out DIR] [--solutions FILE]
 //   tidemoor-levelgen print ID [--levels FILE]      the deal of a catalogue level as played
 //   tidemoor-levelgen solve [--draw3] [--budget B] < deal.txt
-//   tidemoor-levelgen random [--count N] [--seed S] [--budget B]   solver figures on random deals
+//   tidemoor-levelgen random [--count N] [--first I] [--budget B] [--threads T] [--verbose]
+//                                                  solver figures on bench_solver's random deals
 //
 // The defaults are the settings the shipped catalogue was made with, so "generate" alone
 // writes the same files again.
@@ -244,27 +245,65 @@ int Solve(bool draw3, int64_t budget) {
     return o.result == KlondikeSolver::Result::solved ? 0 : 1;
 }
 
-int Random(int count, int seed, int64_t budget) {
+// The deals of bench_solver: deal i is the pack shuffled with seed 900000 + 7919 i.
+TableModel RandomDeal(int i) {
+    engine::RandomGenerator rng(0);
+    std::vector<CardModel> deck = CanonicalDeck();
+    ShuffleWith(rng, 900000 + i * 7919, deck);
+    TableModel t;
+    size_t next = 0;
+    for (int col = 0; col < 7; ++col) {
+        for (int k = 0; k <= col; ++k) t.piles[anchorIndex + col].push_back(deck[next++]);
+        t.piles[anchorIndex + col].back().flip = true;
+    }
+    t.piles[deckIndex].assign(deck.begin() + next, deck.end());
+    return t;
+}
+
+// Solver figures on random deals, several deals at once when threads > 1; verbose lists
+// every deal that was not won.
+int Random(int count, int first, int64_t budget, int threads, bool verbose) {
+    threads = std::max(1, threads);
     for (int draw3 = 0; draw3 < 2; ++draw3) {
-        std::vector<double> ms;
+        std::vector<double> ms(count);
+        std::vector<KlondikeSolver::Outcome> outs(count);
+        std::atomic<int> next{0};
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (int i = next++; i < count; i = next++) {
+                    TableModel table = RandomDeal(first + i);
+                    auto t0 = std::chrono::steady_clock::now();
+                    KlondikeSolver solver(draw3 != 0, budget);
+                    outs[i] = solver.Solve(table);
+                    ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                    if (outs[i].result == KlondikeSolver::Result::solved) {
+                        std::vector<GameAction> actions;
+                        TableModel played = table;
+                        if (!LineToActions(table, draw3 != 0, outs[i].line, actions) ||
+                            !PlayActions(played, draw3 != 0, actions) || !played.IsWon())
+                            std::printf("deal %d draw %d: the line does not win on the table\n", first + i,
+                                        draw3 ? 3 : 1);
+                    }
+                }
+            });
+        for (auto& th : pool) th.join();
         int won = 0, lost = 0, gaveUp = 0;
         for (int i = 0; i < count; ++i) {
-            engine::RandomGenerator rng(0);
-            std::vector<CardModel> deck = CanonicalDeck();
-            ShuffleWith(rng, static_cast<int>(HashInts(static_cast<uint32_t>(seed), i, 7)), deck);
-            CardSolvableRound round = RoundFromCards(deck, i);
-            TableModel table = DealTable(round, DeriveStock(deck, round));
-            auto t0 = std::chrono::steady_clock::now();
-            KlondikeSolver solver(draw3 != 0, budget);
-            KlondikeSolver::Outcome o = solver.Solve(table);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            if (o.result == KlondikeSolver::Result::solved) ++won;
-            if (o.result == KlondikeSolver::Result::unsolvable) ++lost;
-            if (o.result == KlondikeSolver::Result::gaveUp) ++gaveUp;
+            const KlondikeSolver::Outcome& o = outs[i];
+            won += o.result == KlondikeSolver::Result::solved;
+            lost += o.result == KlondikeSolver::Result::unsolvable;
+            gaveUp += o.result == KlondikeSolver::Result::gaveUp;
+            if (verbose && o.result != KlondikeSolver::Result::solved)
+                std::printf("  deal %d draw %d: %s after %lld positions, %.0f ms\n", first + i, draw3 ? 3 : 1,
+                            ResultName(o.result), static_cast<long long>(o.states), ms[i]);
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("draw %d: %d deals, won %d, lost %d, gave up %d, median %.2f ms, p90 %.2f ms, max %.1f ms\n",
-                    draw3 ? 3 : 1, count, won, lost, gaveUp, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back());
+        std::printf("draw %d: %d deals, won %d, lost %d, gave up %d, decided %.1f %%, median %.2f ms, p95 %.2f ms, "
+                    "max %.1f ms\n",
+                    draw3 ? 3 : 1, count, won, lost, gaveUp, 100.0 * (won + lost) / count, ms[ms.size() / 2],
+                    ms[ms.size() * 95 / 100], ms.back());
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -279,6 +318,8 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     Settings s;
     bool draw3 = false;
+    bool verbose = false;
+    int first = 0;
     int id = 0;
     std::string levelsPath = s.outDir + "/levels.json";
     for (int i = 2; i < argc; ++i) {
@@ -293,6 +334,8 @@ int main(int argc, char** argv) {
         else if (a == "--solutions") s.solutions = value();
         else if (a == "--levels") levelsPath = value();
         else if (a == "--draw3") draw3 = true;
+        else if (a == "--first") first = std::stoi(value());
+        else if (a == "--verbose") verbose = true;
         else if (cmd == "print" && id == 0) id = std::stoi(a);
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
@@ -302,7 +345,9 @@ int main(int argc, char** argv) {
     if (cmd == "generate") return Generate(s);
     if (cmd == "print") return Print(id, levelsPath);
     if (cmd == "solve") return Solve(draw3, s.budget);
-    if (cmd == "random") return Random(s.count == 3000 ? 200 : s.count, s.seed, s.budget);
+    if (cmd == "random")
+        return Random(s.count == 3000 ? 200 : s.count, first, s.budget == 20000 ? 2000000 : s.budget, s.threads,
+                      verbose);
     std::fprintf(stderr, "unknown command %s\n", cmd.c_str());
     return 2;
 }
