@@ -57,19 +57,33 @@ protected:
     fs::path mTemp;
 };
 
-TEST_F(DataManagerTest, InitFailsWithTheFirstBrokenTableNamedWithLineAndColumn) {
+// The misc case matters apart: the free-coin load waits for the misc row and must not be
+// left waiting when that table fails.
+TEST_F(DataManagerTest, InitFailsWithTheBrokenTableNamedWithLineAndColumn) {
+    struct Case {
+        const char* resource;
+        const char* text;
+        int line, column;
+    };
     UseCopiedTables();
-    Write("csv/FishConfig.csv", "id,view,fishType\n1,a,0\n2,b,zero\n");
-    ASSERT_TRUE(Run(Client().Init()));
-    try {
-        Run(Data().Init());
-        FAIL() << "Init answered instead of failing";
-    } catch (const CsvError& e) {
-        EXPECT_EQ(e.source(), "csv/FishConfig");
-        EXPECT_EQ(e.line(), 3);
-        EXPECT_EQ(e.column(), 3);
+    for (const Case& c : {Case{"csv/FishConfig", "id,view,fishType\n1,a,0\n2,b,zero\n", 3, 3},
+                          Case{"csv/MiscConfig", "watchADInLobby,winAddExp\n1,many\n", 2, 2}}) {
+        SCOPED_TRACE(c.resource);
+        Restart();
+        const std::string file = std::string(c.resource) + ".csv";
+        Write(file, c.text);
+        ASSERT_TRUE(Run(Client().Init()));
+        try {
+            Run(Data().Init());
+            ADD_FAILURE() << "Init answered instead of failing";
+        } catch (const CsvError& e) {
+            EXPECT_EQ(e.source(), c.resource);
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.column(), c.column);
+        }
+        EXPECT_FALSE(Data().IsLoaded());
+        Write(file, Shipped(c.resource));
     }
-    EXPECT_FALSE(Data().IsLoaded());
 }
 
 TEST_F(DataManagerTest, InitFailsForARepeatedFishIdAndAMissingTableNothingReads) {
@@ -94,21 +108,6 @@ TEST_F(DataManagerTest, InitFailsForARepeatedFishIdAndAMissingTableNothingReads)
     } catch (const CsvError& e) {
         EXPECT_EQ(e.source(), "csv/GiftBagConfig");
         EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos);
-    }
-}
-
-// The free-coin load waits for the misc row; a broken misc table must still end Init.
-TEST_F(DataManagerTest, ABrokenMiscTableFailsInitRatherThanLeavingTheFreeCoinLoadWaiting) {
-    UseCopiedTables();
-    Write("csv/MiscConfig.csv", "watchADInLobby,winAddExp\n1,many\n");
-    ASSERT_TRUE(Run(Client().Init()));
-    try {
-        Run(Data().Init());
-        FAIL() << "Init answered instead of failing";
-    } catch (const CsvError& e) {
-        EXPECT_EQ(e.source(), "csv/MiscConfig");
-        EXPECT_EQ(e.line(), 2);
-        EXPECT_EQ(e.column(), 2);
     }
 }
 
