@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "aquarium/GameController.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "data/DataSetting.h"
@@ -147,7 +148,7 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
                      }});
     steps.push_back(Await<DataManager>("DataManager::Init"));
     steps.push_back(Await<ViewManager>("ViewManager::Init"));
-    steps.push_back(Pending("GameController::Init"));
+    steps.push_back(Await<GameController>("GameController::Init"));
     steps.push_back(Pending("LoadSceneTexture::Init"));
     steps.push_back(Await<GuideManager>("GuideManager::Init"));
     steps.push_back({"UIManager::Init", [boot] {

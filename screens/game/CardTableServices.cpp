@@ -24,6 +24,12 @@ void InstallCardTableServices() {
             if (done) done();
         });
     };
+    // ResultAnimManager::PlayResultAnim, until the celebration and the result window exist:
+    // a won deal goes back home, crediting nothing.
+    s.playResultAnim = [] {
+        UIManager* ui = UIManager::Peek();
+        if (ui && ui->gameWnd) ui->HideGameToMainWnd();
+    };
     s.waitForInterstitial = [](std::function<void()> done) {
         engine::Log::Info("start interstitial");
         if (done) done();

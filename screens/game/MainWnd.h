@@ -1,5 +1,21 @@
 #pragma once
-// The home window (window id 1). Until the home screens are built, an empty window.
+// The home window (window id 1). Until the home screens are built, the least the card game
+// needs: the tank's colour, the player's coins, level and stars, and a button into the game.
 #include "framework/WndBase.h"
 
-class MainWnd : public WndBase {};
+namespace engine {
+class Text;
+}
+
+class MainWnd : public WndBase {
+public:
+    // The top bar's home tab pressed on the home screen: leave home for the game window.
+    void OnBtnPlayClick();
+
+protected:
+    void OnInit() override;
+    void OnShow() override;
+
+private:
+    engine::Text* mNumbers = nullptr;
+};

@@ -1,0 +1,158 @@
+#include "screens/game/GameBar.h"
+
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "solitaire/GamePlayControl.h"
+#include "solitaire/Stats.h"
+
+namespace GameScreens {
+
+namespace {
+
+using SolitaireReefholm::GamePlayControl;
+
+constexpr engine::Color kBarColor{0, 0, 0, 0.25f};
+constexpr engine::Color kButtonColor{0.05f, 0.2f, 0.25f, 0.9f};
+constexpr float kButtonStep = 280;
+
+// Shows the running game's numbers and puts the notice away once its time is up.
+class GameBarHud : public engine::Component {
+public:
+    engine::Text* numbers = nullptr;
+    engine::GameObject* notice = nullptr;
+    double noticeUntil = 0;
+
+protected:
+    void Update() override {
+        Stats& s = Stats::Instance();
+        if (numbers)
+            numbers->setText("Score " + std::to_string(s.score) + "    Moves " + std::to_string(s.moves) +
+                             "    " + s.time());
+        if (notice && noticeUntil > 0 && engine::Time::time() > noticeUntil) {
+            notice->SetActive(false);
+            noticeUntil = 0;
+        }
+    }
+};
+
+}  // namespace
+
+void OnBtnUndoClick() {
+    if (auto* c = GamePlayControl::instance) {
+        c->ResetAutoHintCardTimer();
+        Stats::Instance().undo += 1;
+        c->UndoMove();
+    }
+}
+
+void OnBtnHintClick() {
+    if (auto* c = GamePlayControl::instance) {
+        c->ResetAutoHintCardTimer();
+        Stats::Instance().hints += 1;
+        c->ShowHint();
+    }
+}
+
+void OnBtnMagicClick() {
+    auto* c = GamePlayControl::instance;
+    if (!c || !c->Clickable() || !c->CanUseMagicWand()) return;
+    Stats::Instance().AddMagicWand();
+    c->ShowMagicWandEffect();
+}
+
+void OnBtnRetryClick() {
+    if (auto* c = GamePlayControl::instance) {
+        c->SetGameFail();
+        c->RestartGame();
+    }
+}
+
+void OnBtnNewClick() {
+    if (auto* c = GamePlayControl::instance) {
+        c->SetGameFail();
+        Stats::Instance().SetGameStartReason(Stats::REASON_MENU);
+        c->StartNewGame();
+    }
+}
+
+engine::GameObject* Panel(engine::GameObject* parent, const char* name, engine::Vec2 pos, engine::Vec2 size,
+                          engine::Color color) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->setAnchoredPosition(pos);
+    rt->setSizeDelta(size);
+    auto* img = go->AddComponent<engine::Image>();
+    img->setColor(color);
+    img->setRaycastTarget(false);
+    return go;
+}
+
+engine::Text* Caption(engine::GameObject* parent, const std::string& text, int fontSize, engine::Vec2 size) {
+    engine::GameObject* go = engine::GameObject::Create("Text", parent);
+    go->AddComponent<engine::RectTransform>()->setSizeDelta(size);
+    auto* t = go->AddComponent<engine::Text>();
+    t->setText(text);
+    t->fontSize = fontSize;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->setRaycastTarget(false);
+    return t;
+}
+
+engine::GameObject* AddButton(engine::GameObject* parent, const std::string& label, engine::Vec2 pos,
+                              engine::Vec2 size, std::function<void()> press) {
+    engine::GameObject* btn = Panel(parent, label.c_str(), pos, size, kButtonColor);
+    btn->GetComponent<engine::Image>()->setRaycastTarget(true);
+    Caption(btn, label, 46, size);
+    btn->AddComponent<engine::Button>()->onClick.AddListener([press] {
+        if (press) press();
+    });
+    return btn;
+}
+
+engine::GameObject* BuildFelt(engine::GameObject* parent) {
+    engine::GameObject* felt = engine::GameObject::Create("Felt", parent);
+    auto* rt = felt->AddComponent<engine::RectTransform>();
+    rt->setAnchors({0, 0}, {1, 1});
+    rt->setSizeDelta({0, 0});
+    auto* bg = felt->AddComponent<engine::Image>();
+    bg->setColor({0.07f, 0.36f, 0.42f, 1});
+    bg->setRaycastTarget(false);
+    return felt;
+}
+
+engine::GameObject* BuildScoreLine(engine::GameObject* parent) {
+    engine::GameObject* top = Panel(parent, "TopBar", {0, 1120}, {1440, 120}, kBarColor);
+    auto* hud = top->AddComponent<GameBarHud>();
+    hud->numbers = Caption(top, "", 52);
+    return top;
+}
+
+engine::GameObject* BuildButtonBar(engine::GameObject* parent, const std::vector<BarButton>& buttons) {
+    engine::GameObject* bar = Panel(parent, "BottomBar", {0, -1130}, {1440, 170}, kBarColor);
+    const float first = -kButtonStep * (static_cast<float>(buttons.size()) - 1) / 2;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        AddButton(bar, buttons[i].label, {first + kButtonStep * static_cast<float>(i), 0}, {250, 130},
+                  buttons[i].press);
+    return bar;
+}
+
+std::function<void()> BuildNoMoreMoveNotice(engine::GameObject* parent) {
+    engine::GameObject* notice = Panel(parent, "Notice", {0, -300}, {1000, 160}, {0, 0, 0, 0.6f});
+    Caption(notice, "No more moves: try the wand", 52, {1000, 160});
+    notice->SetActive(false);
+    auto* hud = notice->AddComponent<GameBarHud>();
+    hud->notice = notice;
+    engine::Handle<GameBarHud> handle = hud;
+    return [handle] {
+        GameBarHud* h = handle.get();
+        if (!h) return;
+        h->gameObject()->SetActive(true);
+        h->noticeUntil = engine::Time::time() + 2.5;
+    };
+}
+
+}  // namespace GameScreens

@@ -1,0 +1,39 @@
+#include "screens/game/GameWnd.h"
+
+#include "framework/EventDefine.h"
+#include "framework/Messenger.h"
+#include "framework/UIManager.h"
+#include "screens/game/GameBar.h"
+#include "solitaire/CardTable.h"
+#include "solitaire/GamePlayControl.h"
+#include "solitaire/TableServices.h"
+
+using SolitaireReefholm::GamePlayControl;
+
+void GameWnd::OnShow() {
+    if (!mBuilt) BuildTable();
+    mIsCanOpenPause = true;
+    if (auto* ctrl = GamePlayControl::instance) ctrl->ResumeGame();
+}
+
+void GameWnd::BuildTable() {
+    mBuilt = true;
+    GameScreens::BuildFelt(gameObject());
+    SolitaireReefholm::BuildCardTable(gameObject());
+    GameScreens::BuildScoreLine(gameObject());
+    // Until the no-more-moves window exists, a short notice says so.
+    SolitaireReefholm::TableServices::Get().showNoMoreMoveWnd = GameScreens::BuildNoMoreMoveNotice(gameObject());
+    GameScreens::BuildButtonBar(gameObject(), {{"Undo", GameScreens::OnBtnUndoClick},
+                                               {"Hint", GameScreens::OnBtnHintClick},
+                                               {"Wand", GameScreens::OnBtnMagicClick},
+                                               {"Retry", GameScreens::OnBtnRetryClick},
+                                               {"Home", [this] { OnBtnHomeClick(); }}});
+}
+
+void GameWnd::OnBtnHomeClick() {
+    // A deal still being dealt or rebuilt cannot be saved yet; the button waits for it.
+    auto* ctrl = GamePlayControl::instance;
+    if (ctrl && !ctrl->IsSettled()) return;
+    Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
+    if (auto* ui = UIManager::Instance()) ui->HideGameToMainWnd();
+}
