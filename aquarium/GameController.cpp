@@ -7,4 +7,6 @@ void GameController::OnApplicationPause(bool paused) {
     if (paused) Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
 }
 
-void GameController::OnApplicationQuit() { Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME); }
+void GameController::OnApplicationQuit() {
+    Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
+}

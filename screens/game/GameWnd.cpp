@@ -22,7 +22,8 @@ void GameWnd::BuildTable() {
     SolitaireReefholm::BuildCardTable(gameObject());
     GameScreens::BuildScoreLine(gameObject());
     // Until the no-more-moves window exists, a short notice says so.
-    SolitaireReefholm::TableServices::Get().showNoMoreMoveWnd = GameScreens::BuildNoMoreMoveNotice(gameObject());
+    SolitaireReefholm::TableServices::Get().showNoMoreMoveWnd =
+        GameScreens::BuildNoMoreMoveNotice(gameObject());
     GameScreens::BuildButtonBar(gameObject(), {{"Undo", GameScreens::OnBtnUndoClick},
                                                {"Hint", GameScreens::OnBtnHintClick},
                                                {"Wand", GameScreens::OnBtnMagicClick},

@@ -18,7 +18,8 @@ void MainWnd::OnInit() {
     auto* water = tank->AddComponent<engine::Image>();
     water->setColor({0.05f, 0.22f, 0.38f, 1});
     water->setRaycastTarget(false);
-    engine::GameObject* top = GameScreens::Panel(gameObject(), "TopBar", {0, 1120}, {1440, 120}, {0, 0, 0, 0.25f});
+    engine::GameObject* top =
+        GameScreens::Panel(gameObject(), "TopBar", {0, 1120}, {1440, 120}, {0, 0, 0, 0.25f});
     mNumbers = GameScreens::Caption(top, "", 52, {1400, 120});
     GameScreens::AddButton(gameObject(), "Play", {0, -900}, {520, 170}, [this] { OnBtnPlayClick(); });
 }
@@ -27,8 +28,9 @@ void MainWnd::OnShow() {
     auto* client = ClientManager::Instance();
     if (!client || !mNumbers) return;
     const ::UserData& user = client->UserData();
-    mNumbers->setText("Coins " + std::to_string(static_cast<long long>(std::floor(user.Coin))) + "    Level " +
-                      std::to_string(user.Level) + "    Stars " + std::to_string(static_cast<long long>(std::floor(user.Star))));
+    mNumbers->setText("Coins " + std::to_string(static_cast<long long>(std::floor(user.Coin))) +
+                      "    Level " + std::to_string(user.Level) + "    Stars " +
+                      std::to_string(static_cast<long long>(std::floor(user.Star))));
 }
 
 void MainWnd::OnBtnPlayClick() {

@@ -4,7 +4,8 @@
 #include "screens/game/GameBar.h"
 
 void NewOldWnd::OnInit() {
-    engine::GameObject* box = GameScreens::Panel(gameObject(), "Box", {0, 0}, {1100, 700}, {0.05f, 0.22f, 0.38f, 1});
+    engine::GameObject* box =
+        GameScreens::Panel(gameObject(), "Box", {0, 0}, {1100, 700}, {0.05f, 0.22f, 0.38f, 1});
     GameScreens::AddButton(box, "New player", {0, 130}, {700, 170}, [this] { OnBtnNewClick(); });
     GameScreens::AddButton(box, "Old player", {0, -130}, {700, 170}, [this] { OnBtnOldClick(); });
 }

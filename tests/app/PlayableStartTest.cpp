@@ -1,0 +1,153 @@
+// The normal start, headless: the home window's play button and the greeting's buttons lead
+// to a dealt table, the game window's home button and a won deal lead back home, and a pause
+// of the app keeps the running deal for the next start.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Composition.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/ScheduleManager.h"
+#include "framework/UIManager.h"
+#include "solitaire/CardSlot.h"
+#include "solitaire/GameHooks.h"
+#include "solitaire/GamePlayControl.h"
+#include "solitaire/TableServices.h"
+#include "tests/framework/FrameworkTest.h"
+
+namespace {
+
+using SolitaireReefholm::GamePlayControl;
+using SolitaireReefholm::MoveRule;
+
+// A player past the guide's start who already had the returning-player migration.
+constexpr const char* kReturningPlayer =
+    R"({"GuideStep":999,"isGetLevelUpReward":1,"Coin":321.0,"Level":4,"Star":6.0})";
+
+class PlayableStartTest : public FrameworkTest {
+protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        engine::PlayerPrefs::DeleteAll();
+    }
+    void TearDown() override {
+        engine::Tweens::Reset();
+        SolitaireReefholm::GameHooks::SetStore(nullptr);
+        SolitaireReefholm::TableServices::Reset();
+        FrameworkTest::TearDown();
+    }
+
+    static void Boot() {
+        app::BuildFirstScene(app::Options{});
+        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
+        ASSERT_NE(boot, nullptr);
+        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) Frames(1);
+        ASSERT_TRUE(boot->inited());
+        Frames(120);  // the loading screen hands over
+    }
+    // A fresh run of the app over the same saved records.
+    static void Restart() {
+        engine::PlayerPrefs::Save();
+        engine::Tweens::Reset();
+        SolitaireReefholm::TableServices::Reset();
+        Fresh();
+        Boot();
+    }
+    static bool Shown(eUi ui) { return UIManager::Instance()->SetWnd(ui) != nullptr; }
+    // Clicks the button under the window whose label is label, through the pointer.
+    static void Press(eUi ui, const std::string& label) {
+        WndBase* wnd = UIManager::Instance()->SetWnd(ui);
+        ASSERT_NE(wnd, nullptr) << "window " << ui << " is not shown";
+        for (engine::Button* button : wnd->gameObject()->GetComponentsInChildren<engine::Button>(false)) {
+            auto* text = button->gameObject()->GetComponentInChildren<engine::Text>();
+            if (!text || text->text() != label) continue;
+            const engine::Vec3 at = button->transform()->position();
+            engine::Input::ClickAtCanvas({at.x, at.y});
+            Frames(1);
+            return;
+        }
+        FAIL() << "no button " << label;
+    }
+    // Waits for the table to be dealt or rebuilt and answers it.
+    static GamePlayControl* SettledTable() {
+        for (int i = 0; i < 900; ++i) {
+            auto* ctrl = GamePlayControl::instance;
+            if (ctrl && ctrl->IsSettled()) return ctrl;
+            Frames(1);
+        }
+        return nullptr;
+    }
+    static void ExpectFreshDeal() {
+        const auto table = MoveRule::Instance().ToModel();
+        int total = 0;
+        for (const auto& pile : table.piles) total += static_cast<int>(pile.size());
+        EXPECT_EQ(total, 52);
+        EXPECT_TRUE(table.piles[SolitaireReefholm::emptyIndex].empty());
+        EXPECT_EQ(table.Count(SolitaireReefholm::deckIndex), 24);
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(table.Count(SolitaireReefholm::anchorIndex + k), k + 1) << k;
+    }
+};
+
+TEST_F(PlayableStartTest,
+       the_home_windows_play_button_deals_a_table_and_a_pause_keeps_it_for_the_next_start) {
+    engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
+    Boot();
+    ASSERT_TRUE(Shown(eUi_mainWnd));
+    auto* numbers =
+        UIManager::Instance()->GetWnd(eUi_mainWnd)->gameObject()->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_EQ(numbers->text(), "Coins 321    Level 4    Stars 6");
+
+    Press(eUi_mainWnd, "Play");
+    EXPECT_FALSE(Shown(eUi_mainWnd));
+    ASSERT_TRUE(Shown(eUi_gameWnd));
+    ASSERT_NE(SettledTable(), nullptr);
+    ExpectFreshDeal();
+
+    // One draw from the stock, then the app is sent away.
+    auto* stock = MoveRule::Instance().GetCardDeck();
+    stock->OnTapCard(stock->GetTopCard());
+    Frames(30);
+    const auto played = MoveRule::Instance().ToModel();
+    engine::Application::RaisePause(true);
+
+    Restart();
+    ASSERT_TRUE(Shown(eUi_mainWnd));
+    Press(eUi_mainWnd, "Play");
+    ASSERT_NE(SettledTable(), nullptr);
+    EXPECT_EQ(MoveRule::Instance().ToModel().piles, played.piles);
+}
+
+TEST_F(PlayableStartTest, the_greetings_answer_opens_the_dealt_table_and_the_home_button_goes_home) {
+    Boot();
+    ASSERT_TRUE(Shown(eUi_newOldWnd));
+    Press(eUi_newOldWnd, "New player");
+    EXPECT_FALSE(Shown(eUi_newOldWnd));
+    ASSERT_TRUE(Shown(eUi_gameWnd));
+    ASSERT_NE(SettledTable(), nullptr);
+    ExpectFreshDeal();
+
+    Press(eUi_gameWnd, "Home");
+    EXPECT_FALSE(Shown(eUi_gameWnd));
+    EXPECT_TRUE(Shown(eUi_mainWnd));
+}
+
+TEST_F(PlayableStartTest, the_step_after_a_win_goes_back_home) {
+    engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
+    Boot();
+    Press(eUi_mainWnd, "Play");
+    ASSERT_NE(SettledTable(), nullptr);
+    SolitaireReefholm::TableServices::Get().playResultAnim();
+    EXPECT_FALSE(Shown(eUi_gameWnd));
+    EXPECT_TRUE(Shown(eUi_mainWnd));
+}
+
+}  // namespace
