@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Fades.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
@@ -116,14 +117,7 @@ engine::Task<> Launch(std::shared_ptr<Flight> f, engine::Handle<engine::GameObje
         view->transform()->setPosition(i == 0 ? base : base + offset);
         engine::Sequence seq = engine::Sequence::Create();
         if (sprite) {
-            seq.Append(engine::Tweens::To<float>(
-                sprite, [sprite] { return sprite->color().a; },
-                [sprite](float a) {
-                    auto c = sprite->color();
-                    c.a = a;
-                    sprite->setColor(c);
-                },
-                1.0f, 0.5f));
+            seq.Append(engine::Fade(sprite, 1.0f, 0.5f));
         } else {
             seq.AppendInterval(0.5f);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/DataStatistics.h"
+#include "engine/Fades.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -88,9 +89,7 @@ void UIHint::PlayShiningAni(bool on) {
     img->setAlpha(0.8f);
     if (!on) return;
     mShineStart = engine::Time::unscaledTime();
-    engine::Tweens::To<float>(
-        img, [img] { return img->color().a; }, [img](float a) { img->setAlpha(a); }, 0.2f, 0.5f)
-        .SetLoops(6, engine::LoopType::Yoyo);
+    engine::Fade(img, 0.2f, 0.5f).SetLoops(6, engine::LoopType::Yoyo);
 }
 
 bool UIHint::IsProtect() const {
@@ -169,9 +168,7 @@ void UICardScoreEffect::Init(int score) {
     auto* text = shown->GetComponent<engine::Text>();
     text->setAlpha(1);
     engine::Tweens::Kill(text);
-    engine::Tweens::To<float>(
-        text, [text] { return text->color().a; }, [text](float a) { text->setAlpha(a); }, 0.0f, 0.6f)
-        .SetDelay(1.2f);
+    engine::Fade(text, 0.0f, 0.6f).SetDelay(1.2f);
 }
 
 void UICardSiteEffect::Init(int suit) {
@@ -184,8 +181,7 @@ void UICardSiteEffect::Init(int suit) {
     if (auto* img = effectObjs[suit]->GetComponent<engine::Image>()) {
         engine::Tweens::Kill(img);
         img->setAlpha(0.85f);
-        engine::Tweens::To<float>(
-            img, [img] { return img->color().a; }, [img](float a) { img->setAlpha(a); }, 0.0f, 0.7f);
+        engine::Fade(img, 0.0f, 0.7f);
     }
 }
 
