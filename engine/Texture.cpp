@@ -40,6 +40,15 @@ std::shared_ptr<Texture> Texture::FromRgba(int width, int height, const uint8_t*
     return t;
 }
 
+std::shared_ptr<Texture> Texture::FromRgba(int width, int height, const uint8_t* rows, size_t pitch) {
+    auto t = Create(width, height);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(t->data() + static_cast<size_t>(row) * rowBytes, rows + static_cast<size_t>(row) * pitch,
+                    rowBytes);
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
     EnsureImageInit();
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -50,12 +59,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
         Log::Error("texture: cannot convert " + path + ": " + SDL_GetError());
         return nullptr;
     }
-    auto t = Create(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
-    for (int row = 0; row < rgba->h; ++row)
-        std::memcpy(t->data() + static_cast<size_t>(row) * rgba->w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+    auto t = FromRgba(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     t->setName(path);

@@ -3,6 +3,7 @@
 // code can write them and the headless backend can read sizes; the drawing backend
 // uploads a copy when it first draws it and again after Apply(). A render target has
 // no CPU pixels: only the backend draws into it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ public:
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
     // Takes RGBA bytes (top row first).
     static std::shared_ptr<Texture> FromRgba(int width, int height, const uint8_t* rgba);
+    // The same from rows pitch bytes apart, as image libraries lay them out.
+    static std::shared_ptr<Texture> FromRgba(int width, int height, const uint8_t* rows, size_t pitch);
 
     Texture(int width, int height, TextureFormat format, bool renderTarget);
 
