@@ -169,14 +169,13 @@ void RegisterComponents() {
         p.ReadReference("textComponent", [self](GameObject* go) { self->setTextComponent(go->GetComponent<Text>()); });
         p.ReadReference("placeholder", [self](GameObject* go) { self->setPlaceholder(go->GetComponent<Graphic>()); });
     });
-    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", [](HorizontalLayoutGroup& l, TemplateProps& p) {
+    // A row and a column read the same props.
+    const auto readLine = [](auto& l, TemplateProps& p) {
         ReadLayout(l, p);
         p.Read("spacing", l.spacing);
-    });
-    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup", [](VerticalLayoutGroup& l, TemplateProps& p) {
-        ReadLayout(l, p);
-        p.Read("spacing", l.spacing);
-    });
+    };
+    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", readLine);
+    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup", readLine);
     ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup", [](GridLayoutGroup& l, TemplateProps& p) {
         ReadLayout(l, p);
         p.Read("cellSize", l.cellSize);
