@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "framework/UiParts.h"
 #include "solitaire/CardBase.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableWidgets.h"
@@ -48,33 +49,6 @@ CardTableLayout CardTableLayout::Load() {
     return l;
 }
 
-namespace {
-
-engine::Image* Image(GameObject* parent, const char* name, engine::Vec2 pos, engine::Vec2 size,
-                     engine::Color color) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->setAnchoredPosition(pos);
-    rt->setSizeDelta(size);
-    auto* img = go->AddComponent<engine::Image>();
-    img->setColor(color);
-    img->setRaycastTarget(false);
-    return img;
-}
-
-engine::Text* Label(GameObject* parent, const char* name, const char* text, int size) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<engine::RectTransform>()->setSizeDelta({600, 120});
-    auto* t = go->AddComponent<engine::Text>();
-    t->setText(text);
-    t->fontSize = size;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->setRaycastTarget(false);
-    return t;
-}
-
-}  // namespace
-
 GamePlayControl* BuildCardTable(GameObject* parent, bool devKeys) {
     if (!parent) {
         parent = GameObject::Create("GameCanvas");
@@ -106,13 +80,15 @@ GamePlayControl* BuildCardTable(GameObject* parent, bool devKeys) {
     auto* prompt = promptGo->AddComponent<UIAutoComplete>();
     GameObject* panel = GameObject::Create("Panel", promptGo);
     panel->transform()->setLocalPosition({0, -900, 0});
-    engine::Image* confirm = Image(panel, "BtnConfirm", {0, 0}, {560, 150}, {0.16f, 0.55f, 0.35f, 0.95f});
+    engine::Image* confirm =
+        MakePlainImage(panel, "BtnConfirm", {0, 0}, {560, 150}, {0.16f, 0.55f, 0.35f, 0.95f});
     confirm->setRaycastTarget(true);
-    Label(confirm->gameObject(), "Text", "Auto Complete", 56);
+    MakeCentredText(confirm->gameObject(), "Text", "Auto Complete", 56, {600, 120});
     auto* trigger = confirm->gameObject()->AddComponent<engine::EventTrigger>();
     trigger->Add(engine::EventTrigger::Type::PointerClick,
                  [prompt](engine::PointerEventData&) { prompt->OnConfirmBtn(); });
-    GameObject* finger = Image(panel, "GuideFinger", {220, -90}, {90, 90}, {1, 1, 1, 0.9f})->gameObject();
+    GameObject* finger =
+        MakePlainImage(panel, "GuideFinger", {220, -90}, {90, 90}, {1, 1, 1, 0.9f})->gameObject();
     finger->GetComponent<engine::Image>()->setSprite(CardBase::GetSprite("Guide-Finger"));
     finger->SetActive(false);
     prompt->panel = panel;

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "framework/UiParts.h"
 #include "solitaire/CardBase.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
@@ -28,23 +29,9 @@ using engine::Vec3;
 
 namespace {
 
-engine::Image* MakeImage(GameObject* parent, const char* name, engine::Vec2 size, engine::Color color) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<engine::RectTransform>()->setSizeDelta(size);
-    auto* img = go->AddComponent<engine::Image>();
-    img->setColor(color);
-    img->setRaycastTarget(false);
-    return img;
-}
-
 engine::Text* MakeText(GameObject* parent, const char* name, int size, engine::Color color) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<engine::RectTransform>()->setSizeDelta({400, 120});
-    auto* t = go->AddComponent<engine::Text>();
-    t->fontSize = size;
-    t->alignment = engine::TextAnchor::MiddleCenter;
+    engine::Text* t = MakeCentredText(parent, name, "", size, {400, 120});
     t->setColor(color);
-    t->setRaycastTarget(false);
     return t;
 }
 
@@ -213,8 +200,8 @@ GameObject* EffectPool::Make(const std::string& key, const std::string& folder) 
     } else {
         auto* view = go->AddComponent<UICardSiteEffect>();
         for (int s = 0; s < 4; ++s) {
-            engine::Image* img =
-                MakeImage(go, KelvaraGame::Define::GetSuitString(s).c_str(), {180, 180}, {1, 1, 1, 0.8f});
+            engine::Image* img = MakePlainImage(go, KelvaraGame::Define::GetSuitString(s), {0, 0}, {180, 180},
+                                                {1, 1, 1, 0.8f});
             img->setSprite(CardBase::GetSprite("Color-" + KelvaraGame::Define::GetSuitString(s) + "-0"));
             view->effectObjs.push_back(img->gameObject());
         }

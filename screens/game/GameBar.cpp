@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "framework/UiParts.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
 
@@ -81,25 +82,11 @@ void OnBtnNewClick() {
 
 engine::GameObject* Panel(engine::GameObject* parent, const char* name, engine::Vec2 pos, engine::Vec2 size,
                           engine::Color color) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<engine::RectTransform>();
-    rt->setAnchoredPosition(pos);
-    rt->setSizeDelta(size);
-    auto* img = go->AddComponent<engine::Image>();
-    img->setColor(color);
-    img->setRaycastTarget(false);
-    return go;
+    return MakePlainImage(parent, name, pos, size, color)->gameObject();
 }
 
 engine::Text* Caption(engine::GameObject* parent, const std::string& text, int fontSize, engine::Vec2 size) {
-    engine::GameObject* go = engine::GameObject::Create("Text", parent);
-    go->AddComponent<engine::RectTransform>()->setSizeDelta(size);
-    auto* t = go->AddComponent<engine::Text>();
-    t->setText(text);
-    t->fontSize = fontSize;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->setRaycastTarget(false);
-    return t;
+    return MakeCentredText(parent, "Text", text, fontSize, size);
 }
 
 engine::GameObject* AddButton(engine::GameObject* parent, const std::string& label, engine::Vec2 pos,
