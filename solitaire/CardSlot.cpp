@@ -39,6 +39,14 @@ bool Draw3() {
     return GamePlayControl::instance ? GamePlayControl::instance->Draw3() : false;
 }
 
+// A lifted run drops back to where its cards lay before the touch is judged.
+void Settle(const std::vector<CardBase*>& run) {
+    for (CardBase* c : run) {
+        c->SetIdle();
+        c->SetPosition(c->myPosition);
+    }
+}
+
 }  // namespace
 
 // --- creating piles ---
@@ -203,12 +211,15 @@ bool CardSlot::TurnUpTopAfterMove() {
     return true;
 }
 
+int CardSlot::RecordMoveTo(const CardSlot* target, int n) {
+    const bool turned = TurnUpTopAfterMove();
+    return Record(Move::CreateMove(anchorIndex, target->anchorIndex, n, turned, 0, false, -1, true));
+}
+
 void CardSlot::OnPrepareSmartMove(const std::vector<CardBase*>& cards, CardSlot* target) {
     const int n = static_cast<int>(cards.size());
     PopCards(n);
-    const bool turned = TurnUpTopAfterMove();
-    const int score =
-        Record(Move::CreateMove(anchorIndex, target->anchorIndex, n, turned, 0, false, -1, true));
+    const int score = RecordMoveTo(target, n);
     CardBase* lowest = cards.front();
     target->SmartMove(cards, this, [lowest, score] {
         if (score != 0) lowest->ShowScore(score);
@@ -218,10 +229,7 @@ void CardSlot::OnPrepareSmartMove(const std::vector<CardBase*>& cards, CardSlot*
 bool CardSlot::OnTapCard(CardBase* card) {
     if (!card->flip) return false;
     std::vector<CardBase*> run = PopTapCards(card, false);
-    for (CardBase* c : run) {
-        c->SetIdle();
-        c->SetPosition(c->myPosition);
-    }
+    Settle(run);
     if (run.empty()) return false;
     CardSlot* target = nullptr;
     if (MoveRule::Instance().TestSmartMove(run, this, target)) {
@@ -237,10 +245,7 @@ bool CardSlot::OnTapCard(CardBase* card) {
 void CardSlot::OnDragCard(CardBase* card) {
     if (!card->Dragable()) return;
     std::vector<CardBase*> run = PopTapCards(card, false);
-    for (CardBase* c : run) {
-        c->SetIdle();
-        c->SetPosition(c->myPosition);
-    }
+    Settle(run);
     if (run.empty()) return;
     moveCtrl->Set(run);
     moveCtrl->SetState(MoveCardCtrl::State::normal_move);
@@ -273,9 +278,7 @@ bool CardSlot::OnDropCard(CardBase* card) {
     target->DropCard(held);
     PopCards(n);
     if (!IsSite(target->anchorIndex)) TableServices::PlaySound(dropCardSound);
-    const bool turned = TurnUpTopAfterMove();
-    const int score =
-        Record(Move::CreateMove(anchorIndex, target->anchorIndex, n, turned, 0, false, -1, true));
+    const int score = RecordMoveTo(target, n);
     if (score != 0) held.front()->ShowScore(score);
     moveCtrl->Clear();
     if (gameCtrl && !gameCtrl->CheckGameWin()) gameCtrl->CheckGamePoint();
@@ -411,14 +414,8 @@ void CardSite::Init(GamePlayControl* ctrl, int index) {
 }
 
 void CardSite::Refresh() {
-    const Vec3 p = GetPosition();
-    for (int i = 0; i < Count(); ++i) {
-        CardBase* c = cardStack[i];
-        c->SetPosition(p);
-        c->SetIdle();
-        c->SetDepth(i + baseDepth);
-        c->HideShadows();
-    }
+    CardSlot::Refresh();
+    for (CardBase* c : cardStack) c->HideShadows();
     if (CardBase* top = GetTopCard()) {
         top->Flip(true, 0);
         top->clickable = true;

@@ -90,6 +90,8 @@ protected:
     void LateUpdate() override;
     // Turns this pile's new top card up after cards left it; true when one was turned.
     bool TurnUpTopAfterMove();
+    // After n cards left for target: turns the new top up and records the move; answers its score.
+    int RecordMoveTo(const CardSlot* target, int n);
     // The position offset by delta in the pile's parent space, as a world position.
     engine::Vec3 Offset(engine::Vec3 delta) const;
 };
