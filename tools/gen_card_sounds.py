@@ -8,19 +8,15 @@ Run from the repository root:  python3 tools/gen_card_sounds.py
 import math
 import os
 import random
-import struct
-import wave
 
-RATE = 22050
+import synth
+from synth import RATE
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "audio", "cards")
 
 
 def write(name, samples):
-    with wave.open(os.path.join(ROOT, name + ".wav"), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32000)) for s in samples))
+    synth.write(ROOT, name, samples)
 
 
 def tone(freq, seconds, volume=0.5, attack=0.004, decay=8.0):

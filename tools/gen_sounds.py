@@ -6,19 +6,15 @@ a tap, a pop, a rising chime, a falling "game over" phrase and a gentle music lo
 """
 import math
 import os
-import struct
-import wave
 
-RATE = 22050
+import synth
+from synth import RATE
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "audio")
 
 
 def write(name, samples):
-    with wave.open(os.path.join(ROOT, name + ".wav"), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32000)) for s in samples))
+    synth.write(ROOT, name, samples)
 
 
 def tone(freq, seconds, volume=0.5, attack=0.005, decay=8.0, bend=0.0):
