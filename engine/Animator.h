@@ -92,6 +92,8 @@ struct AnimatorStateInfo {
     float length = 0;          // seconds of the clip
     bool loop = false;
     bool IsName(std::string_view n) const { return name == n; }
+    // This is state n, and it has not yet played through once.
+    bool IsFirstPlayOf(std::string_view n) const { return IsName(n) && normalizedTime < 1; }
 };
 
 class Animator : public Component {

@@ -17,9 +17,7 @@ namespace KelvaraGame {
 
 namespace {
 bool AnimatorPlayingState(const engine::Animator* a, std::string_view name) {
-    if (!a) return false;
-    const auto info = a->GetCurrentAnimatorStateInfo(0);
-    return info.IsName(name) && info.normalizedTime < 1;
+    return a && a->GetCurrentAnimatorStateInfo(0).IsFirstPlayOf(name);
 }
 int ArgInt(const std::string& arg) { return Helper::ParseInt(arg).value_or(0); }
 float ArgFloat(const std::string& arg) { return Helper::ParseFloat(arg).value_or(0); }

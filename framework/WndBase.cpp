@@ -107,7 +107,5 @@ void WndBase::AnimatorPlay(const std::string& name) {
 
 bool WndBase::AnimatorPlaying(const std::string& name) const {
     engine::Animator* a = animator.get();
-    if (!a) return false;
-    const engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
-    return info.IsName(name) && info.normalizedTime < 1;
+    return a && a->GetCurrentAnimatorStateInfo(0).IsFirstPlayOf(name);
 }
