@@ -21,6 +21,16 @@ bool AnimatorPlayingState(const engine::Animator* a, std::string_view name) {
 }
 int ArgInt(const std::string& arg) { return Helper::ParseInt(arg).value_or(0); }
 float ArgFloat(const std::string& arg) { return Helper::ParseFloat(arg).value_or(0); }
+
+// Before showing or closing: the animator waits for its clip, and without one nothing can play.
+void HoldAnimator(UIDialog& d, bool playAnim) {
+    if (engine::Animator* a = d.anim.get()) {
+        a->setEnabled(false);
+        d.isPlayAnim = playAnim;
+    } else {
+        d.isPlayAnim = false;
+    }
+}
 }  // namespace
 
 const char* UIDialog::StateName(ReadyState st) {
@@ -41,22 +51,12 @@ engine::GameObject* UIDialog::CreateCopy(engine::Transform* parent, const std::s
 }
 
 void UIDialog::Show(bool playAnim) {
-    if (engine::Animator* a = anim.get()) {
-        a->setEnabled(false);
-        isPlayAnim = playAnim;
-    } else {
-        isPlayAnim = false;
-    }
+    HoldAnimator(*this, playAnim);
     ChangeReadyState(READY, true);
 }
 
 void UIDialog::Close(bool playAnim) {
-    if (engine::Animator* a = anim.get()) {
-        a->setEnabled(false);
-        isPlayAnim = playAnim;
-    } else {
-        isPlayAnim = false;
-    }
+    HoldAnimator(*this, playAnim);
     ChangeReadyState(WILL_CLOSE, true);
 }
 
