@@ -48,6 +48,17 @@ void ExpectColor(const uint8_t px[4], int r, int g, int b) {
     EXPECT_NEAR(px[2], b, 12);
 }
 
+}  // namespace
+
+namespace engine {
+// Lets test listings name the backend mode instead of printing its bytes.
+void PrintTo(SdlBackend::Mode mode, std::ostream* os) {
+    *os << (mode == SdlBackend::Mode::Window ? "Window" : "Surface");
+}
+}  // namespace engine
+
+namespace {
+
 class SdlRenderTest : public ::testing::TestWithParam<SdlBackend::Mode> {
 protected:
     void SetUp() override {
