@@ -20,25 +20,25 @@ void WndBase::Init(eUi ui) {
     OnInit();
 }
 
-void WndBase::Show() {
-    OnBeforeShow();
+void WndBase::Reopen() {
     state = IDLE;
     gameObject()->SetActive(true);
     closeAnim = "";
+}
+
+void WndBase::Show() {
+    OnBeforeShow();
+    Reopen();
     OnShow();
 }
 
 void WndBase::Show(const std::vector<std::any>& wndParams) {
-    state = IDLE;
-    gameObject()->SetActive(true);
-    closeAnim = "";
+    Reopen();
     OnShow(wndParams);
 }
 
 void WndBase::Show(const std::vector<Action>& wndParams) {
-    state = IDLE;
-    gameObject()->SetActive(true);
-    closeAnim = "";
+    Reopen();
     OnShow(wndParams);
 }
 

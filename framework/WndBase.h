@@ -73,6 +73,9 @@ protected:
     bool AnimatorPlaying(const std::string& name) const;
 
 private:
+    // Active again with no close pending and the default close clip.
+    void Reopen();
+
     int64_t mPlayingAtFrame = -1;  // the frame after which the state becomes CLOSE_ANIM_PLAYING
     bool mInited = false;
 };
