@@ -3,6 +3,10 @@
 add_library(tidemoor_options INTERFACE)
 target_include_directories(tidemoor_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(tidemoor_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# g++ 12 reports a false -Wrestrict inside std::string at -O2 and above (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tidemoor_options INTERFACE -Wno-restrict)
+endif()
 if(TIDEMOOR_WERROR)
   target_compile_options(tidemoor_options INTERFACE -Werror)
 endif()
