@@ -408,32 +408,224 @@ Key MakeKey(const Position& p, bool draw3) {
 }  // namespace solver
 
 using namespace solver;
-bool KlondikeSolver::Insert(const Key& k) {
-    auto slot = [](const Key& key, size_t mask) {
+
+namespace {
+
+using Result = KlondikeSolver::Result;
+
+// The positions one search has seen, by exact key.
+class SeenSet {
+public:
+    SeenSet() : mSlots(1 << 14) {}
+
+    // False when k was already there.
+    bool Insert(const Key& k) {
+        if ((mCount + 1) * 4 > mSlots.size() * 3) Grow();
+        size_t mask = mSlots.size() - 1;
+        size_t i = Slot(k, mask);
+        while (!mSlots[i].Empty()) {
+            if (mSlots[i] == k) return false;
+            i = (i + 1) & mask;
+        }
+        mSlots[i] = k;
+        ++mCount;
+        return true;
+    }
+
+private:
+    static size_t Slot(const Key& key, size_t mask) {
         return static_cast<size_t>(Mix(key.v[0] ^ Mix(key.v[1] ^ Mix(key.v[2])))) & mask;
-    };
-    if ((mSeenCount + 1) * 4 > mSeen.size() * 3) {
-        std::vector<Key> old;
-        old.swap(mSeen);
-        mSeen.assign(old.empty() ? 1 << 14 : old.size() * 2, Key{});
-        size_t mask = mSeen.size() - 1;
+    }
+    void Grow() {
+        std::vector<Key> old(mSlots.size() * 2);
+        old.swap(mSlots);
+        size_t mask = mSlots.size() - 1;
         for (const Key& v : old)
             if (!v.Empty()) {
-                size_t i = slot(v, mask);
-                while (!mSeen[i].Empty()) i = (i + 1) & mask;
-                mSeen[i] = v;
+                size_t i = Slot(v, mask);
+                while (!mSlots[i].Empty()) i = (i + 1) & mask;
+                mSlots[i] = v;
             }
     }
-    size_t mask = mSeen.size() - 1;
-    size_t i = slot(k, mask);
-    while (!mSeen[i].Empty()) {
-        if (mSeen[i] == k) return false;
-        i = (i + 1) & mask;
+
+    std::vector<Key> mSlots;
+    size_t mCount = 0;
+};
+
+// Plays a listed move and the step joined to it; answers where the next move starts.
+int PlayListed(Position& p, const Step* moves, int i, int count, std::vector<Step>* line) {
+    MakeMove(p, moves[i]);
+    if (line) line->push_back(moves[i]);
+    ++i;
+    while (i < count && moves[i].joined) {
+        Step then = moves[i++];
+        then.joined = 0;
+        MakeMove(p, then);
+        if (line) line->push_back(then);
     }
-    mSeen[i] = k;
-    ++mSeenCount;
-    return true;
+    return i;
 }
+
+// The exhaustive search: depth first over every position that matters, so when it runs out
+// of positions the deal is lost. It pauses when the shared count of positions reaches a
+// limit and goes on from there when run again.
+class DepthFirst {
+public:
+    DepthFirst(const Position& root, const std::vector<Step>& rootLine, bool draw3, SeenSet& seen)
+        : mDraw3(draw3), mSeen(seen), mLine(rootLine) {
+        mStack.reserve(256);
+        Push(root);
+    }
+
+    // solved (line written), unsolvable, or gaveUp when paused at the limit.
+    Result Run(int64_t& states, int64_t limit, std::vector<Step>& winLine) {
+        while (!mStack.empty()) {
+            if (states >= limit) return Result::gaveUp;
+            Frame& f = mStack.back();
+            if (f.next == f.count) {
+                mStack.pop_back();
+                continue;
+            }
+            mLine.resize(f.mark);
+            Position child = f.pos;
+            f.next = static_cast<uint8_t>(PlayListed(child, f.moves, f.next, f.count, &mLine));
+            PlaySafeMoves(child, mDraw3, &mLine);
+            if (child.IsWon()) {
+                winLine = mLine;
+                return Result::solved;
+            }
+            if (!mSeen.Insert(MakeKey(child, mDraw3))) continue;
+            ++states;
+            if (mStack.size() >= maxDepth) {
+                mComplete = false;
+                continue;
+            }
+            Push(child);
+        }
+        return mComplete ? Result::unsolvable : Result::gaveUp;
+    }
+
+private:
+    struct Frame {
+        Position pos;
+        uint32_t mark;
+        uint8_t count;
+        uint8_t next;
+        Step moves[maxMoves];
+    };
+    static constexpr size_t maxDepth = 60000;
+
+    void Push(const Position& p) {
+        mStack.emplace_back();
+        Frame& g = mStack.back();
+        g.pos = p;
+        g.mark = static_cast<uint32_t>(mLine.size());
+        int m = ListMoves(p, mDraw3, g.moves);
+        mComplete = mComplete && m < maxMoves;  // an overflowing list may have lost a move
+        g.count = static_cast<uint8_t>(m);
+        g.next = 0;
+    }
+
+    bool mDraw3;
+    SeenSet& mSeen;
+    std::vector<Step> mLine;
+    std::vector<Frame> mStack;
+    bool mComplete = true;
+};
+
+// A search for wins only: it always goes on from the most promising position it has not
+// gone on from yet (more cards home, fewer face down, empty columns), the newest first among
+// equals. Its wins are as good as any, being lines of legal moves; its failures prove nothing.
+class BestFirst {
+public:
+    BestFirst(const Position& root, const std::vector<Step>& rootLine, bool draw3)
+        : mDraw3(draw3), mRootLine(rootLine), mBuckets(maxScore + 1) {
+        mSeen.Insert(MakeKey(root, draw3));
+        Add(root, -1, Step{}, Step{});
+    }
+
+    // solved (line written) or gaveUp when paused at the limit or out of positions.
+    Result Run(int64_t& states, int64_t limit, std::vector<Step>& winLine) {
+        Step moves[maxMoves];
+        while (mBest >= 0) {
+            if (states >= limit) return Result::gaveUp;
+            auto& bucket = mBuckets[mBest];
+            int32_t at = bucket.back();
+            bucket.pop_back();
+            while (mBest >= 0 && mBuckets[mBest].empty()) --mBest;
+            const Position p = mNodes[at].pos;
+            int count = ListMoves(p, mDraw3, moves);
+            for (int i = 0; i < count;) {
+                Position child = p;
+                int from = i;
+                i = PlayListed(child, moves, i, count, nullptr);
+                PlaySafeMoves(child, mDraw3, nullptr);
+                Step step = moves[from];
+                Step then = i - from > 1 ? moves[from + 1] : Step{};
+                if (child.IsWon()) {
+                    winLine = LineTo(at, step, then);
+                    return Result::solved;
+                }
+                if (!mSeen.Insert(MakeKey(child, mDraw3))) continue;
+                ++states;
+                Add(child, at, step, then);
+            }
+        }
+        return Result::gaveUp;
+    }
+
+private:
+    struct Node {
+        Position pos;
+        int32_t parent;
+        Step step;
+        Step then;  // joined to step when then.joined
+    };
+    static constexpr int maxScore = 511;
+
+    static int Score(const Position& p) {
+        int home = p.site[0] + p.site[1] + p.site[2] + p.site[3];
+        int down = 0, empty = 0;
+        for (int c = 0; c < 7; ++c) {
+            down += p.down[c];
+            empty += p.len[c] == 0;
+        }
+        int s = 200 + 4 * home - 6 * down + 2 * empty;
+        return std::clamp(s, 0, maxScore);
+    }
+
+    void Add(const Position& p, int32_t parent, const Step& step, const Step& then) {
+        int s = Score(p);
+        mNodes.push_back(Node{p, parent, step, then});
+        mBuckets[s].push_back(static_cast<int32_t>(mNodes.size() - 1));
+        mBest = std::max(mBest, s);
+    }
+
+    // The whole line from the start to node at and then the last move, replayed so the safe
+    // moves in between are written too.
+    std::vector<Step> LineTo(int32_t at, const Step& step, const Step& then) {
+        std::vector<std::pair<Step, Step>> moves{{step, then}};
+        for (int32_t i = at; mNodes[i].parent >= 0; i = mNodes[i].parent) moves.push_back({mNodes[i].step, mNodes[i].then});
+        std::reverse(moves.begin(), moves.end());
+        std::vector<Step> line = mRootLine;
+        Position p = mNodes[0].pos;
+        for (const auto& [s, t] : moves) {
+            Step pair[2] = {s, t};
+            PlayListed(p, pair, 0, t.joined ? 2 : 1, &line);
+            PlaySafeMoves(p, mDraw3, &line);
+        }
+        return line;
+    }
+
+    bool mDraw3;
+    std::vector<Step> mRootLine;
+    SeenSet mSeen;
+    std::vector<Node> mNodes;
+    std::vector<std::vector<int32_t>> mBuckets;
+    int mBest = -1;
+};
+
+}  // namespace
 
 KlondikeSolver::Outcome KlondikeSolver::Solve(const TableModel& table) {
     Position start;
@@ -442,22 +634,14 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const TableModel& table) {
 }
 
 KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
-    struct Frame {
-        Position pos;
-        uint32_t mark;
-        uint8_t count;
-        uint8_t next;
-        Step moves[maxMoves];
-    };
-    constexpr size_t maxDepth = 60000;
+    // Most deals fall to the depth-first search at once. One it has not decided after this
+    // many positions gets a best-first search for a win, which finds one soon or not at all;
+    // then the depth-first search goes on to the end of the budget.
+    constexpr int64_t depthFirstAlone = 100000;
+    constexpr int64_t bestFirstTurn = 100000;
 
     Outcome out;
-    mSeen.assign(1 << 14, Key{});
-    mSeenCount = 0;
     std::vector<Step> line;
-    std::vector<Frame> stack;
-    stack.reserve(256);
-
     Position root = start;
     PlaySafeMoves(root, mDraw3, &line);
     if (root.IsWon()) {
@@ -465,60 +649,18 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
         out.line = std::move(line);
         return out;
     }
-    Insert(MakeKey(root, mDraw3));
+    SeenSet seen;
+    seen.Insert(MakeKey(root, mDraw3));
     out.states = 1;
-    bool complete = true;  // false once a move list overflowed or the depth cap cut a branch
-    stack.emplace_back();
-    stack.back().pos = root;
-    stack.back().mark = static_cast<uint32_t>(line.size());
-    int n = ListMoves(root, mDraw3, stack.back().moves);
-    complete = complete && n < maxMoves;
-    stack.back().count = static_cast<uint8_t>(n);
-    stack.back().next = 0;
-
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next == f.count) {
-            stack.pop_back();
-            continue;
-        }
-        const Step step = f.moves[f.next++];
-        line.resize(f.mark);
-        line.push_back(step);
-        Position child = f.pos;
-        MakeMove(child, step);
-        while (f.next < f.count && f.moves[f.next].joined) {
-            Step then = f.moves[f.next++];
-            then.joined = 0;
-            line.push_back(then);
-            MakeMove(child, then);
-        }
-        PlaySafeMoves(child, mDraw3, &line);
-        if (child.IsWon()) {
-            out.result = Result::solved;
-            out.line = std::move(line);
-            return out;
-        }
-        if (!Insert(MakeKey(child, mDraw3))) continue;
-        if (++out.states >= mMaxStates) {
-            out.result = Result::gaveUp;
-            return out;
-        }
-        if (stack.size() >= maxDepth) {
-            complete = false;
-            continue;
-        }
-        uint32_t mark = static_cast<uint32_t>(line.size());
-        stack.emplace_back();
-        Frame& g = stack.back();
-        g.pos = child;
-        g.mark = mark;
-        int m = ListMoves(child, mDraw3, g.moves);
-        complete = complete && m < maxMoves;
-        g.count = static_cast<uint8_t>(m);
-        g.next = 0;
+    DepthFirst exhaustive(root, line, mDraw3, seen);
+    out.result = exhaustive.Run(out.states, std::min(mMaxStates, depthFirstAlone), out.line);
+    if (out.result != Result::gaveUp || out.states < depthFirstAlone) return out;
+    BestFirst guided(root, line, mDraw3);
+    if (guided.Run(out.states, std::min(mMaxStates, out.states + bestFirstTurn), out.line) == Result::solved) {
+        out.result = Result::solved;
+        return out;
     }
-    out.result = complete ? Result::unsolvable : Result::gaveUp;
+    out.result = exhaustive.Run(out.states, mMaxStates, out.line);
     return out;
 }
 

@@ -88,12 +88,8 @@ public:
     Outcome Solve(const solver::Position& start);
 
 private:
-    bool Insert(const solver::Key& k);
-
     bool mDraw3;
     int64_t mMaxStates;
-    std::vector<solver::Key> mSeen;
-    size_t mSeenCount = 0;
 };
 
 // A game action: what a player does to follow a line.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "solitaire/DealShuffle.h"
 #include "solitaire/DealText.h"
 #include "solitaire/KlondikeSolver.h"
 #include "tests/solitaire/TableTestUtil.h"
@@ -82,6 +83,32 @@ TEST(Solver, GivesUpAtItsBudget) {
     EXPECT_EQ(tiny.Solve(*deal).result, KlondikeSolver::Result::gaveUp);
     KlondikeSolver enough(true);
     EXPECT_EQ(enough.Solve(*deal).result, KlondikeSolver::Result::solved);
+}
+
+TEST(Solver, GuidedSearchWinsWhatTheExhaustiveOneMissesEarly) {
+    // A random deal (bench_solver's deal 119) the depth-first search does not win within
+    // 2 million positions; the best-first search beside it does, and its line has to win on
+    // the game's own table with the safe moves in between written out.
+    engine::RandomGenerator rng(0);
+    std::vector<CardModel> deck = CanonicalDeck();
+    ShuffleWith(rng, 900000 + 119 * 7919, deck);
+    TableModel deal;
+    size_t next = 0;
+    for (int col = 0; col < 7; ++col) {
+        for (int k = 0; k <= col; ++k) deal.piles[anchorIndex + col].push_back(deck[next++]);
+        deal.piles[anchorIndex + col].back().flip = true;
+    }
+    deal.piles[deckIndex].assign(deck.begin() + static_cast<long>(next), deck.end());
+
+    KlondikeSolver solver(false, 300000);
+    KlondikeSolver::Outcome o = solver.Solve(deal);
+    ASSERT_EQ(o.result, KlondikeSolver::Result::solved);
+    EXPECT_GT(o.states, 100000);
+    std::vector<GameAction> actions;
+    ASSERT_TRUE(LineToActions(deal, false, o.line, actions));
+    TableModel t = deal;
+    ASSERT_TRUE(PlayActions(t, false, actions));
+    EXPECT_TRUE(t.IsWon());
 }
 
 TEST(DealText, RoundTripsAndRefusesBadDeals) {
