@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -21,15 +23,17 @@ namespace engine {
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex), "DrawVertex must match SDL_Vertex");
 static_assert(sizeof(uint32_t) == sizeof(int), "indices are passed to SDL as int");
 
-namespace {
-
 struct SdlGpu : GpuTexture {
     const void* owner = nullptr;
     SDL_Texture* texture = nullptr;
+    // Visible texel bounds of texture rectangles, for this version of the pixels.
+    std::unordered_map<uint64_t, std::array<int, 4>> visible;
     ~SdlGpu() override {
         if (texture) SDL_DestroyTexture(texture);
     }
 };
+
+namespace {
 
 Key MapKey(SDL_Keycode sym) {
     if (sym > 0 && sym < 128) return static_cast<Key>(sym);
@@ -230,48 +234,186 @@ SDL_Texture* SdlBackend::Upload(Texture* texture) {
             }
         }
         gpu->version = texture->version();
+        gpu->visible.clear();
     }
     return gpu->texture;
 }
 
+// Two triangles (p, q, r) and (p, r, s) sharing the diagonal p-r: a quad with corners
+// p, q, r, s in turn. Indices are relative to the batch's first vertex.
+struct QuadCorners {
+    uint32_t p, q, r, s;
+};
+
 namespace {
 
-// A quad whose corners line up with the pixel axes, with one colour and texture
-// coordinates that line up too: it can be a plain scaled copy.
-bool AxisAlignedQuad(const DrawVertex* v, const uint32_t* i, uint32_t base) {
-    static const uint32_t kOrder[6] = {0, 1, 2, 0, 2, 3};
-    for (int k = 0; k < 6; ++k)
-        if (i[k] != base + kOrder[k]) return false;
-    const DrawVertex &a = v[base], &b = v[base + 1], &c = v[base + 2], &d = v[base + 3];
-    auto sameColour = [&](const DrawVertex& x) { return x.r == a.r && x.g == a.g && x.b == a.b && x.a == a.a; };
-    return a.x == b.x && c.x == d.x && a.y == d.y && b.y == c.y && a.u == b.u && c.u == d.u && a.v == d.v &&
-           b.v == c.v && sameColour(b) && sameColour(c) && sameColour(d);
+bool AsQuad(const uint32_t* i, uint32_t vertexCount, QuadCorners* out) {
+    if (i[3] != i[0] || i[4] != i[2]) return false;
+    const QuadCorners k{i[0], i[1], i[2], i[5]};
+    if (k.p >= vertexCount || k.q >= vertexCount || k.r >= vertexCount || k.s >= vertexCount) return false;
+    if (k.p == k.q || k.p == k.r || k.p == k.s || k.q == k.r || k.q == k.s || k.r == k.s) return false;
+    *out = k;
+    return true;
+}
+
+bool SameColour(const DrawVertex& x, const DrawVertex& a) {
+    return x.r == a.r && x.g == a.g && x.b == a.b && x.a == a.a;
+}
+
+bool UniformColour(const DrawVertex* v, const QuadCorners& k) {
+    return SameColour(v[k.q], v[k.p]) && SameColour(v[k.r], v[k.p]) && SameColour(v[k.s], v[k.p]);
+}
+
+// Its corners line up with the pixel axes, with one colour and texture coordinates that
+// line up too: it can be a plain scaled copy.
+bool AxisAligned(const DrawVertex* v, const QuadCorners& k) {
+    const DrawVertex &p = v[k.p], &q = v[k.q], &r = v[k.r], &s = v[k.s];
+    const bool verticalFirst = p.x == q.x && r.x == s.x && q.y == r.y && s.y == p.y && p.u == q.u && r.u == s.u &&
+                               q.v == r.v && s.v == p.v;
+    const bool horizontalFirst = p.y == q.y && r.y == s.y && q.x == r.x && s.x == p.x && p.v == q.v &&
+                                 r.v == s.v && q.u == r.u && s.u == p.u;
+    return (verticalFirst || horizontalFirst) && UniformColour(v, k);
+}
+
+// A parallelogram on screen over an axis-aligned rectangle of the texture: one affine map
+// covers both triangles. Answers the corners next to p along which u and v change.
+bool AffineQuad(const DrawVertex* v, const QuadCorners& k, uint32_t* alongU, uint32_t* alongV) {
+    const DrawVertex &p = v[k.p], &q = v[k.q], &r = v[k.r], &s = v[k.s];
+    if (p.u == r.u || p.v == r.v) return false;
+    if (p.u == q.u && r.u == s.u && q.v == r.v && s.v == p.v) {
+        *alongV = k.q;
+        *alongU = k.s;
+    } else if (p.v == q.v && r.v == s.v && q.u == r.u && s.u == p.u) {
+        *alongU = k.q;
+        *alongV = k.s;
+    } else {
+        return false;
+    }
+    constexpr float kSlack = 0.01f;  // pixels
+    return std::fabs(p.x + r.x - q.x - s.x) < kSlack && std::fabs(p.y + r.y - q.y - s.y) < kSlack;
 }
 
 }  // namespace
 
+// The smallest rectangle of texels with any alpha inside [x0, x1) x [y0, y1), grown by one
+// texel each way (inside the rectangle asked) so rounding in the rasteriser never loses
+// an edge texel. Answers false when every texel there is fully transparent.
+bool SdlBackend::VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int y0, int x1, int y1, int out[4]) {
+    const uint64_t key = (static_cast<uint64_t>(x0) << 48) | (static_cast<uint64_t>(y0) << 32) |
+                         (static_cast<uint64_t>(x1) << 16) | static_cast<uint64_t>(y1);
+    auto found = gpu.visible.find(key);
+    if (found == gpu.visible.end()) {
+        const int bpp = texture.bytesPerPixel(), alpha = bpp == 4 ? 3 : 0;
+        const uint8_t* px = texture.data();
+        int bx0 = x1, by0 = y1, bx1 = x0 - 1, by1 = y0 - 1;
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = px + (static_cast<size_t>(y) * texture.width()) * bpp + alpha;
+            for (int x = x0; x < x1; ++x)
+                if (row[static_cast<size_t>(x) * bpp] != 0) {
+                    bx0 = std::min(bx0, x), bx1 = std::max(bx1, x);
+                    by0 = std::min(by0, y), by1 = std::max(by1, y);
+                }
+        }
+        std::array<int, 4> box{0, 0, 0, 0};
+        if (bx1 >= bx0)
+            box = {std::max(x0, bx0 - 1), std::max(y0, by0 - 1), std::min(x1, bx1 + 2), std::min(y1, by1 + 2)};
+        found = gpu.visible.emplace(key, box).first;
+    }
+    const auto& b = found->second;
+    if (b[2] <= b[0]) return false;
+    std::copy(b.begin(), b.end(), out);
+    return true;
+}
+
+// Appends the quad's two triangles to the pending list, cut down to the part of the
+// texture that shows. The affine map is kept, so every pixel still drawn samples what it
+// did; the pixels dropped would have blended in nothing.
+void SdlBackend::AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode blend, int tw, int th,
+                               const DrawVertex* v, const QuadCorners& k) {
+    const DrawVertex* corners[6] = {&v[k.p], &v[k.q], &v[k.r], &v[k.p], &v[k.r], &v[k.s]};
+    uint32_t alongU = 0, alongV = 0;
+    const bool blendsNothingWhenClear = blend == BlendMode::Alpha || blend == BlendMode::Additive;
+    if (gpu && texture && blendsNothingWhenClear && !texture->isRenderTarget() &&
+        texture->data() && UniformColour(v, k) && AffineQuad(v, k, &alongU, &alongV)) {
+        const DrawVertex &p = v[k.p], &r = v[k.r], &eu = v[alongU], &ev = v[alongV];
+        const float uLo = std::min(p.u, r.u) * tw, uHi = std::max(p.u, r.u) * tw;
+        const float vLo = std::min(p.v, r.v) * th, vHi = std::max(p.v, r.v) * th;
+        const int x0 = std::clamp(static_cast<int>(std::floor(uLo)), 0, tw);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(uHi)), 0, tw);
+        const int y0 = std::clamp(static_cast<int>(std::floor(vLo)), 0, th);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(vHi)), 0, th);
+        int box[4];
+        if (x1 > x0 && y1 > y0) {
+            if (!VisibleTexels(*gpu, *texture, x0, y0, x1, y1, box)) return;  // nothing shows
+            if (box[0] > x0 || box[1] > y0 || box[2] < x1 || box[3] < y1) {
+                // New texture bounds on p's side and r's side, then the corners through the map.
+                const float nu0 = std::max(uLo, static_cast<float>(box[0])) / tw;
+                const float nu1 = std::min(uHi, static_cast<float>(box[2])) / tw;
+                const float nv0 = std::max(vLo, static_cast<float>(box[1])) / th;
+                const float nv1 = std::min(vHi, static_cast<float>(box[3])) / th;
+                const float puN = p.u <= r.u ? nu0 : nu1, ruN = p.u <= r.u ? nu1 : nu0;
+                const float pvN = p.v <= r.v ? nv0 : nv1, rvN = p.v <= r.v ? nv1 : nv0;
+                auto at = [&](float u, float vv) {
+                    const float a = (u - p.u) / (r.u - p.u), b = (vv - p.v) / (r.v - p.v);
+                    DrawVertex out = p;
+                    out.x = p.x + a * (eu.x - p.x) + b * (ev.x - p.x);
+                    out.y = p.y + a * (eu.y - p.y) + b * (ev.y - p.y);
+                    out.u = u;
+                    out.v = vv;
+                    return out;
+                };
+                // Each corner keeps the side of u and v it had.
+                auto corner = [&](const DrawVertex& c) {
+                    return at(c.u == p.u ? puN : ruN, c.v == p.v ? pvN : rvN);
+                };
+                const DrawVertex P = corner(v[k.p]), Q = corner(v[k.q]), R = corner(v[k.r]), S = corner(v[k.s]);
+                mPending.insert(mPending.end(), {P, Q, R, P, R, S});
+                return;
+            }
+        }
+    }
+    for (const DrawVertex* c : corners) mPending.push_back(*c);
+}
+
 // The software renderer fills triangles pixel by pixel but copies rectangles much
-// faster, so axis-aligned quads (sprites, texts, card slices) go as copies.
+// faster, so axis-aligned quads (sprites, texts, card slices) go as copies, and the
+// rest are cut down to the texels that show before they are filled.
 void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
                               const std::vector<uint32_t>& idx) {
     const DrawVertex* v = verts.data() + c.firstVertex;
     const uint32_t* in = idx.data() + c.firstIndex;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    uint32_t runStart = 0;  // first index of triangles not drawn yet
-    auto flush = [&](uint32_t end) {
-        if (end <= runStart) return;
-        SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(v), static_cast<int>(c.vertexCount),
-                           reinterpret_cast<const int*>(in + runStart), static_cast<int>(end - runStart));
+    auto* gpu = c.texture ? dynamic_cast<SdlGpu*>(c.texture->gpu.get()) : nullptr;
+    mPending.clear();
+    // Triangles that are not quads go through as they are, whole ones only.
+    auto pass = [&](const uint32_t* t, uint32_t n) {
+        for (uint32_t j = 0; j + 3 <= n; j += 3)
+            if (t[j] < c.vertexCount && t[j + 1] < c.vertexCount && t[j + 2] < c.vertexCount)
+                mPending.insert(mPending.end(), {v[t[j]], v[t[j + 1]], v[t[j + 2]]});
     };
-    for (uint32_t k = 0; k + 6 <= c.indexCount; k += 6) {
-        const uint32_t base = in[k];
-        if (base + 3 >= c.vertexCount || !AxisAlignedQuad(v, in + k, base)) continue;
-        flush(k);
-        runStart = k + 6;
-        const DrawVertex &a = v[base], &cc = v[base + 2];
-        float u0 = a.u, u1 = cc.u, v0 = cc.v, v1 = a.v;  // a is the lower-left corner
-        float x0 = a.x, x1 = cc.x, y0 = cc.y, y1 = a.y;
+    auto flush = [&] {
+        if (mPending.empty()) return;
+        SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(mPending.data()),
+                           static_cast<int>(mPending.size()), nullptr, 0);
+        mPending.clear();
+    };
+    bool modded = false;
+    uint32_t k = 0;
+    for (; k + 6 <= c.indexCount; k += 6) {
+        QuadCorners q;
+        if (!AsQuad(in + k, c.vertexCount, &q)) {
+            pass(in + k, 6);
+            continue;
+        }
+        if (!AxisAligned(v, q)) {
+            AppendTrimmed(gpu, c.texture, c.blend, tw, th, v, q);
+            continue;
+        }
+        flush();
+        const DrawVertex &a = v[q.p], &cc = v[q.r];
+        float u0 = a.u, u1 = cc.u, v0 = a.v, v1 = cc.v;
+        float x0 = a.x, x1 = cc.x, y0 = a.y, y1 = cc.y;
         int flip = SDL_FLIP_NONE;
         if (x1 < x0) { std::swap(x0, x1); std::swap(u0, u1); }
         if (y1 < y0) { std::swap(y0, y1); std::swap(v0, v1); }
@@ -280,14 +422,25 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
         const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                            std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                            std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
-        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        // A quad of its own goes as it always has; one sharing corners with its neighbours
+        // (a card's nine slices) gets whole-pixel edges cut where the triangle filler
+        // would cut them, so the pieces meet without a gap or an overlap.
+        const bool ownCorners = q.q == q.p + 1 && q.r == q.p + 2 && q.s == q.p + 3;
+        const SDL_FRect dst = ownCorners ? SDL_FRect{x0, y0, x1 - x0, y1 - y0}
+                                         : SDL_FRect{std::trunc(x0), std::trunc(y0), std::trunc(x1) - std::trunc(x0),
+                                                     std::trunc(y1) - std::trunc(y0)};
+        if (dst.w <= 0 || dst.h <= 0) continue;
         SDL_SetTextureColorMod(tex, a.r, a.g, a.b);
         SDL_SetTextureAlphaMod(tex, a.a);
+        modded = true;
         SDL_RenderCopyExF(mRenderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    flush(c.indexCount);
+    pass(in + k, c.indexCount - k);
+    if (modded) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    flush();
 }
 
 void SdlBackend::Execute(const DrawList& list) {

@@ -18,6 +18,9 @@ struct SDL_Texture;
 
 namespace engine {
 
+struct SdlGpu;
+struct QuadCorners;
+
 class SdlBackend : public Backend {
 public:
     enum class Mode { Window, Surface };
@@ -47,6 +50,9 @@ private:
     SDL_Texture* Upload(Texture* texture);
     void DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
                       const std::vector<uint32_t>& idx);
+    void AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode blend, int tw, int th, const DrawVertex* v,
+                       const QuadCorners& k);
+    static bool VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int y0, int x1, int y1, int out[4]);
 
     Mode mMode;
     SDL_Window* mWindow = nullptr;
@@ -60,6 +66,7 @@ private:
     std::string mRendererName;
     int64_t mDrawCalls = 0;
     std::vector<std::weak_ptr<GpuTexture>> mUploaded;
+    std::vector<DrawVertex> mPending;  // triangles of the batch not drawn yet
 };
 
 }  // namespace engine
