@@ -11,21 +11,6 @@ using namespace SolitaireReefholm;
 
 namespace {
 
-// A random deal that is not a catalogue level: the pack shuffled with a seed of its own.
-TableModel RandomDeal(int i) {
-    engine::RandomGenerator rng(0);
-    std::vector<CardModel> deck = CanonicalDeck();
-    ShuffleWith(rng, 900000 + i * 7919, deck);
-    TableModel t;
-    size_t next = 0;
-    for (int col = 0; col < 7; ++col) {
-        for (int k = 0; k <= col; ++k) t.piles[anchorIndex + col].push_back(deck[next++]);
-        t.piles[anchorIndex + col].back().flip = true;
-    }
-    t.piles[deckIndex].assign(deck.begin() + next, deck.end());
-    return t;
-}
-
 // Proving throughput: one candidate deal tried in both modes with the generator's budget.
 void BM_ProveCandidate(benchmark::State& state) {
     int i = 0;

@@ -13,21 +13,6 @@ using namespace SolitaireReefholm;
 
 namespace {
 
-// A random deal: the pack shuffled with a seed of its own, dealt as the game deals.
-TableModel RandomDeal(int i) {
-    engine::RandomGenerator rng(0);
-    std::vector<CardModel> deck = CanonicalDeck();
-    ShuffleWith(rng, 900000 + i * 7919, deck);
-    TableModel t;
-    size_t next = 0;
-    for (int col = 0; col < 7; ++col) {
-        for (int k = 0; k <= col; ++k) t.piles[anchorIndex + col].push_back(deck[next++]);
-        t.piles[anchorIndex + col].back().flip = true;
-    }
-    t.piles[deckIndex].assign(deck.begin() + next, deck.end());
-    return t;
-}
-
 // 200 random deals, one draw mode per run.
 void BM_DecideRandomDeals(benchmark::State& state) {
     bool draw3 = state.range(0) == 3;

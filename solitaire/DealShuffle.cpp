@@ -72,4 +72,18 @@ TableModel DealLevel(const CardSolvableRound& round, engine::RandomGenerator& rn
     return DealTable(round, DeriveStock(ShuffledDeckForLevel(round.levelId, rng), round));
 }
 
+TableModel RandomDeal(int i) {
+    engine::RandomGenerator rng(0);
+    std::vector<CardModel> deck = CanonicalDeck();
+    ShuffleWith(rng, 900000 + i * 7919, deck);
+    TableModel t;
+    size_t next = 0;
+    for (int col = 0; col < 7; ++col) {
+        for (int k = 0; k <= col; ++k) t.piles[anchorIndex + col].push_back(deck[next++]);
+        t.piles[anchorIndex + col].back().flip = true;
+    }
+    t.piles[deckIndex].assign(deck.begin() + next, deck.end());
+    return t;
+}
+
 }  // namespace SolitaireReefholm

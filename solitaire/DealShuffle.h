@@ -53,4 +53,9 @@ TableModel DealTable(const CardSolvableRound& round, const std::vector<CardModel
 // DealTable of a level as the game deals it.
 TableModel DealLevel(const CardSolvableRound& round, engine::RandomGenerator& rng);
 
+// Random deal number i, never a catalogue level: the pack shuffled with seed 900000 + 7919 i
+// and dealt column by column. The solver's benchmark and the generator's "random" command
+// share these deals, so their figures speak of the same tables.
+TableModel RandomDeal(int i);
+
 }  // namespace SolitaireReefholm

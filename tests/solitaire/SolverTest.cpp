@@ -89,16 +89,7 @@ TEST(Solver, GuidedSearchWinsWhatTheExhaustiveOneMissesEarly) {
     // A random deal (bench_solver's deal 119) the depth-first search does not win within
     // 2 million positions; the best-first search beside it does, and its line has to win on
     // the game's own table with the safe moves in between written out.
-    engine::RandomGenerator rng(0);
-    std::vector<CardModel> deck = CanonicalDeck();
-    ShuffleWith(rng, 900000 + 119 * 7919, deck);
-    TableModel deal;
-    size_t next = 0;
-    for (int col = 0; col < 7; ++col) {
-        for (int k = 0; k <= col; ++k) deal.piles[anchorIndex + col].push_back(deck[next++]);
-        deal.piles[anchorIndex + col].back().flip = true;
-    }
-    deal.piles[deckIndex].assign(deck.begin() + static_cast<long>(next), deck.end());
+    const TableModel deal = RandomDeal(119);
 
     KlondikeSolver solver(false, 300000);
     KlondikeSolver::Outcome o = solver.Solve(deal);

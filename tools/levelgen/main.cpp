@@ -245,21 +245,6 @@ int Solve(bool draw3, int64_t budget) {
     return o.result == KlondikeSolver::Result::solved ? 0 : 1;
 }
 
-// The deals of bench_solver: deal i is the pack shuffled with seed 900000 + 7919 i.
-TableModel RandomDeal(int i) {
-    engine::RandomGenerator rng(0);
-    std::vector<CardModel> deck = CanonicalDeck();
-    ShuffleWith(rng, 900000 + i * 7919, deck);
-    TableModel t;
-    size_t next = 0;
-    for (int col = 0; col < 7; ++col) {
-        for (int k = 0; k <= col; ++k) t.piles[anchorIndex + col].push_back(deck[next++]);
-        t.piles[anchorIndex + col].back().flip = true;
-    }
-    t.piles[deckIndex].assign(deck.begin() + next, deck.end());
-    return t;
-}
-
 // Solver figures on random deals, several deals at once when threads > 1; verbose lists
 // every deal that was not won.
 int Random(int count, int first, int64_t budget, int threads, bool verbose) {
