@@ -432,6 +432,13 @@ public:
         return true;
     }
 
+    bool Contains(const Key& k) const {
+        size_t mask = mSlots.size() - 1;
+        for (size_t i = Slot(k, mask); !mSlots[i].Empty(); i = (i + 1) & mask)
+            if (mSlots[i] == k) return true;
+        return false;
+    }
+
 private:
     static size_t Slot(const Key& key, size_t mask) {
         return static_cast<size_t>(Mix(key.v[0] ^ Mix(key.v[1] ^ Mix(key.v[2])))) & mask;
@@ -494,7 +501,9 @@ public:
                 winLine = mLine;
                 return Result::solved;
             }
-            if (!mSeen.Insert(MakeKey(child, mDraw3))) continue;
+            Key key = MakeKey(child, mDraw3);
+            if (mPruneDominated && Dominated(key)) continue;
+            if (!mSeen.Insert(key)) continue;
             ++states;
             if (mStack.size() >= maxDepth) {
                 mComplete = false;
@@ -504,6 +513,9 @@ public:
         }
         return mComplete ? Result::unsolvable : Result::gaveUp;
     }
+
+    // From here on, leave out draw-three positions that a seen one reaches by draws alone.
+    void PruneDominated() { mPruneDominated = mDraw3; }
 
 private:
     struct Frame {
@@ -526,11 +538,28 @@ private:
         g.next = 0;
     }
 
+    // In draw three, the same position with its waste three, six... cards shorter gets to
+    // this one by drawing, and its every move is here too or better: its talon moves make the
+    // very same positions (a talon move sets the waste's place), its other moves the same
+    // positions with the shorter waste again, and it lists every move this one lists, having
+    // every talon card this one reaches and more. So this one wins only if that one does, and
+    // once the search ends every seen position has been gone on from: a win would be found.
+    bool Dominated(const Key& key) const {
+        int w = static_cast<int>(key.v[2] >> 56 & 0x1F);
+        for (int s = w - 3; s >= 1; s -= 3) {
+            Key k = key;
+            k.v[2] = (k.v[2] & ~(0x1Full << 56)) | static_cast<uint64_t>(s) << 56;
+            if (mSeen.Contains(k)) return true;
+        }
+        return false;
+    }
+
     bool mDraw3;
     SeenSet& mSeen;
     std::vector<Step> mLine;
     std::vector<Frame> mStack;
     bool mComplete = true;
+    bool mPruneDominated = false;
 };
 
 // A search for wins only: it always goes on from the most promising position it has not
@@ -660,6 +689,8 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
         out.result = Result::solved;
         return out;
     }
+    // Only this late, so the catalogue's deals, all decided far sooner, are searched as before.
+    exhaustive.PruneDominated();
     out.result = exhaustive.Run(out.states, mMaxStates, out.line);
     return out;
 }
