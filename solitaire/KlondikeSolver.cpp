@@ -196,7 +196,7 @@ bool StepBringing(const Position& p, bool draw3, uint8_t card, int to, Step& out
     return false;
 }
 
-int ListMoves(const Position& p, bool draw3, Step* out) {
+int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order) {
     struct Ranked {
         int prio;
         Step step;
@@ -216,6 +216,7 @@ int ListMoves(const Position& p, bool draw3, Step* out) {
     };
     auto add = [&](int prio, Step s) { add2(prio, s, Step{}); };
 
+    bool talonFirst = order && order->talonFirst;
     int firstEmpty = -1;
     for (int c = 0; c < 7; ++c)
         if (p.len[c] == 0) {
@@ -323,7 +324,7 @@ int ListMoves(const Position& p, bool draw3, Step* out) {
     for (int r = 0; r < nr; ++r) {
         uint8_t q = reach[r];
         uint8_t card = p.talon[q];
-        if (CanGoToSite(p, card) && spare == 0) add(300 + r, Step{Step::talonToSite, q, 0, 1});
+        if (CanGoToSite(p, card) && spare == 0) add((talonFirst ? 50 : 300) + r, Step{Step::talonToSite, q, 0, 1});
         // An ace is better on its foundation. In draw one every talon card stays within
         // reach, so a card only comes down once something could go on it.
         if (RankOf(card) == 1 || (!draw3 && !holds(card))) continue;
@@ -334,7 +335,7 @@ int ListMoves(const Position& p, bool draw3, Step* out) {
             } else if (!Fits(card, p.col[d][p.len[d] - 1])) {
                 continue;
             }
-add(400 + r, Step{Step::talonToCol, q, static_cast<uint8_t>(d), 1});
+add((talonFirst ? 60 : 400) + r, Step{Step::talonToCol, q, static_cast<uint8_t>(d), 1});
         }
     }
 
@@ -356,6 +357,11 @@ add(400 + r, Step{Step::talonToCol, q, static_cast<uint8_t>(d), 1});
         }
     }
 
+    if (order && order->noise > 0)
+        for (int i = 0; i < n; ++i) {
+            order->state = Mix(order->state + 0x9E3779B97F4A7C15ull);
+            tmp[i].prio += static_cast<int>(order->state % static_cast<uint64_t>(order->noise));
+        }
     std::stable_sort(tmp, tmp + n, [](const Ranked& x, const Ranked& y) { return x.prio < y.prio; });
     int m = 0;
     for (int i = 0; i < n; ++i) {
@@ -363,6 +369,87 @@ add(400 + r, Step{Step::talonToCol, q, static_cast<uint8_t>(d), 1});
         if (tmp[i].then.joined) out[m++] = tmp[i].then;
     }
     return full ? maxMoves : m;
+}
+
+// True when some card can never reach its foundation, whatever is played: a relaxed game in
+// which a card, once it could sit somewhere, can sit there at any later time too. Each fact
+// below holds in real play only after the facts it is made from held, so a card the relaxed
+// game never gets home is out of reach in the real one as well.
+bool CannotWin(const Position& p) {
+    enum Where : uint8_t { nowhere, inColumn, inTalon };
+    Where where[56] = {};
+    uint8_t colOf[56] = {}, slotOf[56] = {};
+    for (int c = 0; c < 7; ++c)
+        for (int k = 0; k < p.len[c]; ++k) {
+            uint8_t card = p.col[c][k];
+            where[card] = inColumn;
+            colOf[card] = static_cast<uint8_t>(c);
+            slotOf[card] = static_cast<uint8_t>(k);
+        }
+    for (int i = 0; i < p.tlen; ++i) where[p.talon[i]] = inTalon;
+    // leaves: the card can move off the place it has now. top: it can be a column's top;
+    // away: a column's top somewhere it is not now. home: it can reach its foundation.
+    bool leaves[56] = {}, top[56] = {}, away[56] = {}, home[56] = {};
+    unsigned empty = 0;  // columns that can be empty
+    for (int s = 0; s < 4; ++s)
+        for (int r = 1; r <= p.site[s]; ++r) home[MakeCard(s, r)] = true;
+    for (int c = 0; c < 7; ++c) {
+        if (p.len[c] == 0) empty |= 1u << c;
+        else top[p.col[c][p.len[c] - 1]] = true;
+    }
+    // card can be put onto a column (onto a card that can be a top then, or an empty column
+    // for a king); neither a card under it in its own column nor that column can be free
+    // before it leaves.
+    auto canLand = [&](uint8_t card) {
+        int r = RankOf(card);
+        if (r == 13) return (where[card] == inColumn ? empty & ~(1u << colOf[card]) : empty) != 0;
+        int s = Red(card) ? 0 : 1;
+        for (uint8_t t : {MakeCard(s, r + 1), MakeCard(s ^ 2, r + 1)}) {
+            if (!top[t]) continue;
+            if (where[card] == inColumn && where[t] == inColumn && colOf[t] == colOf[card]) {
+                if (slotOf[t] < slotOf[card]) continue;
+                // Above a face-down card it must be a top somewhere else by then.
+                if (slotOf[card] < p.down[colOf[card]] && !away[t]) continue;
+            }
+            return true;
+        }
+        return false;
+    };
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        auto set = [&](bool& fact, bool value) {
+            if (value && !fact) fact = changed = true;
+        };
+        for (int card = 4; card < 56; ++card) {
+            if (where[card] == nowhere) {  // on its foundation: it can come back onto a column
+                set(top[card], canLand(static_cast<uint8_t>(card)));
+                continue;
+            }
+            int r = RankOf(card);
+            bool before = r == 1 || home[card - 4];
+            if (where[card] == inTalon) {
+                set(top[card], canLand(static_cast<uint8_t>(card)));
+                set(home[card], before);
+                continue;
+            }
+            int c = colOf[card], k = slotOf[card];
+            bool uncovered = k == p.len[c] - 1 || leaves[p.col[c][k + 1]];
+            bool land = canLand(static_cast<uint8_t>(card));
+            if (k >= p.down[c]) {
+                set(leaves[card], land || (uncovered && before) || (k > p.down[c] && leaves[p.col[c][k - 1]]));
+            } else {
+                set(leaves[card], uncovered && (land || before));
+            }
+            set(away[card], (leaves[card] && uncovered) || (home[card] && land));
+            set(top[card], uncovered || away[card]);
+            set(home[card], before && (uncovered || leaves[card]));
+            if (k == 0 && leaves[card] && !(empty >> c & 1)) empty |= 1u << c, changed = true;
+        }
+    }
+    for (int card = 4; card < 56; ++card)
+        if (!home[card]) return true;
+    return false;
 }
 
 // A position's exact key, 190 bits. Face-down cards never leave their column, so a column
@@ -478,8 +565,9 @@ int PlayListed(Position& p, const Step* moves, int i, int count, std::vector<Ste
 // limit and goes on from there when run again.
 class DepthFirst {
 public:
-    DepthFirst(const Position& root, const std::vector<Step>& rootLine, bool draw3, SeenSet& seen)
-        : mDraw3(draw3), mSeen(seen), mLine(rootLine) {
+    DepthFirst(const Position& root, const std::vector<Step>& rootLine, bool draw3, SeenSet& seen,
+               const MoveOrder& order = {})
+        : mDraw3(draw3), mSeen(seen), mLine(rootLine), mOrder(order) {
         mStack.reserve(256);
         Push(root);
     }
@@ -505,6 +593,7 @@ public:
             if (mPruneDominated && Dominated(key)) continue;
             if (!mSeen.Insert(key)) continue;
             ++states;
+            if (CannotWin(child)) continue;
             if (mStack.size() >= maxDepth) {
                 mComplete = false;
                 continue;
@@ -532,7 +621,7 @@ private:
         Frame& g = mStack.back();
         g.pos = p;
         g.mark = static_cast<uint32_t>(mLine.size());
-        int m = ListMoves(p, mDraw3, g.moves);
+        int m = ListMoves(p, mDraw3, g.moves, &mOrder);
         mComplete = mComplete && m < maxMoves;  // an overflowing list may have lost a move
         g.count = static_cast<uint8_t>(m);
         g.next = 0;
@@ -558,6 +647,7 @@ private:
     SeenSet& mSeen;
     std::vector<Step> mLine;
     std::vector<Frame> mStack;
+    MoveOrder mOrder;
     bool mComplete = true;
     bool mPruneDominated = false;
 };
@@ -662,12 +752,26 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const TableModel& table) {
     return Solve(start);
 }
 
+namespace {
+// 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8...: restart lengths that waste at most a log factor on any
+// deal whatever length its lucky run needs.
+int64_t Luby(int64_t i) {
+    for (int64_t k = 1;; ++k) {
+        int64_t full = (int64_t{1} << k) - 1;
+        if (i == full) return int64_t{1} << (k - 1);
+        if (i < full) return Luby(i - (int64_t{1} << (k - 1)) + 1);
+    }
+}
+}  // namespace
+
 KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     // Most deals fall to the depth-first search at once. One it has not decided after this
-    // many positions gets a best-first search for a win, which finds one soon or not at all;
-    // then the depth-first search goes on to the end of the budget.
+    // many positions gets a best-first search for a win, then short depth-first searches in
+    // other move orders take turns with it: a search that starts out wrong can spend
+    // millions of positions under one early move, while another order often wins at once.
     constexpr int64_t depthFirstAlone = 100000;
     constexpr int64_t bestFirstTurn = 100000;
+    constexpr int64_t restartBase = 1000;
 
     Outcome out;
     std::vector<Step> line;
@@ -681,6 +785,10 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     SeenSet seen;
     seen.Insert(MakeKey(root, mDraw3));
     out.states = 1;
+    if (CannotWin(root)) {
+        out.result = Result::unsolvable;
+        return out;
+    }
     DepthFirst exhaustive(root, line, mDraw3, seen);
     out.result = exhaustive.Run(out.states, std::min(mMaxStates, depthFirstAlone), out.line);
     if (out.result != Result::gaveUp || out.states < depthFirstAlone) return out;
@@ -691,7 +799,20 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     }
     // Only this late, so the catalogue's deals, all decided far sooner, are searched as before.
     exhaustive.PruneDominated();
-    out.result = exhaustive.Run(out.states, mMaxStates, out.line);
+    // The other searches: ranks nudged a little (within a kind of move) or a lot, and every
+    // third one with talon moves first. Each is exhaustive too, so one that runs out of
+    // positions proves the deal lost just as well. The first search gets as many positions.
+    for (int64_t turn = 1; out.states < mMaxStates; ++turn) {
+        int64_t slice = restartBase * Luby(turn);
+        MoveOrder order{Mix(static_cast<uint64_t>(turn)), turn % 2 ? 60 : 300, turn % 3 == 0};
+        SeenSet own;
+        DepthFirst other(root, line, mDraw3, own, order);
+        other.PruneDominated();
+        out.result = other.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
+        if (out.result != Result::gaveUp) return out;
+        out.result = exhaustive.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
+        if (out.result != Result::gaveUp) return out;
+    }
     return out;
 }
 

@@ -60,12 +60,22 @@ struct Key {
 };
 Key MakeKey(const Position& p, bool draw3);
 
+// How a search other than the first one ranks the moves it lists: random nudges to the
+// ranks (from state, which each list moves on) and talon moves before column moves.
+struct MoveOrder {
+    uint64_t state = 0;
+    int noise = 0;
+    bool talonFirst = false;
+};
+
 // The moves of a position, best first: every legal move except those some other move or a
 // later moment provably does as well. Answers how many were written (maxMoves when more
-// would not fit).
-int ListMoves(const Position& p, bool draw3, Step* out);
+// would not fit). order, when given, reorders them.
+int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order = nullptr);
 // Plays a move (talon moves draw and recycle as needed).
 void MakeMove(Position& p, const Step& s);
+// True when the position provably cannot be won: some card can never reach its foundation.
+bool CannotWin(const Position& p);
 // Plays every provably safe foundation move, appending them to line when given.
 void PlaySafeMoves(Position& p, bool draw3, std::vector<Step>* line);
 

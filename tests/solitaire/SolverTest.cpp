@@ -102,6 +102,65 @@ TEST(Solver, GuidedSearchWinsWhatTheExhaustiveOneMissesEarly) {
     EXPECT_TRUE(t.IsWon());
 }
 
+TEST(Solver, RestartsInOtherOrdersWinWhatTheFirstSearchDoesNot) {
+    // bench_solver's deal 2 in draw one: neither the first depth-first search nor the
+    // best-first one wins it in their 200000 positions; the first restart does at once.
+    const TableModel deal = RandomDeal(2);
+    KlondikeSolver solver(false, 210000);
+    KlondikeSolver::Outcome o = solver.Solve(deal);
+    ASSERT_EQ(o.result, KlondikeSolver::Result::solved);
+    EXPECT_GT(o.states, 200000);
+    std::vector<GameAction> actions;
+    ASSERT_TRUE(LineToActions(deal, false, o.line, actions));
+    TableModel t = deal;
+    ASSERT_TRUE(PlayActions(t, false, actions));
+    EXPECT_TRUE(t.IsWon());
+}
+
+// Clubs and the red aces and twos home, column 0 as given, three kings in columns 1 to 3
+// with what does not fit in the stock face down under them, columns 4 to 6 empty.
+TableModel BuriedAce(std::vector<CardModel> column0) {
+    TableModel t;
+    FillSites(t, 0, 2, 13, 2);
+    t.piles[anchorIndex + 0] = std::move(column0);
+    t.piles[anchorIndex + 1] = {C(SPADE, 13)};
+    t.piles[anchorIndex + 2] = {C(HEART, 13)};
+    t.piles[anchorIndex + 3] = {C(DIAMOND, 13)};
+    bool placed[52] = {};
+    for (const auto& pile : t.piles)
+        for (const CardModel& c : pile) placed[DeckIndexOf(c.suit, c.rank)] = true;
+    for (int i = 0, under = 0; i < 52; ++i) {
+        if (placed[i]) continue;
+        auto& pile = t.piles[deckIndex].size() < 24 ? t.piles[deckIndex] : t.piles[anchorIndex + 1 + under++ % 3];
+        pile.insert(pile.begin(), Down(i / 13, i % 13 + 1));
+    }
+    return t;
+}
+
+TEST(Solver, SeesCardsThatCanNeverGoHome) {
+    struct Case {
+        const char* name;
+        TableModel table;
+        bool cannotWin;
+    } cases[] = {
+        // The two of spades can only leave onto a red three or after its ace: all three are
+        // under it, so the ace never comes out.
+        {"ace under the only ways out", BuriedAce({Down(HEART, 3), Down(DIAMOND, 3), Down(SPADE, 1), C(SPADE, 2)}), true},
+        {"one red three elsewhere", BuriedAce({Down(HEART, 3), Down(SPADE, 1), C(SPADE, 2)}), false},
+        {"face-up run above the ace", BuriedAce({Down(SPADE, 1), C(DIAMOND, 3), C(SPADE, 2)}), false},
+        {"nearly won", NearlyWon(), false},
+    };
+    for (const Case& c : cases) {
+        solver::Position p;
+        ASSERT_TRUE(p.FromTable(c.table)) << c.name;
+        EXPECT_EQ(solver::CannotWin(p), c.cannotWin) << c.name;
+    }
+    // So a deal like the first is proven lost without a search.
+    KlondikeSolver::Outcome o = KlondikeSolver(false).Solve(cases[0].table);
+    EXPECT_EQ(o.result, KlondikeSolver::Result::unsolvable);
+    EXPECT_EQ(o.states, 1);
+}
+
 TEST(DealText, RoundTripsAndRefusesBadDeals) {
     TableModel t = NearlyWon();
     std::string error;

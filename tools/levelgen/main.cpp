@@ -6,7 +6,9 @@
 //   tidemoor-levelgen print ID [--levels FILE]      the deal of a catalogue level as played
 //   tidemoor-levelgen solve [--draw3] [--budget B] < deal.txt
 //   tidemoor-levelgen random [--count N] [--first I] [--budget B] [--threads T] [--verbose]
+//                            [--deals I,J,...] [--only-draw 1|3]
 //                                                  solver figures on bench_solver's random deals
+//                                                  (--deals: just those, each one listed)
 //
 // The defaults are the settings the shipped catalogue was made with, so "generate" alone
 // writes the same files again.
@@ -247,9 +249,11 @@ int Solve(bool draw3, int64_t budget) {
 
 // Solver figures on random deals, several deals at once when threads > 1; verbose lists
 // every deal that was not won.
-int Random(int count, int first, int64_t budget, int threads, bool verbose) {
+int Random(const std::vector<int>& deals, int64_t budget, int threads, bool verbose, int onlyDraw, bool listAll) {
     threads = std::max(1, threads);
+    int count = static_cast<int>(deals.size());
     for (int draw3 = 0; draw3 < 2; ++draw3) {
+        if (onlyDraw != 0 && onlyDraw != (draw3 ? 3 : 1)) continue;
         std::vector<double> ms(count);
         std::vector<KlondikeSolver::Outcome> outs(count);
         std::atomic<int> next{0};
@@ -257,7 +261,7 @@ int Random(int count, int first, int64_t budget, int threads, bool verbose) {
         for (int t = 0; t < threads; ++t)
             pool.emplace_back([&] {
                 for (int i = next++; i < count; i = next++) {
-                    TableModel table = RandomDeal(first + i);
+                    TableModel table = RandomDeal(deals[i]);
                     auto t0 = std::chrono::steady_clock::now();
                     KlondikeSolver solver(draw3 != 0, budget);
                     outs[i] = solver.Solve(table);
@@ -267,7 +271,7 @@ int Random(int count, int first, int64_t budget, int threads, bool verbose) {
                         TableModel played = table;
                         if (!LineToActions(table, draw3 != 0, outs[i].line, actions) ||
                             !PlayActions(played, draw3 != 0, actions) || !played.IsWon())
-                            std::printf("deal %d draw %d: the line does not win on the table\n", first + i,
+                            std::printf("deal %d draw %d: the line does not win on the table\n", deals[i],
                                         draw3 ? 3 : 1);
                     }
                 }
@@ -279,8 +283,8 @@ int Random(int count, int first, int64_t budget, int threads, bool verbose) {
             won += o.result == KlondikeSolver::Result::solved;
             lost += o.result == KlondikeSolver::Result::unsolvable;
             gaveUp += o.result == KlondikeSolver::Result::gaveUp;
-            if (verbose && o.result != KlondikeSolver::Result::solved)
-                std::printf("  deal %d draw %d: %s after %lld positions, %.0f ms\n", first + i, draw3 ? 3 : 1,
+            if (verbose && (listAll || o.result != KlondikeSolver::Result::solved))
+                std::printf("  deal %d draw %d: %s after %lld positions, %.0f ms\n", deals[i], draw3 ? 3 : 1,
                             ResultName(o.result), static_cast<long long>(o.states), ms[i]);
         }
         std::sort(ms.begin(), ms.end());
@@ -306,6 +310,8 @@ int main(int argc, char** argv) {
     bool verbose = false;
     int first = 0;
     int id = 0;
+    int onlyDraw = 0;
+    std::vector<int> deals;
     std::string levelsPath = s.outDir + "/levels.json";
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
@@ -321,6 +327,11 @@ int main(int argc, char** argv) {
         else if (a == "--draw3") draw3 = true;
         else if (a == "--first") first = std::stoi(value());
         else if (a == "--verbose") verbose = true;
+        else if (a == "--only-draw") onlyDraw = std::stoi(value());
+        else if (a == "--deals") {
+            std::stringstream list(value());
+            for (std::string item; std::getline(list, item, ',');) deals.push_back(std::stoi(item));
+        }
         else if (cmd == "print" && id == 0) id = std::stoi(a);
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
@@ -330,9 +341,11 @@ int main(int argc, char** argv) {
     if (cmd == "generate") return Generate(s);
     if (cmd == "print") return Print(id, levelsPath);
     if (cmd == "solve") return Solve(draw3, s.budget);
-    if (cmd == "random")
-        return Random(s.count == 3000 ? 200 : s.count, first, s.budget == 20000 ? 2000000 : s.budget, s.threads,
-                      verbose);
+    if (cmd == "random") {
+        bool listed = !deals.empty();
+        for (int i = 0; !listed && i < (s.count == 3000 ? 200 : s.count); ++i) deals.push_back(first + i);
+        return Random(deals, s.budget == 20000 ? 2000000 : s.budget, s.threads, verbose || listed, onlyDraw, listed);
+    }
     std::fprintf(stderr, "unknown command %s\n", cmd.c_str());
     return 2;
 }
