@@ -766,9 +766,10 @@ int64_t Luby(int64_t i) {
 
 KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     // Most deals fall to the depth-first search at once. One it has not decided after this
-    // many positions gets a best-first search for a win, then short depth-first searches in
-    // other move orders take turns with it: a search that starts out wrong can spend
-    // millions of positions under one early move, while another order often wins at once.
+    // many positions gets a best-first search for a win, then other depth-first searches
+    // take turns with it: one with talon moves first, and short ones in nudged orders. A
+    // search that starts out wrong can spend millions of positions under one early move,
+    // while another order often wins at once.
     constexpr int64_t depthFirstAlone = 100000;
     constexpr int64_t bestFirstTurn = 100000;
     constexpr int64_t restartBase = 1000;
@@ -799,9 +800,13 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     }
     // Only this late, so the catalogue's deals, all decided far sooner, are searched as before.
     exhaustive.PruneDominated();
-    // The other searches: ranks nudged a little (within a kind of move) or a lot, and every
-    // third one with talon moves first. Each is exhaustive too, so one that runs out of
-    // positions proves the deal lost just as well. The first search gets as many positions.
+    // Each turn a short search (its ranks nudged a little, within a kind of move, or a lot,
+    // and every third one with talon moves first), then as many positions for the first
+    // search and for the talon-first one. Every one of them is exhaustive, so any that runs
+    // out of positions proves the deal lost just as well.
+    SeenSet talonSeen;
+    DepthFirst talonFirst(root, line, mDraw3, talonSeen, MoveOrder{0, 0, true});
+    talonFirst.PruneDominated();
     for (int64_t turn = 1; out.states < mMaxStates; ++turn) {
         int64_t slice = restartBase * Luby(turn);
         MoveOrder order{Mix(static_cast<uint64_t>(turn)), turn % 2 ? 60 : 300, turn % 3 == 0};
@@ -811,6 +816,8 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
         out.result = other.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
         if (out.result != Result::gaveUp) return out;
         out.result = exhaustive.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
+        if (out.result != Result::gaveUp) return out;
+        out.result = talonFirst.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
         if (out.result != Result::gaveUp) return out;
     }
     return out;

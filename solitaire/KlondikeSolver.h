@@ -3,8 +3,10 @@
 // or three, cards may come back from the foundations, any face-up run moves when its
 // lowest card fits, only kings go to empty columns. It searches depth first over whole
 // positions with a table of seen positions, plays provably safe foundation moves at once,
-// leaves out only moves that another move or a later moment provably does as well, and
-// answers won (with the line), lost (every position that matters seen) or gave up.
+// leaves out only moves that another move or a later moment provably does as well and
+// positions where some card provably can never go home, and answers won (with the line),
+// lost (every position that matters seen) or gave up. Deals it does not decide at once get
+// more searches in other move orders, taking turns.
 // Tools and benchmarks use it; the game does not need it at run time.
 #include <array>
 #include <cstdint>
