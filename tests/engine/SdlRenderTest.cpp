@@ -2,6 +2,8 @@
 // or an in-memory surface) and checks the screenshot by size and sampled colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -147,6 +149,45 @@ TEST_P(SdlRenderTest, SpritesTextsAndMasksDrawWhereLaidOut) {
         yellow = px[0] > 150 && px[1] > 150 && px[2] < 100;
     }
     EXPECT_TRUE(yellow);
+}
+
+TEST_P(SdlRenderTest, SlicedImagesLeaveNoGapsBetweenTheirPieces) {
+    // An opaque white sprite drawn nine-sliced at positions and sizes that fall between
+    // pixels: every pixel inside it must be white, so the pieces meet without a black seam.
+    auto white = Sprites::Find("sprites/Placeholder", "white");
+    ASSERT_TRUE(white);
+    auto sliced = std::make_shared<Sprite>(*white);
+    sliced->border = {5, 5, 5, 5};
+    GameObject* canvas = MakeCanvas();
+    MakeImage(canvas, "Bg", {0, 0}, {1440, 2560}, {0, 0, 0, 1});
+    struct Case {
+        Vec2 pos, size;
+    } cases[] = {{{-400.3f, 700.7f}, {333.3f, 517.7f}}, {{210.55f, -95.2f}, {181.9f, 262.1f}},
+                 {{-95.1f, -800.45f}, {60.6f, 99.9f}}};
+    for (const Case& c : cases) {
+        Image* img = MakeImage(canvas, "Piece", c.pos, c.size, Color::White());
+        img->setSprite(sliced);
+        img->type = Image::Type::Sliced;
+    }
+    Engine::Get().StepFrames(1);
+    ASSERT_TRUE(backend->SaveScreenshot(config.screenshotPath));
+    auto shot = Texture::LoadFile(config.screenshotPath);
+    ASSERT_TRUE(shot);
+    for (const Case& c : cases) {
+        const Vec2 a = Screen::CanvasToScreen(c.pos - c.size * 0.5f);
+        const Vec2 b = Screen::CanvasToScreen(c.pos + c.size * 0.5f);
+        // One pixel in from every edge, where coverage of the outline itself may round away.
+        const int x0 = static_cast<int>(std::ceil(std::min(a.x, b.x))) + 1;
+        const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x))) - 1;
+        const int y0 = static_cast<int>(std::ceil(std::min(a.y, b.y))) + 1;
+        const int y1 = static_cast<int>(std::floor(std::max(a.y, b.y))) - 1;
+        ASSERT_LT(x0, x1);
+        ASSERT_LT(y0, y1);
+        int dark = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) dark += shot->GetPixel(x, y).r < 0.8f;
+        EXPECT_EQ(dark, 0) << "image at " << c.pos.x << ", " << c.pos.y;
+    }
 }
 
 TEST_P(SdlRenderTest, PerspectiveCameraDrawsFarSpritesSmallerAndBehind) {
