@@ -335,7 +335,7 @@ int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order) {
             } else if (!Fits(card, p.col[d][p.len[d] - 1])) {
                 continue;
             }
-add((talonFirst ? 60 : 400) + r, Step{Step::talonToCol, q, static_cast<uint8_t>(d), 1});
+            add((talonFirst ? 60 : 400) + r, Step{Step::talonToCol, q, static_cast<uint8_t>(d), 1});
         }
     }
 
