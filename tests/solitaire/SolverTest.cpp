@@ -85,36 +85,27 @@ TEST(Solver, GivesUpAtItsBudget) {
     EXPECT_EQ(enough.Solve(*deal).result, KlondikeSolver::Result::solved);
 }
 
-TEST(Solver, GuidedSearchWinsWhatTheExhaustiveOneMissesEarly) {
-    // A random deal (bench_solver's deal 119) the depth-first search does not win within
-    // 2 million positions; the best-first search beside it does, and its line has to win on
-    // the game's own table with the safe moves in between written out.
-    const TableModel deal = RandomDeal(119);
-
-    KlondikeSolver solver(false, 300000);
-    KlondikeSolver::Outcome o = solver.Solve(deal);
-    ASSERT_EQ(o.result, KlondikeSolver::Result::solved);
-    EXPECT_GT(o.states, 100000);
-    std::vector<GameAction> actions;
-    ASSERT_TRUE(LineToActions(deal, false, o.line, actions));
-    TableModel t = deal;
-    ASSERT_TRUE(PlayActions(t, false, actions));
-    EXPECT_TRUE(t.IsWon());
-}
-
-TEST(Solver, RestartsInOtherOrdersWinWhatTheFirstSearchDoesNot) {
-    // bench_solver's deal 2 in draw one: neither the first depth-first search nor the
-    // best-first one wins it in their 200000 positions; the first restart does at once.
-    const TableModel deal = RandomDeal(2);
-    KlondikeSolver solver(false, 210000);
-    KlondikeSolver::Outcome o = solver.Solve(deal);
-    ASSERT_EQ(o.result, KlondikeSolver::Result::solved);
-    EXPECT_GT(o.states, 200000);
-    std::vector<GameAction> actions;
-    ASSERT_TRUE(LineToActions(deal, false, o.line, actions));
-    TableModel t = deal;
-    ASSERT_TRUE(PlayActions(t, false, actions));
-    EXPECT_TRUE(t.IsWon());
+TEST(Solver, LaterSearchesWinWhatTheFirstOneMisses) {
+    // Random deals (bench_solver's) in draw one that the first depth-first search does not
+    // win early: 119 falls to the best-first search after 100000 positions, 2 to the first
+    // restart after the best-first one's 100000 too. Their lines have to win on the game's
+    // own table with the safe moves in between written out.
+    struct Case {
+        int deal;
+        int64_t budget;
+        int64_t after;
+    } cases[] = {{119, 300000, 100000}, {2, 210000, 200000}};
+    for (const Case& c : cases) {
+        const TableModel deal = RandomDeal(c.deal);
+        KlondikeSolver::Outcome o = KlondikeSolver(false, c.budget).Solve(deal);
+        ASSERT_EQ(o.result, KlondikeSolver::Result::solved) << c.deal;
+        EXPECT_GT(o.states, c.after) << c.deal;
+        std::vector<GameAction> actions;
+        ASSERT_TRUE(LineToActions(deal, false, o.line, actions)) << c.deal;
+        TableModel t = deal;
+        ASSERT_TRUE(PlayActions(t, false, actions)) << c.deal;
+        EXPECT_TRUE(t.IsWon()) << c.deal;
+    }
 }
 
 // Clubs and the red aces and twos home, column 0 as given, three kings in columns 1 to 3
