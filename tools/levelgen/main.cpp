@@ -248,7 +248,7 @@ int Solve(bool draw3, int64_t budget) {
 }
 
 // Solver figures on random deals, several deals at once when threads > 1; verbose lists
-// every deal that was not won.
+// every deal that was not won, listAll every deal.
 int Random(const std::vector<int>& deals, int64_t budget, int threads, bool verbose, int onlyDraw, bool listAll) {
     threads = std::max(1, threads);
     int count = static_cast<int>(deals.size());
@@ -283,7 +283,7 @@ int Random(const std::vector<int>& deals, int64_t budget, int threads, bool verb
             won += o.result == KlondikeSolver::Result::solved;
             lost += o.result == KlondikeSolver::Result::unsolvable;
             gaveUp += o.result == KlondikeSolver::Result::gaveUp;
-            if (verbose && (listAll || o.result != KlondikeSolver::Result::solved))
+            if (listAll || (verbose && o.result != KlondikeSolver::Result::solved))
                 std::printf("  deal %d draw %d: %s after %lld positions, %.0f ms\n", deals[i], draw3 ? 3 : 1,
                             ResultName(o.result), static_cast<long long>(o.states), ms[i]);
         }
@@ -311,15 +311,16 @@ int main(int argc, char** argv) {
     int first = 0;
     int id = 0;
     int onlyDraw = 0;
+    bool countGiven = false, budgetGiven = false;  // random's own defaults are the benchmark's
     std::vector<int> deals;
     std::string levelsPath = s.outDir + "/levels.json";
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--count") s.count = std::stoi(value());
+        if (a == "--count") s.count = std::stoi(value()), countGiven = true;
         else if (a == "--seed") s.seed = std::stoi(value());
         else if (a == "--threads") s.threads = std::stoi(value());
-        else if (a == "--budget") s.budget = std::stoll(value());
+        else if (a == "--budget") s.budget = std::stoll(value()), budgetGiven = true;
         else if (a == "--order-length") s.orderLength = std::stoi(value());
         else if (a == "--out") s.outDir = value();
         else if (a == "--solutions") s.solutions = value();
@@ -343,8 +344,8 @@ int main(int argc, char** argv) {
     if (cmd == "solve") return Solve(draw3, s.budget);
     if (cmd == "random") {
         bool listed = !deals.empty();
-        for (int i = 0; !listed && i < (s.count == 3000 ? 200 : s.count); ++i) deals.push_back(first + i);
-        return Random(deals, s.budget == 20000 ? 2000000 : s.budget, s.threads, verbose || listed, onlyDraw, listed);
+        for (int i = 0; !listed && i < (countGiven ? s.count : 200); ++i) deals.push_back(first + i);
+        return Random(deals, budgetGiven ? s.budget : 2000000, s.threads, verbose, onlyDraw, listed);
     }
     std::fprintf(stderr, "unknown command %s\n", cmd.c_str());
     return 2;
