@@ -371,84 +371,142 @@ int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order) {
     return full ? maxMoves : m;
 }
 
-// True when some card can never reach its foundation, whatever is played: a relaxed game in
-// which a card, once it could sit somewhere, can sit there at any later time too. Each fact
-// below holds in real play only after the facts it is made from held, so a card the relaxed
-// game never gets home is out of reach in the real one as well.
-bool CannotWin(const Position& p) {
+namespace {
+
+// What can ever happen from a position in a relaxed game in which a fact, once true, stays
+// true. Each fact holds in real play only after the facts it is made from held, so what the
+// relaxed game never reaches the real one never does either. With a frozen card, the facts
+// are those that can come true before that card ever leaves its place.
+struct Relaxed {
     enum Where : uint8_t { nowhere, inColumn, inTalon };
     Where where[56] = {};
     uint8_t colOf[56] = {}, slotOf[56] = {};
-    for (int c = 0; c < 7; ++c)
-        for (int k = 0; k < p.len[c]; ++k) {
-            uint8_t card = p.col[c][k];
-            where[card] = inColumn;
-            colOf[card] = static_cast<uint8_t>(c);
-            slotOf[card] = static_cast<uint8_t>(k);
-        }
-    for (int i = 0; i < p.tlen; ++i) where[p.talon[i]] = inTalon;
     // leaves: the card can move off the place it has now. top: it can be a column's top;
     // away: a column's top somewhere it is not now. home: it can reach its foundation.
     bool leaves[56] = {}, top[56] = {}, away[56] = {}, home[56] = {};
     unsigned empty = 0;  // columns that can be empty
-    for (int s = 0; s < 4; ++s)
-        for (int r = 1; r <= p.site[s]; ++r) home[MakeCard(s, r)] = true;
-    for (int c = 0; c < 7; ++c) {
-        if (p.len[c] == 0) empty |= 1u << c;
-        else top[p.col[c][p.len[c] - 1]] = true;
-    }
-    // card can be put onto a column (onto a card that can be a top then, or an empty column
-    // for a king); neither a card under it in its own column nor that column can be free
-    // before it leaves.
-    auto canLand = [&](uint8_t card) {
-        int r = RankOf(card);
-        if (r == 13) return (where[card] == inColumn ? empty & ~(1u << colOf[card]) : empty) != 0;
-        int s = Red(card) ? 0 : 1;
-        for (uint8_t t : {MakeCard(s, r + 1), MakeCard(s ^ 2, r + 1)}) {
-            if (!top[t]) continue;
-            if (where[card] == inColumn && where[t] == inColumn && colOf[t] == colOf[card]) {
-                if (slotOf[t] < slotOf[card]) continue;
-                // Above a face-down card it must be a top somewhere else by then.
-                if (slotOf[card] < p.down[colOf[card]] && !away[t]) continue;
+
+    Relaxed(const Position& p, int frozen = 0) {
+        for (int c = 0; c < 7; ++c)
+            for (int k = 0; k < p.len[c]; ++k) {
+                uint8_t card = p.col[c][k];
+                where[card] = inColumn;
+                colOf[card] = static_cast<uint8_t>(c);
+                slotOf[card] = static_cast<uint8_t>(k);
             }
-            return true;
+        for (int i = 0; i < p.tlen; ++i) where[p.talon[i]] = inTalon;
+        for (int s = 0; s < 4; ++s)
+            for (int r = 1; r <= p.site[s]; ++r) home[MakeCard(s, r)] = true;
+        for (int c = 0; c < 7; ++c) {
+            if (p.len[c] == 0) empty |= 1u << c;
+            else top[p.col[c][p.len[c] - 1]] = true;
         }
-        return false;
-    };
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        auto set = [&](bool& fact, bool value) {
-            if (value && !fact) fact = changed = true;
-        };
-        for (int card = 4; card < 56; ++card) {
-            if (where[card] == nowhere) {  // on its foundation: it can come back onto a column
-                set(top[card], canLand(static_cast<uint8_t>(card)));
-                continue;
-            }
+        // card can be put onto a column (onto a card that can be a top then, or an empty
+        // column for a king); neither a card under it in its own column nor that column can
+        // be free before it leaves.
+        auto canLand = [&](uint8_t card) {
             int r = RankOf(card);
-            bool before = r == 1 || home[card - 4];
-            if (where[card] == inTalon) {
-                set(top[card], canLand(static_cast<uint8_t>(card)));
-                set(home[card], before);
-                continue;
+            if (r == 13) return (where[card] == inColumn ? empty & ~(1u << colOf[card]) : empty) != 0;
+            int s = Red(card) ? 0 : 1;
+            for (uint8_t t : {MakeCard(s, r + 1), MakeCard(s ^ 2, r + 1)}) {
+                if (!top[t]) continue;
+                if (where[card] == inColumn && where[t] == inColumn && colOf[t] == colOf[card]) {
+                    if (slotOf[t] < slotOf[card]) continue;
+                    // Above a face-down card it must be a top somewhere else by then.
+                    if (slotOf[card] < p.down[colOf[card]] && !away[t]) continue;
+                }
+                return true;
             }
-            int c = colOf[card], k = slotOf[card];
-            bool uncovered = k == p.len[c] - 1 || leaves[p.col[c][k + 1]];
-            bool land = canLand(static_cast<uint8_t>(card));
-            if (k >= p.down[c]) {
-                set(leaves[card], land || (uncovered && before) || (k > p.down[c] && leaves[p.col[c][k - 1]]));
-            } else {
-                set(leaves[card], uncovered && (land || before));
+            return false;
+        };
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            auto set = [&](bool& fact, bool value) {
+                if (value && !fact) fact = changed = true;
+            };
+            for (int card = 4; card < 56; ++card) {
+                if (where[card] == nowhere) {  // on its foundation: it can come back onto a column
+                    set(top[card], canLand(static_cast<uint8_t>(card)));
+                    continue;
+                }
+                int r = RankOf(card);
+                bool before = r == 1 || home[card - 4];
+                if (where[card] == inTalon) {
+                    set(top[card], canLand(static_cast<uint8_t>(card)));
+                    set(home[card], before);
+                    continue;
+                }
+                int c = colOf[card], k = slotOf[card];
+                bool uncovered = k == p.len[c] - 1 || leaves[p.col[c][k + 1]];
+                if (card == frozen) {
+                    set(top[card], uncovered);
+                    continue;
+                }
+                bool land = canLand(static_cast<uint8_t>(card));
+                if (k >= p.down[c]) {
+                    set(leaves[card], land || (uncovered && before) || (k > p.down[c] && leaves[p.col[c][k - 1]]));
+                } else {
+                    set(leaves[card], uncovered && (land || before));
+                }
+                set(away[card], (leaves[card] && uncovered) || (home[card] && land));
+                set(top[card], uncovered || away[card]);
+                set(home[card], before && (uncovered || leaves[card]));
+                if (k == 0 && leaves[card] && !(empty >> c & 1)) empty |= 1u << c, changed = true;
             }
-            set(away[card], (leaves[card] && uncovered) || (home[card] && land));
-            set(top[card], uncovered || away[card]);
-            set(home[card], before && (uncovered || leaves[card]));
-            if (k == 0 && leaves[card] && !(empty >> c & 1)) empty |= 1u << c, changed = true;
         }
     }
-    for (int card = 4; card < 56; ++card)
-        if (!home[card]) return true;
+
+    bool AllHome() const {
+        for (int card = 4; card < 56; ++card)
+            if (!home[card]) return false;
+        return true;
+    }
+};
+
+// The card must leave its place by being put onto another (it is the lowest face-up card
+// of its column or face down, not a king) before it can go home: a lower card of its suit
+// is under it.
+bool MustLandFirst(const Position& p, const Relaxed& all, uint8_t card) {
+    if (all.where[card] != Relaxed::inColumn || RankOf(card) == 13) return false;
+    int c = all.colOf[card], k = all.slotOf[card];
+    if (k > p.down[c]) return false;
+    for (int j = 0; j < k; ++j)
+        if (SuitOf(p.col[c][j]) == SuitOf(card) && RankOf(p.col[c][j]) < RankOf(card)) return true;
+    return false;
+}
+
+// Two cards of one rank and colour that must each be put onto one of the same two cards,
+// where one of those cannot be a top before x has left its place. Whichever of x and y goes
+// first takes the other target and holds it until it moves on to the locked one or goes
+// home. If y goes first, x can only leave once y has moved on, which the frozen x rules
+// out; if x goes first, y can only leave once x moved on or the locked target came free,
+// which the frozen y rules out. Then neither order works.
+bool SharedTargetDeadlock(const Position& p, uint8_t x, uint8_t y) {
+    int r = RankOf(x) + 1, s = Red(x) ? 0 : 1;
+    uint8_t targets[2] = {MakeCard(s, r), MakeCard(s ^ 2, r)};
+    Relaxed xStays(p, x);
+    for (int i = 0; i < 2; ++i) {
+        uint8_t locked = targets[i];
+        if (xStays.top[locked] || xStays.home[y]) continue;
+        Relaxed yStays(p, y);
+        if (!yStays.top[locked] && !yStays.home[x]) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// True when some card can never reach its foundation, whatever is played.
+bool CannotWin(const Position& p) {
+    Relaxed all(p);
+    if (!all.AllHome()) return true;
+    for (int rank = 2; rank <= 12; ++rank)
+        for (int colour = 0; colour < 2; ++colour) {
+            uint8_t a = MakeCard(colour, rank), b = MakeCard(colour ^ 2, rank);
+            if (!MustLandFirst(p, all, a) || !MustLandFirst(p, all, b)) continue;
+            if (SharedTargetDeadlock(p, a, b) || SharedTargetDeadlock(p, b, a)) return true;
+        }
     return false;
 }
 

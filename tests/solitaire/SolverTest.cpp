@@ -140,6 +140,10 @@ TEST(Solver, SeesCardsThatCanNeverGoHome) {
         {"one red three elsewhere", BuriedAce({Down(HEART, 3), Down(SPADE, 1), C(SPADE, 2)}), false},
         {"face-up run above the ace", BuriedAce({Down(SPADE, 1), C(DIAMOND, 3), C(SPADE, 2)}), false},
         {"nearly won", NearlyWon(), false},
+        // bench_solver's deal 133: both red sixes have lower cards of their suits under
+        // them, so each has to be put onto a black seven first; the seven of clubs is under
+        // the six of diamonds, and whichever six takes the seven of spades keeps it.
+        {"two sixes for one seven", RandomDeal(133), true},
     };
     for (const Case& c : cases) {
         solver::Position p;
