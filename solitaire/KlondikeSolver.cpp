@@ -476,22 +476,20 @@ bool MustLandFirst(const Position& p, const Relaxed& all, uint8_t card) {
     return false;
 }
 
-// Two cards of one rank and colour that must each be put onto one of the same two cards,
-// where one of those cannot be a top before x has left its place. Whichever of x and y goes
-// first takes the other target and holds it until it moves on to the locked one or goes
-// home. If y goes first, x can only leave once y has moved on, which the frozen x rules
-// out; if x goes first, y can only leave once x moved on or the locked target came free,
-// which the frozen y rules out. Then neither order works.
+// Two cards x and y of one rank and colour that must each be put onto one of the same two
+// cards, one of which (locked) can be a top neither before x has left its place nor before
+// y has. Whichever goes first takes the other target and holds it until it moves on to the
+// locked one or goes home; the second can leave only after that. So if neither can go home
+// before the other has left, no order works.
 bool SharedTargetDeadlock(const Position& p, uint8_t x, uint8_t y) {
     int r = RankOf(x) + 1, s = Red(x) ? 0 : 1;
-    uint8_t targets[2] = {MakeCard(s, r), MakeCard(s ^ 2, r)};
-    Relaxed xStays(p, x);
-    for (int i = 0; i < 2; ++i) {
-        uint8_t locked = targets[i];
-        if (xStays.top[locked] || xStays.home[y]) continue;
-        Relaxed yStays(p, y);
-        if (!yStays.top[locked] && !yStays.home[x]) return true;
-    }
+    const uint8_t targets[2] = {MakeCard(s, r), MakeCard(s ^ 2, r)};
+    Relaxed xStays(p, x);  // what can happen before x leaves its place
+    if (xStays.home[y] || (xStays.top[targets[0]] && xStays.top[targets[1]])) return false;
+    Relaxed yStays(p, y);
+    if (yStays.home[x]) return false;
+    for (uint8_t locked : targets)
+        if (!xStays.top[locked] && !yStays.top[locked]) return true;
     return false;
 }
 
@@ -505,7 +503,7 @@ bool CannotWin(const Position& p) {
         for (int colour = 0; colour < 2; ++colour) {
             uint8_t a = MakeCard(colour, rank), b = MakeCard(colour ^ 2, rank);
             if (!MustLandFirst(p, all, a) || !MustLandFirst(p, all, b)) continue;
-            if (SharedTargetDeadlock(p, a, b) || SharedTargetDeadlock(p, b, a)) return true;
+            if (SharedTargetDeadlock(p, a, b)) return true;
         }
     return false;
 }

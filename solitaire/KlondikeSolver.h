@@ -4,9 +4,10 @@
 // lowest card fits, only kings go to empty columns. It searches depth first over whole
 // positions with a table of seen positions, plays provably safe foundation moves at once,
 // leaves out only moves that another move or a later moment provably does as well and
-// positions where some card provably can never go home, and answers won (with the line),
-// lost (every position that matters seen) or gave up. Deals it does not decide at once get
-// more searches in other move orders, taking turns.
+// positions that provably cannot be won (a card that can never go home, two cards that need
+// the one place), and answers won (with the line), lost (every position that matters seen)
+// or gave up. Deals it does not decide at once get more searches in other move orders,
+// taking turns.
 // Tools and benchmarks use it; the game does not need it at run time.
 #include <array>
 #include <cstdint>
@@ -76,7 +77,8 @@ struct MoveOrder {
 int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order = nullptr);
 // Plays a move (talon moves draw and recycle as needed).
 void MakeMove(Position& p, const Step& s);
-// True when the position provably cannot be won: some card can never reach its foundation.
+// True when the position provably cannot be won: some card can never reach its foundation,
+// or two cards must each take the one target neither of them gives back.
 bool CannotWin(const Position& p);
 // Plays every provably safe foundation move, appending them to line when given.
 void PlaySafeMoves(Position& p, bool draw3, std::vector<Step>* line);
