@@ -495,7 +495,8 @@ bool SharedTargetDeadlock(const Position& p, uint8_t x, uint8_t y) {
 
 }  // namespace
 
-// True when some card can never reach its foundation, whatever is played.
+// True when some card can never reach its foundation, whatever is played, or two cards
+// must each take the one target neither of them gives back.
 bool CannotWin(const Position& p) {
     Relaxed all(p);
     if (!all.AllHome()) return true;
@@ -860,6 +861,10 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     // and every third one with talon moves first), then as many positions for the first
     // search and for the talon-first one. Every one of them is exhaustive, so any that runs
     // out of positions proves the deal lost just as well.
+    auto decides = [&](DepthFirst& search, int64_t positions) {
+        out.result = search.Run(out.states, std::min(mMaxStates, out.states + positions), out.line);
+        return out.result != Result::gaveUp;
+    };
     SeenSet talonSeen;
     DepthFirst talonFirst(root, line, mDraw3, talonSeen, MoveOrder{0, 0, true});
     talonFirst.PruneDominated();
@@ -869,12 +874,7 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
         SeenSet own;
         DepthFirst other(root, line, mDraw3, own, order);
         other.PruneDominated();
-        out.result = other.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
-        if (out.result != Result::gaveUp) return out;
-        out.result = exhaustive.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
-        if (out.result != Result::gaveUp) return out;
-        out.result = talonFirst.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
-        if (out.result != Result::gaveUp) return out;
+        if (decides(other, slice) || decides(exhaustive, slice) || decides(talonFirst, slice)) return out;
     }
     return out;
 }
