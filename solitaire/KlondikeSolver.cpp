@@ -381,9 +381,12 @@ struct Relaxed {
     enum Where : uint8_t { nowhere, inColumn, inTalon };
     Where where[56] = {};
     uint8_t colOf[56] = {}, slotOf[56] = {};
-    // leaves: the card can move off the place it has now. top: it can be a column's top;
-    // away: a column's top somewhere it is not now. home: it can reach its foundation.
-    bool leaves[56] = {}, top[56] = {}, away[56] = {}, home[56] = {};
+    // leaves: the card can move off the place it has now, maybe carried by the card under it.
+    // splits: it can part from the card under it now (put onto another card with what is on
+    // it, or home), which is what uncovers that card: a run carried away whole uncovers
+    // nothing in it. top: it can be a column's top; away: a column's top somewhere it is not
+    // now. home: it can reach its foundation.
+    bool leaves[56] = {}, splits[56] = {}, top[56] = {}, away[56] = {}, home[56] = {};
     unsigned empty = 0;  // columns that can be empty
 
     Relaxed(const Position& p, int frozen = 0) {
@@ -419,6 +422,12 @@ struct Relaxed {
             }
             return false;
         };
+        auto canLandOnAnyTop = [&](uint8_t card) {
+            int r = RankOf(card);
+            if (r == 13) return empty != 0;
+            int s = Red(card) ? 0 : 1;
+            return top[MakeCard(s, r + 1)] || top[MakeCard(s ^ 2, r + 1)];
+        };
         bool changed = true;
         while (changed) {
             changed = false;
@@ -438,20 +447,27 @@ struct Relaxed {
                     continue;
                 }
                 int c = colOf[card], k = slotOf[card];
-                bool uncovered = k == p.len[c] - 1 || leaves[p.col[c][k + 1]];
+                bool uncovered = k == p.len[c] - 1 || splits[p.col[c][k + 1]];
                 if (card == frozen) {
                     set(top[card], uncovered);
                     continue;
                 }
                 bool land = canLand(static_cast<uint8_t>(card));
-                if (k >= p.down[c]) {
-                    set(leaves[card], land || (uncovered && before) || (k > p.down[c] && leaves[p.col[c][k - 1]]));
+                if (k > p.down[c]) {
+                    // Carried along with the card under it, it can later part from that card
+                    // onto any target, even one that was under it here.
+                    bool carried = leaves[p.col[c][k - 1]];
+                    set(splits[card], land || (uncovered && before) || (carried && canLandOnAnyTop(static_cast<uint8_t>(card))));
+                    set(leaves[card], splits[card] || carried);
                 } else {
-                    set(leaves[card], uncovered && (land || before));
+                    // Nothing under it moves with it.
+                    bool face = k == p.down[c];
+                    set(splits[card], face ? land || (uncovered && before) : uncovered && (land || before));
+                    set(leaves[card], splits[card]);
                 }
                 set(away[card], (leaves[card] && uncovered) || (home[card] && land));
                 set(top[card], uncovered || away[card]);
-                set(home[card], before && (uncovered || leaves[card]));
+                set(home[card], before && uncovered);
                 if (k == 0 && leaves[card] && !(empty >> c & 1)) empty |= 1u << c, changed = true;
             }
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "solitaire/DealShuffle.h"
 #include "solitaire/DealText.h"
 #include "solitaire/KlondikeSolver.h"
@@ -86,15 +88,15 @@ TEST(Solver, GivesUpAtItsBudget) {
 }
 
 TEST(Solver, LaterSearchesWinWhatTheFirstOneMisses) {
-    // Random deals (bench_solver's) in draw one that the first depth-first search does not
-    // win early: 119 falls to the best-first search after 100000 positions, 2 to the first
-    // restart after the best-first one's 100000 too. Their lines have to win on the game's
+    // Random deals in draw one that the first depth-first search does not win early: 119
+    // falls to the best-first search after 100000 positions, 499 to the first restart after
+    // the best-first one's 100000 too. Their lines have to win on the game's
     // own table with the safe moves in between written out.
     struct Case {
         int deal;
         int64_t budget;
         int64_t after;
-    } cases[] = {{119, 300000, 100000}, {2, 210000, 200000}};
+    } cases[] = {{119, 300000, 100000}, {499, 210000, 200000}};
     for (const Case& c : cases) {
         const TableModel deal = RandomDeal(c.deal);
         KlondikeSolver::Outcome o = KlondikeSolver(false, c.budget).Solve(deal);
@@ -108,12 +110,15 @@ TEST(Solver, LaterSearchesWinWhatTheFirstOneMisses) {
     }
 }
 
-// Clubs and the red aces and twos home, column 0 as given, three kings in columns 1 to 3
-// with what does not fit in the stock face down under them, columns 4 to 6 empty.
-TableModel BuriedAce(std::vector<CardModel> column0) {
+// Clubs and the red aces and twos home (or the sites given), columns 0 and 4 as given, three
+// kings in columns 1 to 3 with what does not fit in the stock face down under them, the
+// other columns empty.
+TableModel BuriedAce(std::vector<CardModel> column0, std::array<int, 4> sites = {0, 2, 13, 2},
+                     std::vector<CardModel> column4 = {}) {
     TableModel t;
-    FillSites(t, 0, 2, 13, 2);
+    FillSites(t, sites[0], sites[1], sites[2], sites[3]);
     t.piles[anchorIndex + 0] = std::move(column0);
+    t.piles[anchorIndex + 4] = std::move(column4);
     t.piles[anchorIndex + 1] = {C(SPADE, 13)};
     t.piles[anchorIndex + 2] = {C(HEART, 13)};
     t.piles[anchorIndex + 3] = {C(DIAMOND, 13)};
@@ -140,6 +145,15 @@ TEST(Solver, SeesCardsThatCanNeverGoHome) {
         {"one red three elsewhere", BuriedAce({Down(HEART, 3), Down(SPADE, 1), C(SPADE, 2)}), false},
         {"face-up run above the ace", BuriedAce({Down(SPADE, 1), C(DIAMOND, 3), C(SPADE, 2)}), false},
         {"nearly won", NearlyWon(), false},
+        // The two of clubs over the ace of spades can only go onto a red three: the three of
+        // diamonds is under it, the three of hearts under the two of spades, which needs that
+        // ace to go home. Moving the four of spades carries both threes' cover along.
+        {"run carried whole", BuriedAce({Down(CLUB, 1), Down(DIAMOND, 3), Down(SPADE, 1), C(CLUB, 2)}, {0, 2, 0, 2},
+                                        {C(SPADE, 4), C(HEART, 3), C(SPADE, 2)}),
+         true},
+        {"three of hearts free", BuriedAce({Down(CLUB, 1), Down(DIAMOND, 3), Down(SPADE, 1), C(CLUB, 2)}, {0, 2, 0, 2},
+                                           {C(SPADE, 4), C(HEART, 3)}),
+         false},
         // bench_solver's deal 133: both red sixes have lower cards of their suits under
         // them, so each has to be put onto a black seven first; the seven of clubs is under
         // the six of diamonds, and whichever six takes the seven of spades keeps it.
