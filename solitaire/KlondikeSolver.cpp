@@ -385,11 +385,11 @@ struct Relaxed {
     // splits: it can part from the card under it now (put onto another card with what is on
     // it, or home), which is what uncovers that card: a run carried away whole uncovers
     // nothing in it. top: it can be a column's top; away: a column's top somewhere it is not
-    // now. home: it can reach its foundation.
-    bool leaves[56] = {}, splits[56] = {}, top[56] = {}, away[56] = {}, home[56] = {};
+    // now. home: it can reach its foundation. reached: a talon card can be the waste's top.
+    bool leaves[56] = {}, splits[56] = {}, top[56] = {}, away[56] = {}, home[56] = {}, reached[56] = {};
     unsigned empty = 0;  // columns that can be empty
 
-    Relaxed(const Position& p, int frozen = 0) {
+    Relaxed(const Position& p, bool draw3, int frozen = 0) {
         for (int c = 0; c < 7; ++c)
             for (int k = 0; k < p.len[c]; ++k) {
                 uint8_t card = p.col[c][k];
@@ -428,12 +428,25 @@ struct Relaxed {
             int s = Red(card) ? 0 : 1;
             return top[MakeCard(s, r + 1)] || top[MakeCard(s ^ 2, r + 1)];
         };
+        bool reachNow[24] = {};
+        uint8_t reach[25];
+        for (int r = 0, n = ReachableTalon(p, true, reach); r < n; ++r) reachNow[reach[r]] = true;
         bool changed = true;
         while (changed) {
             changed = false;
             auto set = [&](bool& fact, bool value) {
                 if (value && !fact) fact = changed = true;
             };
+            // In draw three a talon card the draws never reach becomes the waste's top only
+            // when its place in the talon moves (a card before it is taken) or the card after
+            // it is taken while on top.
+            bool earlierTaken = false;
+            for (int i = 0; i < p.tlen; ++i) {
+                auto taken = [&](uint8_t c) { return reached[c] && (top[c] || home[c]); };
+                uint8_t card = p.talon[i];
+                set(reached[card], !draw3 || reachNow[i] || earlierTaken || (i + 1 < p.tlen && taken(p.talon[i + 1])));
+                earlierTaken = earlierTaken || taken(card);
+            }
             for (int card = 4; card < 56; ++card) {
                 if (where[card] == nowhere) {  // on its foundation: it can come back onto a column
                     set(top[card], canLand(static_cast<uint8_t>(card)));
@@ -442,6 +455,7 @@ struct Relaxed {
                 int r = RankOf(card);
                 bool before = r == 1 || home[card - 4];
                 if (where[card] == inTalon) {
+                    if (!reached[card]) continue;
                     set(top[card], canLand(static_cast<uint8_t>(card)));
                     set(home[card], before);
                     continue;
@@ -497,12 +511,12 @@ bool MustLandFirst(const Position& p, const Relaxed& all, uint8_t card) {
 // y has. Whichever goes first takes the other target and holds it until it moves on to the
 // locked one or goes home; the second can leave only after that. So if neither can go home
 // before the other has left, no order works.
-bool SharedTargetDeadlock(const Position& p, uint8_t x, uint8_t y) {
+bool SharedTargetDeadlock(const Position& p, bool draw3, uint8_t x, uint8_t y) {
     int r = RankOf(x) + 1, s = Red(x) ? 0 : 1;
     const uint8_t targets[2] = {MakeCard(s, r), MakeCard(s ^ 2, r)};
-    Relaxed xStays(p, x);  // what can happen before x leaves its place
+    Relaxed xStays(p, draw3, x);  // what can happen before x leaves its place
     if (xStays.home[y] || (xStays.top[targets[0]] && xStays.top[targets[1]])) return false;
-    Relaxed yStays(p, y);
+    Relaxed yStays(p, draw3, y);
     if (yStays.home[x]) return false;
     for (uint8_t locked : targets)
         if (!xStays.top[locked] && !yStays.top[locked]) return true;
@@ -513,14 +527,14 @@ bool SharedTargetDeadlock(const Position& p, uint8_t x, uint8_t y) {
 
 // True when some card can never reach its foundation, whatever is played, or two cards
 // must each take the one target neither of them gives back.
-bool CannotWin(const Position& p) {
-    Relaxed all(p);
+bool CannotWin(const Position& p, bool draw3) {
+    Relaxed all(p, draw3);
     if (!all.AllHome()) return true;
     for (int rank = 2; rank <= 12; ++rank)
         for (int colour = 0; colour < 2; ++colour) {
             uint8_t a = MakeCard(colour, rank), b = MakeCard(colour ^ 2, rank);
             if (!MustLandFirst(p, all, a) || !MustLandFirst(p, all, b)) continue;
-            if (SharedTargetDeadlock(p, a, b)) return true;
+            if (SharedTargetDeadlock(p, draw3, a, b)) return true;
         }
     return false;
 }
@@ -663,10 +677,10 @@ public:
                 return Result::solved;
             }
             Key key = MakeKey(child, mDraw3);
-            if (mPruneDominated && Dominated(key)) continue;
+            if (mPruneDominated && Dominated(key, child.tlen)) continue;
             if (!mSeen.Insert(key)) continue;
             ++states;
-            if (CannotWin(child)) continue;
+            if (CannotWin(child, mDraw3)) continue;
             if (mStack.size() >= maxDepth) {
                 mComplete = false;
                 continue;
@@ -700,19 +714,28 @@ private:
         g.next = 0;
     }
 
-    // In draw three, the same position with its waste three, six... cards shorter gets to
-    // this one by drawing, and its every move is here too or better: its talon moves make the
-    // very same positions (a talon move sets the waste's place), its other moves the same
-    // positions with the shorter waste again, and it lists every move this one lists, having
-    // every talon card this one reaches and more. So this one wins only if that one does, and
-    // once the search ends every seen position has been gone on from: a win would be found.
-    bool Dominated(const Key& key) const {
+    // In draw three, the same position with a waste that gets to this one's by drawing (three,
+    // six... cards shorter, or any waste at all when this one's is kept as none: a multiple of
+    // three, whole, or empty, which drawing through a recycle reaches) has its every move here
+    // too or better: its talon moves make the very same positions (a talon move sets the
+    // waste's place), its other moves the same positions with that waste again, and it lists
+    // every move this one lists, having every talon card this one reaches and more. So this
+    // one wins only if that one does, and once the search ends every seen position has been
+    // gone on from: a win would be found.
+    bool Dominated(const Key& key, int tlen) const {
         int w = static_cast<int>(key.v[2] >> 56 & 0x1F);
-        for (int s = w - 3; s >= 1; s -= 3) {
+        auto seenWith = [&](int waste) {
             Key k = key;
-            k.v[2] = (k.v[2] & ~(0x1Full << 56)) | static_cast<uint64_t>(s) << 56;
-            if (mSeen.Contains(k)) return true;
+            k.v[2] = (k.v[2] & ~(0x1Full << 56)) | static_cast<uint64_t>(waste) << 56;
+            return mSeen.Contains(k);
+        };
+        if (w == 0) {
+            for (int s = 1; s < tlen; ++s)
+                if (s % 3 != 0 && seenWith(s)) return true;
+            return false;
         }
+        for (int s = w - 3; s >= 1; s -= 3)
+            if (seenWith(s)) return true;
         return false;
     }
 
@@ -859,7 +882,7 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     SeenSet seen;
     seen.Insert(MakeKey(root, mDraw3));
     out.states = 1;
-    if (CannotWin(root)) {
+    if (CannotWin(root, mDraw3)) {
         out.result = Result::unsolvable;
         return out;
     }
@@ -874,23 +897,31 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     // Only this late, so the catalogue's deals, all decided far sooner, are searched as before.
     exhaustive.PruneDominated();
     // Each turn a short search (its ranks nudged a little, within a kind of move, or a lot,
-    // and every third one with talon moves first), then as many positions for the first
-    // search and for the talon-first one. Every one of them is exhaustive, so any that runs
-    // out of positions proves the deal lost just as well.
-    auto decides = [&](DepthFirst& search, int64_t positions) {
-        out.result = search.Run(out.states, std::min(mMaxStates, out.states + positions), out.line);
-        return out.result != Result::gaveUp;
-    };
-    SeenSet talonSeen;
-    DepthFirst talonFirst(root, line, mDraw3, talonSeen, MoveOrder{0, 0, true});
+    // and every third one with talon moves first), then twice as many positions for the first
+    // search and for a talon-first one. Those two share what they have seen: a position one
+    // has seen the other leaves to it, so between them they go through every position once,
+    // and the deal is lost when both have run out. A short search that runs out proves it
+    // lost on its own.
+    DepthFirst talonFirst(root, line, mDraw3, seen, MoveOrder{0, 0, true});
     talonFirst.PruneDominated();
+    DepthFirst* sharing[2] = {&exhaustive, &talonFirst};
+    bool done[2] = {false, false};
     for (int64_t turn = 1; out.states < mMaxStates; ++turn) {
         int64_t slice = restartBase * Luby(turn);
         MoveOrder order{Mix(static_cast<uint64_t>(turn)), turn % 2 ? 60 : 300, turn % 3 == 0};
         SeenSet own;
         DepthFirst other(root, line, mDraw3, own, order);
         other.PruneDominated();
-        if (decides(other, slice) || decides(exhaustive, slice) || decides(talonFirst, slice)) return out;
+        out.result = other.Run(out.states, std::min(mMaxStates, out.states + slice), out.line);
+        if (out.result != Result::gaveUp) return out;
+        for (int i = 0; i < 2; ++i) {
+            if (done[i]) continue;
+            out.result = sharing[i]->Run(out.states, std::min(mMaxStates, out.states + 2 * slice), out.line);
+            if (out.result == Result::solved) return out;
+            done[i] = out.result == Result::unsolvable;
+        }
+        out.result = done[0] && done[1] ? Result::unsolvable : Result::gaveUp;
+        if (out.result == Result::unsolvable) return out;
     }
     return out;
 }

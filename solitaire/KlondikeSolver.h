@@ -79,7 +79,7 @@ int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order = nullp
 void MakeMove(Position& p, const Step& s);
 // True when the position provably cannot be won: some card can never reach its foundation,
 // or two cards must each take the one target neither of them gives back.
-bool CannotWin(const Position& p);
+bool CannotWin(const Position& p, bool draw3);
 // Plays every provably safe foundation move, appending them to line when given.
 void PlaySafeMoves(Position& p, bool draw3, std::vector<Step>* line);
 

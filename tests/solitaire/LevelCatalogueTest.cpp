@@ -121,6 +121,39 @@ TEST_F(LevelCatalogue, EveryWinningLineWinsOnTheGamesOwnTable) {
     EXPECT_EQ(replayed.size(), data->levelList.size());
 }
 
+// The solver leaves out positions it calls dead; one on a line that wins would make it call
+// won deals lost. Every seventh level's lines, each position after each action.
+TEST_F(LevelCatalogue, NoPositionOnAWinningLineIsCalledDead) {
+    std::istringstream lines(ReadText(TIDEMOOR_SOURCE_ASSETS "/../tools/levelgen/solutions.txt"));
+    std::string line;
+    engine::RandomGenerator rng(0);
+    int checked = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int id = 0;
+        std::string draw1, draw3;
+        ASSERT_TRUE(fields >> id >> draw1 >> draw3);
+        if (id % 7 != 0) continue;
+        TableModel table0 = DealLevel(*data->GetNormalRoundById(id), rng);
+        for (bool three : {false, true}) {
+            std::vector<GameAction> actions;
+            ASSERT_TRUE(ActionsFromText(three ? draw3 : draw1, actions));
+            TableModel table = table0;
+            for (size_t i = 0; i <= actions.size(); ++i) {
+                solver::Position p;
+                ASSERT_TRUE(p.FromTable(table));
+                ASSERT_FALSE(solver::CannotWin(p, three)) << "level " << id << " draw3 " << three << " action " << i;
+                ++checked;
+                if (i < actions.size()) {
+                    ASSERT_TRUE(PlayActions(table, three, {actions[i]}));
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100000);
+}
+
 TEST_F(LevelCatalogue, ASampleIsWonAgainByTheSolverInBothModes) {
     engine::RandomGenerator rng(0);
     for (int id = 1; id <= static_cast<int>(data->levelList.size()); id += 300) {

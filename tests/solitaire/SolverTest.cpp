@@ -138,6 +138,7 @@ TEST(Solver, SeesCardsThatCanNeverGoHome) {
         const char* name;
         TableModel table;
         bool cannotWin;
+        bool draw3 = false;
     } cases[] = {
         // The two of spades can only leave onto a red three or after its ace: all three are
         // under it, so the ace never comes out.
@@ -158,11 +159,16 @@ TEST(Solver, SeesCardsThatCanNeverGoHome) {
         // them, so each has to be put onto a black seven first; the seven of clubs is under
         // the six of diamonds, and whichever six takes the seven of spades keeps it.
         {"two sixes for one seven", RandomDeal(133), true},
+        // Deal 11: drawing three at a time reaches every third talon card, and none of those
+        // can be put anywhere before some card the draws do not reach is, so the ace of
+        // spades (sixteenth in the talon) never comes up. Drawing one, every card does.
+        {"talon order, draw one", RandomDeal(11), false},
+        {"talon order, draw three", RandomDeal(11), true, true},
     };
     for (const Case& c : cases) {
         solver::Position p;
         ASSERT_TRUE(p.FromTable(c.table)) << c.name;
-        EXPECT_EQ(solver::CannotWin(p), c.cannotWin) << c.name;
+        EXPECT_EQ(solver::CannotWin(p, c.draw3), c.cannotWin) << c.name;
     }
     // So a deal like the first is proven lost without a search.
     KlondikeSolver::Outcome o = KlondikeSolver(false).Solve(cases[0].table);

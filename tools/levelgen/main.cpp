@@ -152,6 +152,7 @@ std::vector<int> MakeOrder(const std::vector<Level>& levels, int length, double 
 bool WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+    if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
 }
 
