@@ -431,6 +431,7 @@ struct Relaxed {
         bool reachNow[24] = {};
         uint8_t reach[25];
         for (int r = 0, n = ReachableTalon(p, true, reach); r < n; ++r) reachNow[reach[r]] = true;
+        auto taken = [&](uint8_t c) { return reached[c] && (top[c] || home[c]); };
         bool changed = true;
         while (changed) {
             changed = false;
@@ -442,7 +443,6 @@ struct Relaxed {
             // it is taken while on top.
             bool earlierTaken = false;
             for (int i = 0; i < p.tlen; ++i) {
-                auto taken = [&](uint8_t c) { return reached[c] && (top[c] || home[c]); };
                 uint8_t card = p.talon[i];
                 set(reached[card], !draw3 || reachNow[i] || earlierTaken || (i + 1 < p.tlen && taken(p.talon[i + 1])));
                 earlierTaken = earlierTaken || taken(card);
@@ -921,7 +921,7 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
             done[i] = out.result == Result::unsolvable;
         }
         out.result = done[0] && done[1] ? Result::unsolvable : Result::gaveUp;
-        if (out.result == Result::unsolvable) return out;
+        if (done[0] && done[1]) return out;
     }
     return out;
 }
