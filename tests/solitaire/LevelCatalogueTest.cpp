@@ -94,29 +94,42 @@ TEST_F(LevelCatalogue, GoldenStockOrdersPinTheShuffle) {
     }
 }
 
-TEST_F(LevelCatalogue, EveryWinningLineWinsOnTheGamesOwnTable) {
-    std::istringstream lines(ReadText(TIDEMOOR_SOURCE_ASSETS "/../tools/levelgen/solutions.txt"));
+// The generator's side file: each level's winning line in draw one and in draw three.
+struct RecordedLines {
+    int id = 0;
+    std::string draw1, draw3;
+};
+
+std::vector<RecordedLines> ReadRecordedLines() {
+    std::istringstream text(ReadText(TIDEMOOR_SOURCE_ASSETS "/../tools/levelgen/solutions.txt"));
+    std::vector<RecordedLines> all;
     std::string line;
-    std::set<int> replayed;
-    engine::RandomGenerator rng(0);
-    while (std::getline(lines, line)) {
+    while (std::getline(text, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        int id = 0;
-        std::string draw1, draw3;
-        ASSERT_TRUE(fields >> id >> draw1 >> draw3) << line.substr(0, 40);
-        auto round = data->GetNormalRoundById(id);
-        ASSERT_TRUE(round) << id;
+        RecordedLines r;
+        EXPECT_TRUE(fields >> r.id >> r.draw1 >> r.draw3) << line.substr(0, 40);
+        all.push_back(std::move(r));
+    }
+    return all;
+}
+
+TEST_F(LevelCatalogue, EveryWinningLineWinsOnTheGamesOwnTable) {
+    std::set<int> replayed;
+    engine::RandomGenerator rng(0);
+    for (const RecordedLines& r : ReadRecordedLines()) {
+        auto round = data->GetNormalRoundById(r.id);
+        ASSERT_TRUE(round) << r.id;
         TableModel dealt = DealLevel(*round, rng);
         for (bool three : {false, true}) {
             std::vector<GameAction> actions;
-            ASSERT_TRUE(ActionsFromText(three ? draw3 : draw1, actions)) << id;
+            ASSERT_TRUE(ActionsFromText(three ? r.draw3 : r.draw1, actions)) << r.id;
             TableModel table = dealt;
-            ASSERT_TRUE(PlayActions(table, three, actions)) << "level " << id << " draw3 " << three;
-            ASSERT_EQ(table.SiteCardCount(), 52) << "level " << id << " draw3 " << three;
+            ASSERT_TRUE(PlayActions(table, three, actions)) << "level " << r.id << " draw3 " << three;
+            ASSERT_EQ(table.SiteCardCount(), 52) << "level " << r.id << " draw3 " << three;
             ASSERT_TRUE(table.IsWon());
         }
-        replayed.insert(id);
+        replayed.insert(r.id);
     }
     EXPECT_EQ(replayed.size(), data->levelList.size());
 }
@@ -124,26 +137,19 @@ TEST_F(LevelCatalogue, EveryWinningLineWinsOnTheGamesOwnTable) {
 // The solver leaves out positions it calls dead; one on a line that wins would make it call
 // won deals lost. Every seventh level's lines, each position after each action.
 TEST_F(LevelCatalogue, NoPositionOnAWinningLineIsCalledDead) {
-    std::istringstream lines(ReadText(TIDEMOOR_SOURCE_ASSETS "/../tools/levelgen/solutions.txt"));
-    std::string line;
     engine::RandomGenerator rng(0);
     int checked = 0;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        int id = 0;
-        std::string draw1, draw3;
-        ASSERT_TRUE(fields >> id >> draw1 >> draw3);
-        if (id % 7 != 0) continue;
-        TableModel table0 = DealLevel(*data->GetNormalRoundById(id), rng);
+    for (const RecordedLines& r : ReadRecordedLines()) {
+        if (r.id % 7 != 0) continue;
+        TableModel dealt = DealLevel(*data->GetNormalRoundById(r.id), rng);
         for (bool three : {false, true}) {
             std::vector<GameAction> actions;
-            ASSERT_TRUE(ActionsFromText(three ? draw3 : draw1, actions));
-            TableModel table = table0;
+            ASSERT_TRUE(ActionsFromText(three ? r.draw3 : r.draw1, actions));
+            TableModel table = dealt;
             for (size_t i = 0; i <= actions.size(); ++i) {
                 solver::Position p;
                 ASSERT_TRUE(p.FromTable(table));
-                ASSERT_FALSE(solver::CannotWin(p, three)) << "level " << id << " draw3 " << three << " action " << i;
+                ASSERT_FALSE(solver::CannotWin(p, three)) << "level " << r.id << " draw3 " << three << " action " << i;
                 ++checked;
                 if (i < actions.size()) {
                     ASSERT_TRUE(PlayActions(table, three, {actions[i]}));
