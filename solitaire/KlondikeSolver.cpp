@@ -405,15 +405,16 @@ struct Relaxed {
             else top[p.col[c][p.len[c] - 1]] = true;
         }
         // card can be put onto a column (onto a card that can be a top then, or an empty
-        // column for a king); neither a card under it in its own column nor that column can
-        // be free before it leaves.
-        auto canLand = [&](uint8_t card) {
+        // column for a king). Leaving its place, neither a card under it in its own column
+        // nor that column can be free yet; carried away first, it can go onto any top.
+        auto canLand = [&](uint8_t card, bool fromItsPlace = true) {
             int r = RankOf(card);
-            if (r == 13) return (where[card] == inColumn ? empty & ~(1u << colOf[card]) : empty) != 0;
+            bool here = fromItsPlace && where[card] == inColumn;
+            if (r == 13) return (here ? empty & ~(1u << colOf[card]) : empty) != 0;
             int s = Red(card) ? 0 : 1;
             for (uint8_t t : {MakeCard(s, r + 1), MakeCard(s ^ 2, r + 1)}) {
                 if (!top[t]) continue;
-                if (where[card] == inColumn && where[t] == inColumn && colOf[t] == colOf[card]) {
+                if (here && where[t] == inColumn && colOf[t] == colOf[card]) {
                     if (slotOf[t] < slotOf[card]) continue;
                     // Above a face-down card it must be a top somewhere else by then.
                     if (slotOf[card] < p.down[colOf[card]] && !away[t]) continue;
@@ -421,12 +422,6 @@ struct Relaxed {
                 return true;
             }
             return false;
-        };
-        auto canLandOnAnyTop = [&](uint8_t card) {
-            int r = RankOf(card);
-            if (r == 13) return empty != 0;
-            int s = Red(card) ? 0 : 1;
-            return top[MakeCard(s, r + 1)] || top[MakeCard(s ^ 2, r + 1)];
         };
         bool reachNow[24] = {};
         uint8_t reach[25];
@@ -471,7 +466,7 @@ struct Relaxed {
                     // Carried along with the card under it, it can later part from that card
                     // onto any target, even one that was under it here.
                     bool carried = leaves[p.col[c][k - 1]];
-                    set(splits[card], land || (uncovered && before) || (carried && canLandOnAnyTop(static_cast<uint8_t>(card))));
+                    set(splits[card], land || (uncovered && before) || (carried && canLand(static_cast<uint8_t>(card), false)));
                     set(leaves[card], splits[card] || carried);
                 } else {
                     // Nothing under it moves with it.
@@ -920,8 +915,11 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
             if (out.result == Result::solved) return out;
             done[i] = out.result == Result::unsolvable;
         }
-        out.result = done[0] && done[1] ? Result::unsolvable : Result::gaveUp;
-        if (done[0] && done[1]) return out;
+        if (done[0] && done[1]) {
+            out.result = Result::unsolvable;
+            return out;
+        }
+        out.result = Result::gaveUp;
     }
     return out;
 }
