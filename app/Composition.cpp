@@ -1,8 +1,8 @@
 #include "app/Composition.h"
-#include "app/DevTable.h"
 
 #include <stdexcept>
 
+#include "app/DevTable.h"
 #include "aquarium/GameController.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
@@ -19,8 +19,8 @@
 #include "framework/GameMusic.h"
 #include "framework/PoolManager.h"
 #include "framework/ScheduleManager.h"
-#include "framework/UIManager.h"
 #include "framework/UIDialog.h"
+#include "framework/UIManager.h"
 #include "framework/Utils.h"
 #include "framework/ViewManager.h"
 #include "framework/Widgets.h"
@@ -39,7 +39,9 @@ namespace {
 
 using Step = ScheduleManager::BootStep;
 
-engine::Task<bool> Done(bool answer = true) { co_return answer; }
+engine::Task<bool> Done(bool answer = true) {
+    co_return answer;
+}
 
 // A manager's start-up step; a manager that cannot be had ends the chain.
 template <class M>
@@ -88,18 +90,19 @@ UIManager::PlayerHooks PlayerHooks() {
         if (!client || !data) return owned;
         for (const auto& [uid, fish] : client->FishDataDict()) {
             const FishInfo* info = data->GetFishInfo(fish.id);
-            owned.push_back({"fish " + std::to_string(fish.id), info ? std::optional<int>(info->unlockLevel) : std::nullopt});
+            owned.push_back({"fish " + std::to_string(fish.id),
+                             info ? std::optional<int>(info->unlockLevel) : std::nullopt});
         }
         for (const auto& [uid, deco] : client->ArchitectureDataDict()) {
             const ArchitectureInfo* info = data->GetArchitectureInfo(deco.id);
-            owned.push_back(
-                {"decoration " + std::to_string(deco.id), info ? std::optional<int>(info->unlockLevel) : std::nullopt});
+            owned.push_back({"decoration " + std::to_string(deco.id),
+                             info ? std::optional<int>(info->unlockLevel) : std::nullopt});
         }
         const auto& scenes = client->UserData().SceneIDs;
         if (!scenes.empty()) {
             const SceneInfo* info = data->GetSceneInfo(scenes.back());
-            owned.push_back(
-                {"tank " + std::to_string(scenes.back()), info ? std::optional<int>(info->unlockLevel) : std::nullopt});
+            owned.push_back({"tank " + std::to_string(scenes.back()),
+                             info ? std::optional<int>(info->unlockLevel) : std::nullopt});
         }
         return owned;
     };

@@ -10,8 +10,8 @@ namespace app {
 
 struct Options {
     engine::EngineConfig engine;
-    bool dev = false;        // developer tools (only in builds with them)
-    int tableLevel = -1;     // --table LEVEL: open the card table on its own (developer builds)
+    bool dev = false;     // developer tools (only in builds with them)
+    int tableLevel = -1;  // --table LEVEL: open the card table on its own (developer builds)
     bool help = false;
 };
 

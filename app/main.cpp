@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     engine::Log::SetFile(engine::Paths::DataDir() + "/tidemoor.log");
     engine::Random::InitState(options.engine.seedGiven ? options.engine.seed
                                                        : static_cast<int32_t>(std::time(nullptr)));
-    if (options.engine.headless && options.engine.fixedDeltaTime <= 0) options.engine.fixedDeltaTime = 1.0 / 60.0;
+    if (options.engine.headless && options.engine.fixedDeltaTime <= 0)
+        options.engine.fixedDeltaTime = 1.0 / 60.0;
 
     engine::Engine& engine = engine::Engine::Get();
     if (!engine.Init(options.engine, engine::CreateBackend(options.engine))) return 1;

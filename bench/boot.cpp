@@ -74,8 +74,12 @@ void Boot(benchmark::State& state, bool firstStart) {
     std::filesystem::remove_all(dir);
 }
 
-void BM_BootToFirstWindow_FirstStart(benchmark::State& state) { Boot(state, true); }
-void BM_BootToFirstWindow_Returning(benchmark::State& state) { Boot(state, false); }
+void BM_BootToFirstWindow_FirstStart(benchmark::State& state) {
+    Boot(state, true);
+}
+void BM_BootToFirstWindow_Returning(benchmark::State& state) {
+    Boot(state, false);
+}
 
 }  // namespace
 

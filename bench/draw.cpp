@@ -55,7 +55,8 @@ void BuildScene(int parts = 7) {
     auto fishSprite = Sprites::Find("sprites/Placeholder", "fish");
     for (int i = 0; i < ((parts & 1) ? 60 : 0); ++i) {
         GameObject* fish = GameObject::Create("Fish| uid: " + std::to_string(i));
-        fish->transform()->setLocalPosition({-4.0f + (i % 10) * 0.8f, -3.0f + (i / 10) * 1.1f, -4.0f + (i % 7) * 1.4f});
+        fish->transform()->setLocalPosition(
+            {-4.0f + (i % 10) * 0.8f, -3.0f + (i / 10) * 1.1f, -4.0f + (i % 7) * 1.4f});
         auto* r = fish->AddComponent<MeshRenderer>();
         r->mesh = Mesh::Strip(1.2f, 0.6f, 16);
         r->sprite = fishSprite;
@@ -134,8 +135,12 @@ void DrawWith(benchmark::State& state, SdlBackend::Mode mode) {
     Engine::Get().Init(EngineConfig{});
 }
 
-void BM_DrawOffscreenWindow(benchmark::State& state) { DrawWith(state, SdlBackend::Mode::Window); }
-void BM_DrawSoftwareSurface(benchmark::State& state) { DrawWith(state, SdlBackend::Mode::Surface); }
+void BM_DrawOffscreenWindow(benchmark::State& state) {
+    DrawWith(state, SdlBackend::Mode::Window);
+}
+void BM_DrawSoftwareSurface(benchmark::State& state) {
+    DrawWith(state, SdlBackend::Mode::Surface);
+}
 // The whole frame (7), then the fish (1), the cards (2) and the texts (4) alone.
 BENCHMARK(BM_DrawOffscreenWindow)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawSoftwareSurface)->Arg(7)->Unit(benchmark::kMillisecond);

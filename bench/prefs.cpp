@@ -1,6 +1,5 @@
 // The cost of saving a player record: one 2 KB text set, then a save (one transaction).
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>

@@ -26,7 +26,8 @@ void BM_DecideRandomDeals(benchmark::State& state) {
             auto t0 = std::chrono::steady_clock::now();
             KlondikeSolver solver(draw3, 2000000);
             KlondikeSolver::Outcome o = solver.Solve(deal);
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             won += o.result == KlondikeSolver::Result::solved;
             lost += o.result == KlondikeSolver::Result::unsolvable;
             gaveUp += o.result == KlondikeSolver::Result::gaveUp;

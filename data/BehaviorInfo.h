@@ -20,8 +20,8 @@ public:
     std::vector<int> presentGuide;      // steps from the first value up to, not including, the last
     std::vector<std::string> contents;  // speech-bubble texts, in order
     int isOnce = 0;
-    int priority = 0;                   // higher first within a step
-    std::vector<engine::Vec3> pos;      // not read from the table
+    int priority = 0;               // higher first within a step
+    std::vector<engine::Vec3> pos;  // not read from the table
     int fishCount = 0;
     float startTime = 0;
 };

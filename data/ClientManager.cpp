@@ -123,7 +123,9 @@ Json CounterJson(const AdsMethodData::TwAdData& c) {
 }
 
 // Seconds of a local calendar date read literally, as Helper::CalendarSeconds counts them.
-int64_t MidnightSeconds(int year, int month, int day) { return Helper::CalendarSeconds({year, month, day}); }
+int64_t MidnightSeconds(int year, int month, int day) {
+    return Helper::CalendarSeconds({year, month, day});
+}
 
 // The inverse of Helper::CalendarSeconds.
 engine::LocalDateTime CivilFromSeconds(int64_t seconds) {
@@ -151,23 +153,27 @@ engine::LocalDateTime CivilFromSeconds(int64_t seconds) {
     return t;
 }
 
-int MonthKey(int year, int month) { return year * 100 + month; }
+int MonthKey(int year, int month) {
+    return year * 100 + month;
+}
 
 }  // namespace
 
 std::string FormatSaveDate(const engine::LocalDateTime& t) {
     char text[40];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
-                  t.second);
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour,
+                  t.minute, t.second);
     return text;
 }
 
 std::optional<engine::LocalDateTime> ParseSaveDate(const std::string& text) {
     int mo, d, y, h, mi, s;
     char tail;
-    if (text.size() != 19 || std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &mo, &d, &y, &h, &mi, &s, &tail) != 6)
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &mo, &d, &y, &h, &mi, &s, &tail) != 6)
         return std::nullopt;
-    if (text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' || text[16] != ':') return std::nullopt;
+    if (text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1) return std::nullopt;
     const int64_t midnight = MidnightSeconds(y, mo, d);
     if (CivilFromSeconds(midnight).month != mo) return std::nullopt;  // 02/31
@@ -337,7 +343,8 @@ void ClientManager::InitUserData() {
             if (!m->is_array()) throw BadRecord("\"SceneIDs\" is not a list");
             for (const auto& v : *m) {
                 const int id = IntOf(v, "\"SceneIDs\"");
-                if (std::find(d.SceneIDs.begin(), d.SceneIDs.end(), id) == d.SceneIDs.end()) d.SceneIDs.push_back(id);
+                if (std::find(d.SceneIDs.begin(), d.SceneIDs.end(), id) == d.SceneIDs.end())
+                    d.SceneIDs.push_back(id);
             }
         }
         // A chest granted twice is two chests to open.
@@ -407,7 +414,8 @@ void ClientManager::InitArchitectureData() {
                     throw BadRecord("decoration \"" + key + "\" has a position of fewer than 3 numbers");
                 std::array<double, 3> p{};
                 for (size_t i = 0; i < 3; ++i) {
-                    if (!(*it)[i].is_number()) throw BadRecord("decoration \"" + key + "\" has a bad position");
+                    if (!(*it)[i].is_number())
+                        throw BadRecord("decoration \"" + key + "\" has a bad position");
                     p[i] = (*it)[i].get<double>();
                 }
                 a.pos = p;
@@ -545,7 +553,9 @@ int ClientManager::YearOfShownMonth(int month) const {
     return month > now.month ? now.year - 1 : now.year;
 }
 
-void ClientManager::SetDayChallengeSuc(int month, int day) { SetDayChallengeSuc(YearOfShownMonth(month), month, day); }
+void ClientManager::SetDayChallengeSuc(int month, int day) {
+    SetDayChallengeSuc(YearOfShownMonth(month), month, day);
+}
 
 bool ClientManager::CheckDailyChallenge(int month, int day) const {
     return CheckDailyChallenge(YearOfShownMonth(month), month, day);
@@ -645,14 +655,24 @@ void ClientManager::SetDraw3Data(int value) {
 
 void ClientManager::SetSkinData(int) {}
 
-void ClientManager::SaveUserData() { Store(SaveDataDefine::UserData, saved::ToText(mUserData)); }
-void ClientManager::SaveFishData() { Store(SaveDataDefine::FishData, saved::ToText(mFishDataDict)); }
+void ClientManager::SaveUserData() {
+    Store(SaveDataDefine::UserData, saved::ToText(mUserData));
+}
+void ClientManager::SaveFishData() {
+    Store(SaveDataDefine::FishData, saved::ToText(mFishDataDict));
+}
 void ClientManager::SaveArchitectureData() {
     Store(SaveDataDefine::ArchitectureData, saved::ToText(mArchitectureDataDict));
 }
-void ClientManager::SaveSettingData() { Store(SaveDataDefine::SettingData, saved::ToText(mSettingData)); }
-void ClientManager::SaveAdsMethodsData() { Store(SaveDataDefine::AdsMethodsData, saved::ToText(mAdsMethodsData)); }
-void ClientManager::SaveStarLimitData() { Store(SaveDataDefine::StarBoxLimitData, saved::ToText(mStarBoxLimitData)); }
+void ClientManager::SaveSettingData() {
+    Store(SaveDataDefine::SettingData, saved::ToText(mSettingData));
+}
+void ClientManager::SaveAdsMethodsData() {
+    Store(SaveDataDefine::AdsMethodsData, saved::ToText(mAdsMethodsData));
+}
+void ClientManager::SaveStarLimitData() {
+    Store(SaveDataDefine::StarBoxLimitData, saved::ToText(mStarBoxLimitData));
+}
 
 void ClientManager::ClearAllData() {
     mArchitectureDataDict.clear();
@@ -667,11 +687,15 @@ void ClientManager::ClearAllData() {
     engine::PlayerPrefs::Save();
 }
 
-void ClientManager::SaveInt(const std::string& key, int value) { engine::PlayerPrefs::SetInt(key, value); }
+void ClientManager::SaveInt(const std::string& key, int value) {
+    engine::PlayerPrefs::SetInt(key, value);
+}
 int ClientManager::GetInt(const std::string& key, int defaultValue) {
     return engine::PlayerPrefs::GetInt(key, defaultValue);
 }
-void ClientManager::SaveFloat(const std::string& key, float value) { engine::PlayerPrefs::SetFloat(key, value); }
+void ClientManager::SaveFloat(const std::string& key, float value) {
+    engine::PlayerPrefs::SetFloat(key, value);
+}
 float ClientManager::GetFloat(const std::string& key, float defaultValue) {
     return engine::PlayerPrefs::GetFloat(key, defaultValue);
 }
@@ -681,4 +705,6 @@ void ClientManager::SaveString(const std::string& key, const std::string& value)
 std::string ClientManager::GetString(const std::string& key, const std::string& defaultValue) {
     return engine::PlayerPrefs::GetString(key, defaultValue);
 }
-void ClientManager::DeleteString(const std::string& key) { engine::PlayerPrefs::DeleteKey(key); }
+void ClientManager::DeleteString(const std::string& key) {
+    engine::PlayerPrefs::DeleteKey(key);
+}

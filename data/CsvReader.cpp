@@ -14,7 +14,9 @@ std::string Place(const std::string& source, int line, int column) {
     return s;
 }
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ std::optional<int> ParseInt(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     if (negative) value = -value;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -83,7 +86,8 @@ std::optional<double> ParseDouble(std::string_view text) {
     if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
         return std::nullopt;
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return negative ? -value : value;
 }
@@ -113,10 +117,11 @@ void WarnShortLine(std::string_view line) {
     engine::Log::Warning("LoadCsvRecords: the line '" + std::string(line) + "' has not enough fields");
 }
 
-void FailCell(const std::string& source, int line, int column, std::string_view columnName, std::string_view cell,
-              const char* expected) {
-    throw CsvError(source, line, column,
-                   "\"" + std::string(columnName) + "\" holds '" + std::string(cell) + "', expected " + expected);
+void FailCell(const std::string& source, int line, int column, std::string_view columnName,
+              std::string_view cell, const char* expected) {
+    throw CsvError(
+        source, line, column,
+        "\"" + std::string(columnName) + "\" holds '" + std::string(cell) + "', expected " + expected);
 }
 
 }  // namespace csv
@@ -261,7 +266,8 @@ CsvTable SimpleParseCsv(std::string_view text, const std::string& source) {
                     throw CsvError(source, lineNo, 1,
                                    "the key " + std::to_string(*key) + " was already used on line " +
                                        std::to_string(row->mLine));
-                throw CsvError(source, lineNo, colNo, "the header names the column \"" + header[i] + "\" twice");
+                throw CsvError(source, lineNo, colNo,
+                               "the header names the column \"" + header[i] + "\" twice");
             }
             row->mCells.push_back({header[i], cells[i], static_cast<int>(i)});
         }

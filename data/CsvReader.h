@@ -222,7 +222,9 @@ void CsvRecords<T>::Require(std::string_view field) const {
     if (f == std::size(fields) || column < 0)
         throw CsvError(source, 1, 0, "the table has no \"" + std::string(field) + "\" column");
     for (const auto& row : rows)
-        if (!row.set[f]) throw CsvError(source, row.line, column + 1, "the line has no \"" + std::string(field) + "\" cell");
+        if (!row.set[f])
+            throw CsvError(source, row.line, column + 1,
+                           "the line has no \"" + std::string(field) + "\" cell");
 }
 
 // Reader A: one T per data line that sets at least one field. T gives its fields with a

@@ -35,7 +35,8 @@ void Fill(InfoTable<K, T>& table, std::vector<T> rows, K (*key)(const T&), const
     for (auto& row : rows) {
         const K k = key(row);
         // The loaders refuse repeated keys with the line; this only guards the tables' own rule.
-        if (!table.Add(k, std::make_shared<T>(std::move(row)))) throw CsvError(source, 0, 0, "a key is repeated");
+        if (!table.Add(k, std::make_shared<T>(std::move(row))))
+            throw CsvError(source, 0, 0, "a key is repeated");
     }
 }
 
@@ -55,11 +56,21 @@ std::vector<const T*> RowsOf(const InfoTable<K, T>& table) {
 }  // namespace
 
 const std::vector<std::string>& DataManager::ResourcePaths() {
-    static const std::vector<std::string> paths{
-        "csv/MiscConfig",  "csv/FishConfig",    "csv/ArchitectureConfig", "csv/BehaviorConfig",
-        "csv/ResultAnimationConfig", "csv/CoinShopConfig", "csv/FishShopConfig", "csv/LevelConfig",
-        "csv/GiftBagConfig", "csv/LevelBoxConfig", "csv/StarBoxConfig", "csv/SceneConfig",
-        "csv/FishPropertyConfig", "csv/json/VideoMethods", "csv/FreeCoinConfig"};
+    static const std::vector<std::string> paths{"csv/MiscConfig",
+                                                "csv/FishConfig",
+                                                "csv/ArchitectureConfig",
+                                                "csv/BehaviorConfig",
+                                                "csv/ResultAnimationConfig",
+                                                "csv/CoinShopConfig",
+                                                "csv/FishShopConfig",
+                                                "csv/LevelConfig",
+                                                "csv/GiftBagConfig",
+                                                "csv/LevelBoxConfig",
+                                                "csv/StarBoxConfig",
+                                                "csv/SceneConfig",
+                                                "csv/FishPropertyConfig",
+                                                "csv/json/VideoMethods",
+                                                "csv/FreeCoinConfig"};
     return paths;
 }
 
@@ -122,15 +133,17 @@ void DataManager::Apply(size_t index, const std::string& text) {
                                         &IdOf<ArchitectureInfo>, source);
             break;
         case kBehavior: {
-            Fill<int, BehaviorInfo>(mBehaviorAllInfo, tables::ParseBehaviorConfig(text, source), &IdOf<BehaviorInfo>,
-                                    source);
+            Fill<int, BehaviorInfo>(mBehaviorAllInfo, tables::ParseBehaviorConfig(text, source),
+                                    &IdOf<BehaviorInfo>, source);
             mBehaviorAllInfoGuideStep.clear();
             for (const auto& row : mBehaviorAllInfo.rows())
-                for (int step : tables::GuideStepsOf(*row)) mBehaviorAllInfoGuideStep[step].push_back(row.get());
+                for (int step : tables::GuideStepsOf(*row))
+                    mBehaviorAllInfoGuideStep[step].push_back(row.get());
             break;
         }
         case kResultAnimation:
-            Fill<int, ResultAnimationInfo>(mResultAnimationAllInfo, tables::ParseResultAnimationConfig(text, source),
+            Fill<int, ResultAnimationInfo>(mResultAnimationAllInfo,
+                                           tables::ParseResultAnimationConfig(text, source),
                                            &IdOf<ResultAnimationInfo>, source);
             break;
         case kCoinShop:
@@ -139,8 +152,8 @@ void DataManager::Apply(size_t index, const std::string& text) {
                 +[](const CoinShopInfo& c) { return c.platformID; }, source);
             break;
         case kFishShop:
-            Fill<int, FishShopInfo>(mFishShopAllInfo, tables::ParseFishShopConfig(text, source), &IdOf<FishShopInfo>,
-                                    source);
+            Fill<int, FishShopInfo>(mFishShopAllInfo, tables::ParseFishShopConfig(text, source),
+                                    &IdOf<FishShopInfo>, source);
             break;
         case kLevel: {
             mLevelAllInfo = {};
@@ -160,19 +173,20 @@ void DataManager::Apply(size_t index, const std::string& text) {
             break;
         }
         case kGiftBag:
-            Fill<int, GiftBagInfo>(mGiftBagAllInfo, tables::ParseGiftBagConfig(text, source), &IdOf<GiftBagInfo>,
-                                   source);
+            Fill<int, GiftBagInfo>(mGiftBagAllInfo, tables::ParseGiftBagConfig(text, source),
+                                   &IdOf<GiftBagInfo>, source);
             break;
         case kLevelBox:
-            Fill<int, LevelBoxInfo>(mLevelBoxAllInfo, tables::ParseLevelBoxConfig(text, source), &IdOf<LevelBoxInfo>,
-                                    source);
+            Fill<int, LevelBoxInfo>(mLevelBoxAllInfo, tables::ParseLevelBoxConfig(text, source),
+                                    &IdOf<LevelBoxInfo>, source);
             break;
         case kStarBox:
-            Fill<int, StarBoxInfo>(mStarBoxAllInfo, tables::ParseStarBoxConfig(text, source), &IdOf<StarBoxInfo>,
-                                   source);
+            Fill<int, StarBoxInfo>(mStarBoxAllInfo, tables::ParseStarBoxConfig(text, source),
+                                   &IdOf<StarBoxInfo>, source);
             break;
         case kScene:
-            Fill<int, SceneInfo>(mSceneAllInfo, tables::ParseSceneConfig(text, source), &IdOf<SceneInfo>, source);
+            Fill<int, SceneInfo>(mSceneAllInfo, tables::ParseSceneConfig(text, source), &IdOf<SceneInfo>,
+                                 source);
             break;
         case kFishProperty:
             mFishPropertyInfo = tables::ParseFishPropertyConfig(text, source);
@@ -199,17 +213,33 @@ void DataManager::ApplyTodayFreeCoin() {
     mMiscInfo.watchADInLobby = GetFreeCoinNum(day);
 }
 
-std::vector<const FishShopInfo*> DataManager::GetFishShopAllInfo() const { return RowsOf(mFishShopAllInfo); }
-std::vector<const CoinShopInfo*> DataManager::GetCoinShopAllInfo() const { return RowsOf(mCoinShopAllInfo); }
-std::vector<const SceneInfo*> DataManager::GetSceneAllInfo() const { return RowsOf(mSceneAllInfo); }
-std::vector<const FishInfo*> DataManager::GetFishAllInfo() const { return RowsOf(mFishAllInfo); }
+std::vector<const FishShopInfo*> DataManager::GetFishShopAllInfo() const {
+    return RowsOf(mFishShopAllInfo);
+}
+std::vector<const CoinShopInfo*> DataManager::GetCoinShopAllInfo() const {
+    return RowsOf(mCoinShopAllInfo);
+}
+std::vector<const SceneInfo*> DataManager::GetSceneAllInfo() const {
+    return RowsOf(mSceneAllInfo);
+}
+std::vector<const FishInfo*> DataManager::GetFishAllInfo() const {
+    return RowsOf(mFishAllInfo);
+}
 std::vector<const ArchitectureInfo*> DataManager::GetArchitectureAllInfo() const {
     return RowsOf(mArchitectureAllInfo);
 }
-std::vector<const LevelInfo*> DataManager::GetLevelAllInfo() const { return RowsOf(mLevelAllInfo); }
-std::vector<const LevelBoxInfo*> DataManager::GetLevelBoxAllInfo() const { return RowsOf(mLevelBoxAllInfo); }
-std::vector<const StarBoxInfo*> DataManager::GetStarBoxAllInfo() const { return RowsOf(mStarBoxAllInfo); }
-std::vector<const BehaviorInfo*> DataManager::GetBehaviorAllInfo() const { return RowsOf(mBehaviorAllInfo); }
+std::vector<const LevelInfo*> DataManager::GetLevelAllInfo() const {
+    return RowsOf(mLevelAllInfo);
+}
+std::vector<const LevelBoxInfo*> DataManager::GetLevelBoxAllInfo() const {
+    return RowsOf(mLevelBoxAllInfo);
+}
+std::vector<const StarBoxInfo*> DataManager::GetStarBoxAllInfo() const {
+    return RowsOf(mStarBoxAllInfo);
+}
+std::vector<const BehaviorInfo*> DataManager::GetBehaviorAllInfo() const {
+    return RowsOf(mBehaviorAllInfo);
+}
 std::vector<const ResultAnimationInfo*> DataManager::GetResultAnimAllInfo() const {
     return RowsOf(mResultAnimationAllInfo);
 }
@@ -290,8 +320,9 @@ bool DataManager::CheckIsUnLockSceneByLevel(int level) const {
 const std::vector<BehaviorInfo*>* DataManager::GetBehviorInfoByGuideStep(int step) {
     auto it = mBehaviorAllInfoGuideStep.find(step);
     if (it == mBehaviorAllInfoGuideStep.end()) return nullptr;
-    std::stable_sort(it->second.begin(), it->second.end(),
-                     [](const BehaviorInfo* a, const BehaviorInfo* b) { return SortBehviorInfoList(*a, *b) < 0; });
+    std::stable_sort(it->second.begin(), it->second.end(), [](const BehaviorInfo* a, const BehaviorInfo* b) {
+        return SortBehviorInfoList(*a, *b) < 0;
+    });
     return &it->second;
 }
 
@@ -304,7 +335,8 @@ int DataManager::GetFreeCoinNum(int day) const {
 // The latest tier that applies is tried first; one whose frequency or daily limit is not
 // met hands over to the tiers before it. Reaching a tier resets the chance count even when
 // its daily limit is used up.
-bool DataManager::GetTodayAdsMethods(const std::vector<TwAdData>& defaultList, AdsMethodData::TwAdData& counter) {
+bool DataManager::GetTodayAdsMethods(const std::vector<TwAdData>& defaultList,
+                                     AdsMethodData::TwAdData& counter) {
     auto* client = ClientManager::Instance();
     const int day = client ? client->AdsMethodsData().dayNum : 1;
     for (auto tier = defaultList.rbegin(); tier != defaultList.rend(); ++tier) {

@@ -20,7 +20,6 @@
 #include "engine/Task.h"
 #include "framework/Singleton.h"
 
-
 // Rows by key in file order; the rows are shared with any other index that holds them.
 template <class K, class T>
 class InfoTable {
@@ -57,13 +56,19 @@ public:
     const ArchitectureInfo* GetArchitectureInfo(int id) const { return mArchitectureAllInfo.Find(id); }
     const SceneInfo* GetSceneInfo(int id) const { return mSceneAllInfo.Find(id); }
     const LevelInfo* GetLevelInfo(int level) const { return mLevelAllInfo.Find(level); }
-    const LevelInfo* GetLevelInfoByFishID(int fishID) const { return mLevelAllInfoWhenFishIDAsKey.Find(fishID); }
-    const LevelInfo* GetLevelInfoBySceneID(int sceneID) const { return mLevelAllInfoWhenSceneIDAsKey.Find(sceneID); }
+    const LevelInfo* GetLevelInfoByFishID(int fishID) const {
+        return mLevelAllInfoWhenFishIDAsKey.Find(fishID);
+    }
+    const LevelInfo* GetLevelInfoBySceneID(int sceneID) const {
+        return mLevelAllInfoWhenSceneIDAsKey.Find(sceneID);
+    }
     const StarBoxInfo* GetStarBoxInfo(int id) const { return mStarBoxAllInfo.Find(id); }
     const LevelBoxInfo* GetLevelBoxInfo(int id) const { return mLevelBoxAllInfo.Find(id); }
     const GiftBagInfo* GetGiftBagInfo(int id) const { return mGiftBagAllInfo.Find(id); }
     const CoinShopInfo* GetCoinShopInfo(const std::string& id) const { return mCoinShopAllInfo.Find(id); }
-    const ResultAnimationInfo* GetResultAnimInfoByID(int id) const { return mResultAnimationAllInfo.Find(id); }
+    const ResultAnimationInfo* GetResultAnimInfoByID(int id) const {
+        return mResultAnimationAllInfo.Find(id);
+    }
 
     // Whole tables in file order, as a new list the caller may change.
     std::vector<const FishShopInfo*> GetFishShopAllInfo() const;
@@ -99,7 +104,9 @@ public:
     // The rows of a guide step, highest priority first; null when no row covers the step.
     // The answer is the stored list, sorted in place.
     const std::vector<BehaviorInfo*>* GetBehviorInfoByGuideStep(int step);
-    static int SortBehviorInfoList(const BehaviorInfo& b1, const BehaviorInfo& b2) { return b2.priority - b1.priority; }
+    static int SortBehviorInfoList(const BehaviorInfo& b1, const BehaviorInfo& b2) {
+        return b2.priority - b1.priority;
+    }
 
     // The free-coin amount of a day of play; the last row's when no row has that day.
     int GetFreeCoinNum(int day) const;

@@ -17,7 +17,9 @@ void DataSetting::InitData() {
     }
 }
 
-void DataSetting::Save() { GameSaveData::Save("DataSettingSave", save); }
+void DataSetting::Save() {
+    GameSaveData::Save("DataSettingSave", save);
+}
 
 void DataSetting::SetGameSound(bool isOn) {
     save.sound = isOn;

@@ -75,4 +75,6 @@ int64_t DataStatistics::GetPlayDay() const {
     return (KelvaraGame::Utils::GetTimeStamp(true) - dataSave.firstLoginTimestamp) / 86400;
 }
 
-void DataStatistics::Save() { GameSaveData::Save("DataStatistics", dataSave); }
+void DataStatistics::Save() {
+    GameSaveData::Save("DataStatistics", dataSave);
+}

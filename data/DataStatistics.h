@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "framework/CardDefine.h"
 #include "framework/GameSaveData.h"
 #include "framework/Singleton.h"
-#include "framework/CardDefine.h"
 
 class DataStatistics : public Singleton<DataStatistics> {
 public:

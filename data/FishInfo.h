@@ -14,7 +14,7 @@ public:
     };
 
     int id = 0;
-    std::string view;         // model under "Fish/FishPrefabs/"
+    std::string view;  // model under "Fish/FishPrefabs/"
     int fishType = 0;
     std::string name;         // localisation key
     double addCoin = 0;       // coins it turns into when a deal is won

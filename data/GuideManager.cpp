@@ -24,7 +24,8 @@ void GuideManager::SetGuideStep(int step) {
 
 bool GuideManager::GetGuideEvent(const std::string& key) {
     auto it = guideEventDict.find(key);
-    if (it == guideEventDict.end()) it = guideEventDict.emplace(key, ClientManager::GetString(key, "0")).first;
+    if (it == guideEventDict.end())
+        it = guideEventDict.emplace(key, ClientManager::GetString(key, "0")).first;
     return it->second == "1";
 }
 

@@ -44,9 +44,9 @@ public:
     double cost = 0;
     double sell = 0;
     int isCross = 0;
-    std::string view;                      // model under "Fish/Architecture/"
-    std::string uiView;                    // "atlas,sprite"
-    std::vector<std::string> uiViewPath;   // uiView split at commas
+    std::string view;                     // model under "Fish/Architecture/"
+    std::string uiView;                   // "atlas,sprite"
+    std::vector<std::string> uiViewPath;  // uiView split at commas
     int sceneID = 0;
     int unlockLevel = 0;  // negative: part of the tank itself
 

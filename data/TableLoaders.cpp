@@ -15,8 +15,9 @@ public:
     void Add(const K& key, int line, int column) {
         auto [it, added] = mLines.emplace(key, line);
         if (!added)
-            throw CsvError(mSource, line, column,
-                           mWhat + " " + Text(key) + " was already used on line " + std::to_string(it->second));
+            throw CsvError(
+                mSource, line, column,
+                mWhat + " " + Text(key) + " was already used on line " + std::to_string(it->second));
     }
 
 private:
@@ -35,7 +36,9 @@ int ColumnOf(const CsvRecords<T>& records, std::string_view field) {
     return 0;
 }
 
-std::string Numbered(std::string_view name, int i) { return std::string(name) + std::to_string(i); }
+std::string Numbered(std::string_view name, int i) {
+    return std::string(name) + std::to_string(i);
+}
 
 // An "atlas,sprite" cell: the screens take the sprite from entry 1, so two pieces are needed.
 template <class T>
@@ -58,7 +61,8 @@ struct Prizes {
 Prizes ReadPrizes(const CsvTable& table, const CsvRow& row) {
     Prizes p;
     for (int i = 1; i <= kMaxGroups; ++i) {
-        const std::string t = Numbered("prizeType", i), id = Numbered("prizeID", i), n = Numbered("prizeNum", i);
+        const std::string t = Numbered("prizeType", i), id = Numbered("prizeID", i),
+                          n = Numbered("prizeNum", i);
         auto type = table.OptionalInt(row, t);
         auto pid = table.OptionalInt(row, id);
         auto num = table.OptionalDouble(row, n);
@@ -210,8 +214,9 @@ std::vector<BehaviorInfo> ParseBehaviorConfig(std::string_view text, const std::
         for (const auto& piece : SplitText(guide)) {
             auto v = csv::ParseInt(piece);
             if (!v)
-                table.Fail(row, "presentGuide",
-                           "\"presentGuide\" holds '" + guide + "', expected whole numbers separated by commas");
+                table.Fail(
+                    row, "presentGuide",
+                    "\"presentGuide\" holds '" + guide + "', expected whole numbers separated by commas");
             b.presentGuide.push_back(*v);
         }
         b.priority = table.RequiredInt(row, "priority");
@@ -224,14 +229,16 @@ std::vector<BehaviorInfo> ParseBehaviorConfig(std::string_view text, const std::
     return out;
 }
 
-std::vector<ResultAnimationInfo> ParseResultAnimationConfig(std::string_view text, const std::string& source) {
+std::vector<ResultAnimationInfo> ParseResultAnimationConfig(std::string_view text,
+                                                            const std::string& source) {
     return ParseById<ResultAnimationInfo>(text, source, "celebration id", {"view"},
                                           NothingToDerive<ResultAnimationInfo>);
 }
 
 std::vector<CoinShopInfo> ParseCoinShopConfig(std::string_view text, const std::string& source) {
     auto records = LoadCsvRecordsDetailed<CoinShopInfo>(text, source);
-    for (const char* f : {"platformID", "coinNum", "cashPrice", "tag", "tagValue", "iconName"}) records.Require(f);
+    for (const char* f : {"platformID", "coinNum", "cashPrice", "tag", "tagValue", "iconName"})
+        records.Require(f);
     UniqueKeys<std::string> keys(source, "store product id");
     std::vector<CoinShopInfo> out;
     for (auto& r : records.rows) {
@@ -258,8 +265,9 @@ std::vector<FishShopInfo> ParseFishShopConfig(std::string_view text, const std::
             if (auto price = table.OptionalInt(row, Numbered("coinPrice", n))) f.coinPrices.push_back(*price);
         if (static_cast<int>(f.coinPrices.size()) < kMinFishPrices)
             throw CsvError(source, row.line(), 0,
-                           "fish-shop entry " + std::to_string(f.id) + " has " + std::to_string(f.coinPrices.size()) +
-                               " prices; the shop needs at least " + std::to_string(kMinFishPrices));
+                           "fish-shop entry " + std::to_string(f.id) + " has " +
+                               std::to_string(f.coinPrices.size()) + " prices; the shop needs at least " +
+                               std::to_string(kMinFishPrices));
         out.push_back(std::move(f));
     }
     return out;
@@ -318,8 +326,8 @@ std::vector<StarBoxInfo> ParseStarBoxConfig(std::string_view text, const std::st
         if (!ids.count(id))
             throw CsvError(source, 0, 0,
                            "star chest " + std::to_string(id) + " is missing; every id from " +
-                               std::to_string(kFirstRandomStarBox) + " to " + std::to_string(kLastRandomStarBox) +
-                               " needs a row");
+                               std::to_string(kFirstRandomStarBox) + " to " +
+                               std::to_string(kLastRandomStarBox) + " needs a row");
     return boxes;
 }
 

@@ -18,7 +18,8 @@ bool ReadTiers(const nlohmann::json& root, const char* name, std::vector<TwAdDat
             return false;
         }
         TwAdData t;
-        for (auto [key, field] : {std::pair{"day", &t.day}, std::pair{"frq", &t.frq}, std::pair{"limit", &t.limit}}) {
+        for (auto [key, field] :
+             {std::pair{"day", &t.day}, std::pair{"frq", &t.frq}, std::pair{"limit", &t.limit}}) {
             auto m = tier.find(key);
             if (m == tier.end()) continue;
             if (!m->is_number_integer() || m->get<int64_t>() < std::numeric_limits<int>::min() ||

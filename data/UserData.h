@@ -66,7 +66,7 @@ public:
     int hunger = 0;
     std::string eatTime;  // time stamp text of the last meal
     std::string name;
-    int sceneID = 0;      // -1 while put away
+    int sceneID = 0;  // -1 while put away
 };
 
 // One owned decoration.
@@ -81,6 +81,6 @@ public:
     int sceneID = 0;
     double scale = 1.0;
     std::optional<std::array<double, 3>> pos;  // unset until first placed
-    int rotate = 0;                           // 0 or 180
-    bool isInit = false;                      // this run only: show in place, without the drop-in
+    int rotate = 0;                            // 0 or 180
+    bool isInit = false;                       // this run only: show in place, without the drop-in
 };

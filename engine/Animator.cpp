@@ -22,10 +22,11 @@ using Json = nlohmann::json;
 
 // The tween package's ease names, in the order of engine::Ease.
 const char* const kEaseNames[] = {
-    "Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic",
-    "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint", "InOutQuint", "InExpo", "OutExpo",
-    "InOutExpo", "InCirc", "OutCirc", "InOutCirc", "InBack", "OutBack", "InOutBack", "InElastic", "OutElastic",
-    "InOutElastic", "InBounce", "OutBounce", "InOutBounce"};
+    "Linear",    "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+    "InBounce",  "OutBounce",  "InOutBounce"};
 
 std::optional<int> ParseEase(const std::string& name) {
     if (name.empty() || name == "Linear") return -1;
@@ -54,9 +55,12 @@ bool ReadValue(const Json& v, AnimationTrack& track, AnimationKey& key) {
     if (v.is_number()) {
         const float f = v.get<float>();
         // A single number scales uniformly and turns about z.
-        if (track.property == AnimationTrack::Property::Scale) key.value[0] = key.value[1] = key.value[2] = f;
-        else if (track.property == AnimationTrack::Property::Rotation) key.value[2] = f;
-        else key.value[0] = f;
+        if (track.property == AnimationTrack::Property::Scale)
+            key.value[0] = key.value[1] = key.value[2] = f;
+        else if (track.property == AnimationTrack::Property::Rotation)
+            key.value[2] = f;
+        else
+            key.value[0] = f;
         if (track.property == AnimationTrack::Property::Scale) key.value[2] = f;
         return true;
     }
@@ -74,8 +78,10 @@ bool ReadValue(const Json& v, AnimationTrack& track, AnimationKey& key) {
 float Interpolate(const AnimationKey& a, const AnimationKey& b, float time, int i) {
     if (b.time <= a.time) return b.value[i];
     float t = (time - a.time) / (b.time - a.time);
-    if (b.ease == -2) t = t >= 1 ? 1 : 0;
-    else if (b.ease >= 0) t = EaseValue(static_cast<Ease>(b.ease), t);
+    if (b.ease == -2)
+        t = t >= 1 ? 1 : 0;
+    else if (b.ease >= 0)
+        t = EaseValue(static_cast<Ease>(b.ease), t);
     return a.value[i] + (b.value[i] - a.value[i]) * t;
 }
 
@@ -103,7 +109,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& jso
                 const std::string prop = tj.value("property", "");
                 const auto* info = std::find_if(std::begin(kProperties), std::end(kProperties),
                                                 [&](const PropertyInfo& p) { return prop == p.name; });
-                if (info == std::end(kProperties)) return fail("clip " + name + " has an unknown property \"" + prop + "\"");
+                if (info == std::end(kProperties))
+                    return fail("clip " + name + " has an unknown property \"" + prop + "\"");
                 track.property = info->property;
                 track.components = info->components;
                 for (const auto& kj : tj.value("keys", Json::array())) {
@@ -111,21 +118,24 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& jso
                     if (!kj.is_object() || !kj.contains("t") || !kj["t"].is_number() || !kj.contains("v"))
                         return fail("clip " + name + " has a key without \"t\" and \"v\"");
                     key.time = kj["t"].get<float>();
-                    if (!ReadValue(kj["v"], track, key)) return fail("clip " + name + " has a key with a bad value");
+                    if (!ReadValue(kj["v"], track, key))
+                        return fail("clip " + name + " has a key with a bad value");
                     auto ease = ParseEase(kj.value("ease", ""));
                     if (!ease) return fail("clip " + name + " has an unknown ease " + kj.value("ease", ""));
                     key.ease = track.property == AnimationTrack::Property::Active ? -2 : *ease;
                     last = std::max(last, key.time);
                     track.keys.push_back(key);
                 }
-                std::stable_sort(track.keys.begin(), track.keys.end(),
-                                 [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
+                std::stable_sort(
+                    track.keys.begin(), track.keys.end(),
+                    [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
                 clip.tracks.push_back(std::move(track));
             }
             for (const auto& ej : cj.value("events", Json::array()))
                 if (ej.is_object() && ej.contains("t") && ej["t"].is_number())
                     clip.events.emplace_back(ej["t"].get<float>(), ej.value("name", ""));
-            clip.length = cj.contains("length") && cj["length"].is_number() ? cj["length"].get<float>() : last;
+            clip.length =
+                cj.contains("length") && cj["length"].is_number() ? cj["length"].get<float>() : last;
             c->mClips.emplace(name, std::move(clip));
         }
     }
@@ -150,15 +160,18 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& jso
     }
     for (const auto& tj : json.value("transitions", Json::array())) {
         AnimatorTransition t{tj.value("from", "*"), tj.value("to", ""), tj.value("trigger", "")};
-        if (t.trigger.empty() && !tj.value("atEnd", false)) return fail("a transition has neither trigger nor atEnd");
+        if (t.trigger.empty() && !tj.value("atEnd", false))
+            return fail("a transition has neither trigger nor atEnd");
         c->mTransitions.push_back(std::move(t));
     }
     for (const auto& t : c->mTransitions) {
         if (!c->FindState(t.to)) return fail("a transition goes to a missing state " + t.to);
-        if (t.from != "*" && !c->FindState(t.from)) return fail("a transition leaves a missing state " + t.from);
+        if (t.from != "*" && !c->FindState(t.from))
+            return fail("a transition leaves a missing state " + t.from);
     }
     c->mDefault = json.value("default", c->mStates.empty() ? "" : c->mStates.begin()->first);
-    if (!c->mDefault.empty() && !c->FindState(c->mDefault)) return fail("the default state " + c->mDefault + " is missing");
+    if (!c->mDefault.empty() && !c->FindState(c->mDefault))
+        return fail("the default state " + c->mDefault + " is missing");
     return c;
 }
 
@@ -195,7 +208,9 @@ void Animator::Start() {
     if (mController && !mState) Enter(mController->FindState(mController->defaultState()), 0);
 }
 
-bool Animator::HasState(std::string_view state) const { return mController && mController->FindState(state); }
+bool Animator::HasState(std::string_view state) const {
+    return mController && mController->FindState(state);
+}
 
 void Animator::Play(std::string_view state, float normalizedTime) {
     if (!mController) return;
@@ -225,7 +240,9 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
     return info;
 }
 
-void Animator::SetTrigger(std::string_view name) { mTriggers.insert(std::string(name)); }
+void Animator::SetTrigger(std::string_view name) {
+    mTriggers.insert(std::string(name));
+}
 void Animator::ResetTrigger(std::string_view name) {
     if (auto it = mTriggers.find(name); it != mTriggers.end()) mTriggers.erase(it);
 }
@@ -242,7 +259,9 @@ bool Animator::TakeTriggerTransition() {
     return false;
 }
 
-void Animator::Update() { Step((unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed); }
+void Animator::Update() {
+    Step((unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed);
+}
 
 void Animator::Step(float seconds) {
     if (!mController) return;
@@ -257,7 +276,8 @@ void Animator::Step(float seconds) {
         for (const auto& [at, name] : clip->events) {
             const float local = clip->loop && length > 0 ? std::fmod(mTime, length) : mTime;
             const float localBefore = clip->loop && length > 0 ? std::fmod(before, length) : before;
-            const bool passed = local >= localBefore ? (at > localBefore && at <= local) : (at > localBefore || at <= local);
+            const bool passed =
+                local >= localBefore ? (at > localBefore && at <= local) : (at > localBefore || at <= local);
             if (passed || (before == 0 && at == 0 && mTime > 0)) onEvent.Invoke(name);
         }
     if ((!clip || !clip->loop) && mTime >= length) {
@@ -296,21 +316,32 @@ void Animator::Apply() {
         auto next = std::upper_bound(track.keys.begin(), track.keys.end(), time,
                                      [](float t, const AnimationKey& k) { return t < k.time; });
         for (int i = 0; i < 3; ++i) {
-            if (next == track.keys.begin()) v[i] = next->value[i];
-            else if (next == track.keys.end()) v[i] = track.keys.back().value[i];
-            else v[i] = Interpolate(*(next - 1), *next, time, i);
+            if (next == track.keys.begin())
+                v[i] = next->value[i];
+            else if (next == track.keys.end())
+                v[i] = track.keys.back().value[i];
+            else
+                v[i] = Interpolate(*(next - 1), *next, time, i);
         }
         Transform* t = go->transform();
         switch (track.property) {
             case AnimationTrack::Property::Position:
-                if (auto* rt = go->GetComponent<RectTransform>()) rt->setAnchoredPosition({v[0], v[1]});
-                else t->setLocalPosition({v[0], v[1], v[2]});
+                if (auto* rt = go->GetComponent<RectTransform>())
+                    rt->setAnchoredPosition({v[0], v[1]});
+                else
+                    t->setLocalPosition({v[0], v[1], v[2]});
                 break;
-            case AnimationTrack::Property::Scale: t->setLocalScale({v[0], v[1], v[2]}); break;
-            case AnimationTrack::Property::Rotation: t->setLocalEulerAngles({v[0], v[1], v[2]}); break;
+            case AnimationTrack::Property::Scale:
+                t->setLocalScale({v[0], v[1], v[2]});
+                break;
+            case AnimationTrack::Property::Rotation:
+                t->setLocalEulerAngles({v[0], v[1], v[2]});
+                break;
             case AnimationTrack::Property::Alpha:
-                if (auto* g = go->GetComponent<CanvasGroup>()) g->alpha = v[0];
-                else if (auto* gr = go->GetComponent<Graphic>()) gr->setAlpha(v[0]);
+                if (auto* g = go->GetComponent<CanvasGroup>())
+                    g->alpha = v[0];
+                else if (auto* gr = go->GetComponent<Graphic>())
+                    gr->setAlpha(v[0]);
                 else if (auto* sr = go->GetComponent<SpriteRenderer>()) {
                     Color c = sr->color();
                     c.a = v[0];

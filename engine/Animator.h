@@ -10,20 +10,20 @@
 //         "keys": [{"t": 0, "v": [0.6, 0.6, 1]}, {"t": 0.25, "v": [1, 1, 1], "ease": "OutBack"}]},
 //        {"path": "", "property": "alpha", "keys": [{"t": 0, "v": 0}, {"t": 0.15, "v": 1}]}],
 //        "events": [{"t": 0.25, "name": "Opened"}]}},
-//    "states": {"Idle": {}, "Open": {"clip": "Open", "next": "Idle"}, "Close": {"clip": "Close", "speed": 1}},
-//    "transitions": [{"from": "*", "to": "Open", "trigger": "In"}, {"from": "Open", "to": "Idle", "atEnd": true}]}
+//    "states": {"Idle": {}, "Open": {"clip": "Open", "next": "Idle"}, "Close": {"clip": "Close", "speed":
+//    1}}, "transitions": [{"from": "*", "to": "Open", "trigger": "In"}, {"from": "Open", "to": "Idle",
+//    "atEnd": true}]}
 //
 // "next" is a short way to write an at-end transition. A key's "ease" is "Linear" (the
 // default), "Step", or one of the tween package's ease names.
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Component.h"
 #include "engine/Event.h"

@@ -103,7 +103,9 @@ void Application::RaiseQuit() {
     }
 }
 
-void Application::RaiseLowMemory() { lowMemoryNotice().Raise(); }
+void Application::RaiseLowMemory() {
+    lowMemoryNotice().Raise();
+}
 
 void Application::InstallShutdownHook() {
     if (gShutdownHookInstalled) return;
@@ -127,9 +129,13 @@ void Application::SetGraphicsDevice(int vendorId, int64_t memoryMB) {
     DeviceSlot()->graphicsMemoryMB = memoryMB;
 }
 
-void Application::SetDeviceForTest(const DeviceInfo& info) { DeviceSlot() = info; }
+void Application::SetDeviceForTest(const DeviceInfo& info) {
+    DeviceSlot() = info;
+}
 
-void Application::ResetDevice() { DeviceSlot().reset(); }
+void Application::ResetDevice() {
+    DeviceSlot().reset();
+}
 
 int64_t Application::ProcessMemoryBytes() {
     std::ifstream in("/proc/self/statm");

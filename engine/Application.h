@@ -55,8 +55,7 @@ public:
             if (!state) return;
             for (auto& e : state->listeners)
                 if (e.id == id) e.fn = nullptr;
-            if (state->raising == 0)
-                std::erase_if(state->listeners, [](const Entry& e) { return !e.fn; });
+            if (state->raising == 0) std::erase_if(state->listeners, [](const Entry& e) { return !e.fn; });
         });
     }
 
@@ -70,8 +69,7 @@ public:
             if (e.fn) snapshot.emplace_back(e.id, e.fn);
         for (auto& [id, fn] : snapshot)
             if (IsLive(*state, id)) fn(args...);
-        if (--state->raising == 0)
-            std::erase_if(state->listeners, [](const Entry& e) { return !e.fn; });
+        if (--state->raising == 0) std::erase_if(state->listeners, [](const Entry& e) { return !e.fn; });
     }
 
     size_t listenerCount() const {
@@ -109,9 +107,9 @@ struct DeviceInfo {
 class Application {
 public:
     // Listeners run in order; the preference store flushes after the others (order kFlushOrder).
-    static Notice<bool>& pauseNotice();      // true: the app goes to the background; false: back
-    static Notice<>& quittingNotice();       // the app is about to quit (raised once)
-    static Notice<>& quitNotice();           // the app quits now (raised once, after quitting)
+    static Notice<bool>& pauseNotice();  // true: the app goes to the background; false: back
+    static Notice<>& quittingNotice();   // the app is about to quit (raised once)
+    static Notice<>& quitNotice();       // the app quits now (raised once, after quitting)
     static Notice<>& lowMemoryNotice();
     static constexpr int kFlushOrder = 1000;
 

@@ -1,12 +1,12 @@
 #include "engine/Audio.h"
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/Engine.h"
@@ -32,7 +32,7 @@ struct State {
     std::vector<std::string> played;
     bool musicOn = true, muted = false;
     float master = 1;
-    std::string music;        // the item asked for (kept while music is off)
+    std::string music;  // the item asked for (kept while music is off)
     int musicHandle = 0;
     float musicFade = 0, fadeTarget = 0, fadeSpeed = 0;  // share per second
     bool hooked = false;
@@ -266,15 +266,20 @@ void Audio::StopMusic(float fadeOut) {
     s.fadeSpeed = 1 / fadeOut;
 }
 
-const std::string& Audio::currentMusic() { return S().music; }
-float Audio::musicVolume() { return S().musicFade; }
+const std::string& Audio::currentMusic() {
+    return S().music;
+}
+float Audio::musicVolume() {
+    return S().musicFade;
+}
 
 void Audio::SetMusicEnabled(bool on) {
     EnsureDevice();
     State& s = S();
     if (s.musicOn == on) return;
     s.musicOn = on;
-    if (!on) StopMusicNow();
+    if (!on)
+        StopMusicNow();
     else if (!s.music.empty()) {
         s.musicFade = 1;
         s.fadeTarget = 1;
@@ -282,7 +287,9 @@ void Audio::SetMusicEnabled(bool on) {
     }
 }
 
-bool Audio::musicEnabled() { return S().musicOn; }
+bool Audio::musicEnabled() {
+    return S().musicOn;
+}
 
 void Audio::SetSoundMuted(bool muted) {
     State& s = S();
@@ -290,7 +297,9 @@ void Audio::SetSoundMuted(bool muted) {
     if (muted) StopAll();
 }
 
-bool Audio::soundMuted() { return S().muted; }
+bool Audio::soundMuted() {
+    return S().muted;
+}
 
 void Audio::SetMasterVolume(float volume) {
     EnsureDevice();
@@ -298,17 +307,25 @@ void Audio::SetMasterVolume(float volume) {
     ApplyMusicVolume();
 }
 
-float Audio::masterVolume() { return S().master; }
+float Audio::masterVolume() {
+    return S().master;
+}
 
-const std::vector<std::string>& Audio::played() { return S().played; }
-void Audio::ClearPlayed() { S().played.clear(); }
+const std::vector<std::string>& Audio::played() {
+    return S().played;
+}
+void Audio::ClearPlayed() {
+    S().played.clear();
+}
 
 void Audio::Tick(float dt) {
     State& s = S();
     if (!s.device || s.musicFade == s.fadeTarget) return;
     const float step = s.fadeSpeed * dt;
-    if (s.musicFade < s.fadeTarget) s.musicFade = std::min(s.fadeTarget, s.musicFade + step);
-    else s.musicFade = std::max(s.fadeTarget, s.musicFade - step);
+    if (s.musicFade < s.fadeTarget)
+        s.musicFade = std::min(s.fadeTarget, s.musicFade + step);
+    else
+        s.musicFade = std::max(s.fadeTarget, s.musicFade - step);
     ApplyMusicVolume();
     if (s.musicFade <= 0 && s.fadeTarget <= 0) {
         StopMusicNow();
@@ -334,7 +351,9 @@ void AudioSource::Stop() {
     mHandle = 0;
 }
 
-bool AudioSource::isPlaying() const { return mHandle && S().device && S().device->IsPlaying(mHandle); }
+bool AudioSource::isPlaying() const {
+    return mHandle && S().device && S().device->IsPlaying(mHandle);
+}
 
 void AudioSource::Refresh() {
     if (!mHandle || !S().device) return;
@@ -386,6 +405,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> MakeSilentAudioDevice() { return std::make_unique<SilentDevice>(); }
+std::unique_ptr<AudioDevice> MakeSilentAudioDevice() {
+    return std::make_unique<SilentDevice>();
+}
 
 }  // namespace engine

@@ -88,7 +88,7 @@ public:
 class AudioSource : public Component {
 public:
     const char* TypeName() const override { return "AudioSource"; }
-    std::string clip;     // an item name
+    std::string clip;  // an item name
     float volume = 1;
     bool mute = false;
     bool loop = false;

@@ -22,8 +22,12 @@ std::vector<Camera*> Camera::allCameras() {
     return cams;
 }
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
 
 Projection Camera::projection() const {
     Projection p;
@@ -114,7 +118,8 @@ void EffectContext::BlitGrid(Texture* source, Texture* destination, int cols, in
     uint32_t* idx = nullptr;
     uint32_t base = 0;
     const size_t nv = static_cast<size_t>(cols + 1) * (rows + 1);
-    DrawVertex* v = mList.AllocTriangles(source, nv, static_cast<size_t>(cols) * rows * 6, blend, &idx, &base);
+    DrawVertex* v =
+        mList.AllocTriangles(source, nv, static_cast<size_t>(cols) * rows * 6, blend, &idx, &base);
     for (int j = 0; j <= rows; ++j)
         for (int i = 0; i <= cols; ++i) {
             const Vec2 uv{static_cast<float>(i) / cols, static_cast<float>(j) / rows};

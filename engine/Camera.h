@@ -20,12 +20,12 @@ public:
     const char* TypeName() const override { return "Camera"; }
 
     bool orthographic = false;
-    float orthographicSize = 5;     // half the view height in units
-    float fieldOfView = 60;         // vertical, degrees
+    float orthographicSize = 5;  // half the view height in units
+    float fieldOfView = 60;      // vertical, degrees
     float nearClipPlane = 0.01f;
-    float depth = 0;                // cameras draw in increasing depth
-    int32_t cullingMask = -1;       // layers drawn
-    int32_t eventMask = -1;         // layers whose colliders take pointer events
+    float depth = 0;           // cameras draw in increasing depth
+    int32_t cullingMask = -1;  // layers drawn
+    int32_t eventMask = -1;    // layers whose colliders take pointer events
     ClearFlags clearFlags = ClearFlags::SolidColor;
     Color backgroundColor{0.1f, 0.2f, 0.3f, 1};
     // Draws into this render target instead of the screen when set.
@@ -68,11 +68,13 @@ public:
     // A render target of that size for this frame (reused across frames).
     Texture* Temporary(int width, int height);
     // Copies source over destination's whole area.
-    void Blit(Texture* source, Texture* destination, Color tint = Color::White(), BlendMode blend = BlendMode::Opaque);
+    void Blit(Texture* source, Texture* destination, Color tint = Color::White(),
+              BlendMode blend = BlendMode::Opaque);
     // Copies through a grid of cols x rows cells whose texture coordinates the function moves
     // (it gets and answers uv in 0..1, v down): a full-screen distortion.
-    void BlitGrid(Texture* source, Texture* destination, int cols, int rows, const std::function<Vec2(Vec2)>& uvAt,
-                  Color tint = Color::White(), BlendMode blend = BlendMode::Opaque);
+    void BlitGrid(Texture* source, Texture* destination, int cols, int rows,
+                  const std::function<Vec2(Vec2)>& uvAt, Color tint = Color::White(),
+                  BlendMode blend = BlendMode::Opaque);
     // A blurred copy: halves the image `levels` times and scales it back up.
     void Blur(Texture* source, Texture* destination, int levels = 2);
 

@@ -10,7 +10,9 @@ Component::~Component() {
     Scene::Current().Unregister(this);
 }
 
-Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return mGameObject ? mGameObject->transform() : nullptr;
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == mEnabled) return;

@@ -86,8 +86,9 @@ void DrawList::AddQuad(Texture* texture, const Vec2 pos[4], const Vec2 uv[4], Co
 }
 
 int64_t DrawList::drawCalls() const {
-    return std::count_if(mCommands.begin(), mCommands.end(),
-                         [](const DrawCommand& c) { return c.kind == DrawCommand::Kind::Geometry && c.indexCount > 0; });
+    return std::count_if(mCommands.begin(), mCommands.end(), [](const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::Geometry && c.indexCount > 0;
+    });
 }
 
 }  // namespace engine

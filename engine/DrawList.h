@@ -31,13 +31,13 @@ struct PixelRect {
 struct DrawCommand {
     enum class Kind { Geometry, SetTarget, Clear };
     Kind kind = Kind::Geometry;
-    Texture* texture = nullptr;       // geometry: null draws untextured
+    Texture* texture = nullptr;  // geometry: null draws untextured
     BlendMode blend = BlendMode::Alpha;
     std::optional<PixelRect> clip;
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstIndex = 0, indexCount = 0;  // indices are relative to firstVertex
-    Texture* target = nullptr;        // SetTarget: null is the screen
-    Color clearColor;                 // Clear
+    Texture* target = nullptr;                // SetTarget: null is the screen
+    Color clearColor;                         // Clear
 };
 
 class DrawList {
@@ -50,10 +50,11 @@ public:
     void ClearTarget(Color color);
 
     // A quad from four corners in order lower-left, upper-left, upper-right, lower-right.
-    void AddQuad(Texture* texture, const Vec2 pos[4], const Vec2 uv[4], Color color, BlendMode blend = BlendMode::Alpha);
+    void AddQuad(Texture* texture, const Vec2 pos[4], const Vec2 uv[4], Color color,
+                 BlendMode blend = BlendMode::Alpha);
     // Triangles; indices refer to the vertices given.
-    void AddTriangles(Texture* texture, const DrawVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                      size_t indexCount, BlendMode blend = BlendMode::Alpha);
+    void AddTriangles(Texture* texture, const DrawVertex* vertices, size_t vertexCount,
+                      const uint32_t* indices, size_t indexCount, BlendMode blend = BlendMode::Alpha);
     // Reserves room for vertices and indices of one batch and answers where to write them.
     DrawVertex* AllocTriangles(Texture* texture, size_t vertexCount, size_t indexCount, BlendMode blend,
                                uint32_t** indicesOut, uint32_t* baseOut);

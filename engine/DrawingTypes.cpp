@@ -56,8 +56,8 @@ void ReadSprite(TemplateProps& p, std::string_view key, std::function<void(std::
     set(s);
 }
 
-const char* const kAnchors[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+const char* const kAnchors[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 const char* const kTransitions[] = {"None", "ColorTint", "SpriteSwap", "Animation"};
 
 void ReadGraphic(Graphic& g, TemplateProps& p) {
@@ -81,12 +81,14 @@ void ReadSelectable(Selectable& s, TemplateProps& p) {
     ReadSprite(p, "pressedSprite", [&](auto sp) { s.pressedSprite = sp; });
     ReadSprite(p, "disabledSprite", [&](auto sp) { s.disabledSprite = sp; });
     Selectable* self = &s;
-    p.ReadReference("target", [self](GameObject* go) { self->setTargetGraphic(go->GetComponent<Graphic>()); });
+    p.ReadReference("target",
+                    [self](GameObject* go) { self->setTargetGraphic(go->GetComponent<Graphic>()); });
 }
 
 void ReadLayout(LayoutGroup& l, TemplateProps& p) {
     if (const auto* pad = p.Raw("padding"); pad && pad->is_array() && pad->size() == 4)
-        l.padding = {(*pad)[0].get<float>(), (*pad)[1].get<float>(), (*pad)[2].get<float>(), (*pad)[3].get<float>()};
+        l.padding = {(*pad)[0].get<float>(), (*pad)[1].get<float>(), (*pad)[2].get<float>(),
+                     (*pad)[3].get<float>()};
     ReadName(p, "childAlignment", l.childAlignment, kAnchors);
     p.Read("resizeToContent", l.resizeToContent);
 }
@@ -103,7 +105,8 @@ void RegisterComponents() {
         p.Read("blocksRaycasts", g.blocksRaycasts);
         p.Read("ignoreParentGroups", g.ignoreParentGroups);
     });
-    ComponentRegistry::Register<Mask>("Mask", [](Mask& m, TemplateProps& p) { p.Read("showMaskGraphic", m.showMaskGraphic); });
+    ComponentRegistry::Register<Mask>(
+        "Mask", [](Mask& m, TemplateProps& p) { p.Read("showMaskGraphic", m.showMaskGraphic); });
     ComponentRegistry::Register<Image>("Image", [](Image& img, TemplateProps& p) {
         ReadGraphic(img, p);
         ReadSprite(p, "sprite", [&](auto s) { img.setSprite(s); });
@@ -144,13 +147,14 @@ void RegisterComponents() {
         p.ReadReference("graphic", [self](GameObject* go) { self->setGraphic(go->GetComponent<Graphic>()); });
         p.ReadReference("group", [self](GameObject* go) { self->setGroup(go->GetComponent<ToggleGroup>()); });
     });
-    ComponentRegistry::Register<ToggleGroup>("ToggleGroup", [](ToggleGroup& g, TemplateProps& p) {
-        p.Read("allowSwitchOff", g.allowSwitchOff);
-    });
+    ComponentRegistry::Register<ToggleGroup>(
+        "ToggleGroup", [](ToggleGroup& g, TemplateProps& p) { p.Read("allowSwitchOff", g.allowSwitchOff); });
     ComponentRegistry::Register<ScrollRect>("ScrollRect", [](ScrollRect& s, TemplateProps& p) {
         ScrollRect* self = &s;
-        p.ReadReference("content", [self](GameObject* go) { self->setContent(go->GetComponent<RectTransform>()); });
-        p.ReadReference("viewport", [self](GameObject* go) { self->setViewport(go->GetComponent<RectTransform>()); });
+        p.ReadReference("content",
+                        [self](GameObject* go) { self->setContent(go->GetComponent<RectTransform>()); });
+        p.ReadReference("viewport",
+                        [self](GameObject* go) { self->setViewport(go->GetComponent<RectTransform>()); });
         p.Read("horizontal", s.horizontal);
         p.Read("vertical", s.vertical);
         const char* const moves[] = {"Unrestricted", "Elastic", "Clamped"};
@@ -166,8 +170,10 @@ void RegisterComponents() {
         if (p.Read("text", s)) f.setText(s);
         p.Read("characterLimit", f.characterLimit);
         InputField* self = &f;
-        p.ReadReference("textComponent", [self](GameObject* go) { self->setTextComponent(go->GetComponent<Text>()); });
-        p.ReadReference("placeholder", [self](GameObject* go) { self->setPlaceholder(go->GetComponent<Graphic>()); });
+        p.ReadReference("textComponent",
+                        [self](GameObject* go) { self->setTextComponent(go->GetComponent<Text>()); });
+        p.ReadReference("placeholder",
+                        [self](GameObject* go) { self->setPlaceholder(go->GetComponent<Graphic>()); });
     });
     // A row and a column read the same props.
     const auto readLine = [](auto& l, TemplateProps& p) {
@@ -265,15 +271,16 @@ void RegisterComponents() {
 
 void RegisterLoaders() {
     const std::vector<std::string> images{"png", "svg", "jpg", "jpeg"};
-    Resources::RegisterLoader<Texture>("texture", images, [](const AssetFile& f) { return Texture::LoadFile(f.file); });
+    Resources::RegisterLoader<Texture>("texture", images,
+                                       [](const AssetFile& f) { return Texture::LoadFile(f.file); });
     Resources::RegisterLoader<Sprite>("sprite", images, [](const AssetFile& f) -> std::shared_ptr<Sprite> {
         auto t = Texture::LoadFile(f.file);
         return t ? Sprite::FromTexture(t, f.name) : nullptr;
     });
-    Resources::RegisterLoader<Font>("font", {"ttf", "otf"}, [](const AssetFile& f) { return std::make_shared<Font>(f.file); });
-    Resources::RegisterLoader<AnimatorController>("animator", {"json"}, [](const AssetFile& f) {
-        return AnimatorController::Load(f.path);
-    });
+    Resources::RegisterLoader<Font>("font", {"ttf", "otf"},
+                                    [](const AssetFile& f) { return std::make_shared<Font>(f.file); });
+    Resources::RegisterLoader<AnimatorController>(
+        "animator", {"json"}, [](const AssetFile& f) { return AnimatorController::Load(f.path); });
 }
 
 }  // namespace

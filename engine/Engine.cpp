@@ -9,13 +9,15 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
+#include "engine/Time.h"
 #include "engine/TimedTasks.h"
 #include "engine/Tween.h"
-#include "engine/Time.h"
 
 namespace engine {
 
-void HeadlessBackend::Render(Scene&) { ++mFrames; }
+void HeadlessBackend::Render(Scene&) {
+    ++mFrames;
+}
 
 Engine& Engine::Get() {
     static Engine* engine = new Engine();

@@ -13,14 +13,14 @@ class Scene;
 
 struct EngineConfig {
     bool headless = false;
-    int64_t maxFrames = -1;        // stop after this many frames; -1 runs until quit
-    std::string dataDir;           // preference store, log file and the persistent data folder
-    std::string assetsDir;         // resources are resolved inside this folder only
-    int32_t seed = 0;              // 0: seed from the clock
+    int64_t maxFrames = -1;  // stop after this many frames; -1 runs until quit
+    std::string dataDir;     // preference store, log file and the persistent data folder
+    std::string assetsDir;   // resources are resolved inside this folder only
+    int32_t seed = 0;        // 0: seed from the clock
     bool seedGiven = false;
     int windowWidth = 540, windowHeight = 960;
-    std::string screenshotPath;    // a PNG of the last frame, written before exit
-    double fixedDeltaTime = 0;     // > 0: every frame advances exactly this much (headless runs)
+    std::string screenshotPath;  // a PNG of the last frame, written before exit
+    double fixedDeltaTime = 0;   // > 0: every frame advances exactly this much (headless runs)
 };
 
 // What draws and listens. The headless backend draws nothing and counts.

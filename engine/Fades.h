@@ -10,7 +10,8 @@
 namespace engine {
 
 inline Tween Fade(Graphic* g, float alpha, float duration) {
-    return Tweens::To<float>(g, [g] { return g->color().a; }, [g](float a) { g->setAlpha(a); }, alpha, duration);
+    return Tweens::To<float>(
+        g, [g] { return g->color().a; }, [g](float a) { g->setAlpha(a); }, alpha, duration);
 }
 
 inline Tween Fade(SpriteRenderer* s, float alpha, float duration) {
@@ -25,15 +26,18 @@ inline Tween Fade(SpriteRenderer* s, float alpha, float duration) {
 }
 
 inline Tween Fade(CanvasGroup* g, float alpha, float duration) {
-    return Tweens::To<float>(g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, duration);
+    return Tweens::To<float>(
+        g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, duration);
 }
 
 inline Tween ColorTo(Graphic* g, Color end, float duration) {
-    return Tweens::To<Color>(g, [g] { return g->color(); }, [g](Color c) { g->setColor(c); }, end, duration);
+    return Tweens::To<Color>(
+        g, [g] { return g->color(); }, [g](Color c) { g->setColor(c); }, end, duration);
 }
 
 inline Tween ColorTo(SpriteRenderer* s, Color end, float duration) {
-    return Tweens::To<Color>(s, [s] { return s->color(); }, [s](Color c) { s->setColor(c); }, end, duration);
+    return Tweens::To<Color>(
+        s, [s] { return s->color(); }, [s](Color c) { s->setColor(c); }, end, duration);
 }
 
 }  // namespace engine

@@ -40,9 +40,12 @@ std::shared_ptr<Texture> FromSurface(SDL_Surface* s) {
 
 int WrapAlign(HorizontalAlign a) {
     switch (a) {
-        case HorizontalAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
-        case HorizontalAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        default: return TTF_WRAPPED_ALIGN_LEFT;
+        case HorizontalAlign::Center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case HorizontalAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_LEFT;
     }
 }
 
@@ -67,7 +70,9 @@ std::shared_ptr<Font> Font::Load(std::string_view path) {
     return font;
 }
 
-std::shared_ptr<Font> Font::Default() { return Load(kDefaultPath); }
+std::shared_ptr<Font> Font::Default() {
+    return Load(kDefaultPath);
+}
 
 Font::~Font() {
     if (!TTF_WasInit()) return;
@@ -152,7 +157,8 @@ Vec2 Font::Measure(std::string_view text, const TextStyle& style) {
         } while (!line.empty());
         start = end + 1;
     }
-    return {widest + 2.0f * style.outlinePixels, static_cast<float>(lines * TTF_FontLineSkip(f) + 2 * style.outlinePixels)};
+    return {widest + 2.0f * style.outlinePixels,
+            static_cast<float>(lines * TTF_FontLineSkip(f) + 2 * style.outlinePixels)};
 }
 
 }  // namespace engine

@@ -17,11 +17,11 @@ enum class HorizontalAlign { Left, Center, Right };
 
 struct TextStyle {
     int pixelSize = 32;
-    int wrapWidth = 0;              // pixels; 0 breaks lines only at '\n'
+    int wrapWidth = 0;  // pixels; 0 breaks lines only at '\n'
     HorizontalAlign align = HorizontalAlign::Left;
     Color color = Color::White();
     Color outlineColor = Color::Black();
-    int outlinePixels = 0;          // 0: no outline
+    int outlinePixels = 0;  // 0: no outline
     bool bold = false;
 };
 

@@ -14,7 +14,8 @@ int gNextInstanceId = 1;
 
 }  // namespace
 
-GameObject::GameObject(std::string name) : mName(std::move(name)), mInstanceId(gNextInstanceId++), mTransform(this) {}
+GameObject::GameObject(std::string name)
+    : mName(std::move(name)), mInstanceId(gNextInstanceId++), mTransform(this) {}
 
 GameObject::~GameObject() {
     MarkDead();
@@ -149,7 +150,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RemoveComponentNow(Component* component) {
-    auto it = std::find_if(mComponents.begin(), mComponents.end(), [&](auto& p) { return p.get() == component; });
+    auto it =
+        std::find_if(mComponents.begin(), mComponents.end(), [&](auto& p) { return p.get() == component; });
     if (it == mComponents.end()) return;
     RunDisableHooks(component);
     if (component->mAwoken && !component->mDestroyed) {
@@ -205,8 +207,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         mTransform.setEulerAngles(worldEuler);
         const Vec3 parentScale = parent ? parent->transform()->lossyScale() : Vec3::One();
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-        mTransform.setLocalScale(
-            {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y), safeDiv(worldScale.z, parentScale.z)});
+        mTransform.setLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                                  safeDiv(worldScale.z, parentScale.z)});
     }
     const bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
@@ -235,8 +237,12 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* current = this;

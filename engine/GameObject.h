@@ -53,7 +53,9 @@ public:
     // the world position and scale are kept; otherwise the local values are.
     void SetParent(GameObject* parent, bool worldPositionStays = false);
     size_t childCount() const { return mChildren.size(); }
-    GameObject* child(size_t index) const { return index < mChildren.size() ? mChildren[index].get() : nullptr; }
+    GameObject* child(size_t index) const {
+        return index < mChildren.size() ? mChildren[index].get() : nullptr;
+    }
     int siblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();

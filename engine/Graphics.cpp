@@ -52,8 +52,10 @@ void DrawUiLayer(DrawList& list, const UiLayer& layer, const Projection& proj) {
             list.SetClip(std::nullopt);
         }
         ctx.alpha = item.alpha;
-        if (item.graphic) item.graphic->Draw(ctx);
-        else static_cast<Renderer*>(item.drawable)->Draw(ctx);
+        if (item.graphic)
+            item.graphic->Draw(ctx);
+        else
+            static_cast<Renderer*>(item.drawable)->Draw(ctx);
         ++gStats.uiItems;
     }
     list.SetClip(std::nullopt);
@@ -61,7 +63,9 @@ void DrawUiLayer(DrawList& list, const UiLayer& layer, const Projection& proj) {
 
 }  // namespace
 
-const FrameStats& Graphics::lastFrame() { return gStats; }
+const FrameStats& Graphics::lastFrame() {
+    return gStats;
+}
 
 void Graphics::BuildFrame(DrawList& list) {
     ResetEffectTemporaries();
@@ -89,7 +93,8 @@ void Graphics::BuildFrame(DrawList& list) {
         for (const auto& comp : cam->gameObject()->components())
             if (auto* e = dynamic_cast<ImageEffect*>(comp.get()); e && e->enabled()) chain.push_back(e);
         Texture* target = cam->targetTexture.get();
-        Texture* drawTarget = chain.empty() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
+        Texture* drawTarget =
+            chain.empty() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
         list.SetTarget(drawTarget);
         if (cam->clearFlags == Camera::ClearFlags::SolidColor) list.ClearTarget(cam->backgroundColor);
 
@@ -111,11 +116,13 @@ void Graphics::BuildFrame(DrawList& list) {
         gStats.renderers += static_cast<int64_t>(sorted.size());
 
         for (const UiLayer& layer : layers)
-            if (layer.camera == cam) DrawUiLayer(list, layer, CanvasProjection(cam->pixelWidth(), cam->pixelHeight()));
+            if (layer.camera == cam)
+                DrawUiLayer(list, layer, CanvasProjection(cam->pixelWidth(), cam->pixelHeight()));
 
         Texture* source = drawTarget;
         for (size_t i = 0; i < chain.size(); ++i) {
-            Texture* dest = i + 1 == chain.size() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
+            Texture* dest =
+                i + 1 == chain.size() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
             chain[i]->OnRenderImage(effects, source, dest);
             source = dest;
         }

@@ -14,8 +14,8 @@ class Scene;
 struct FrameStats {
     int64_t drawCalls = 0;
     int64_t vertices = 0;
-    int64_t renderers = 0;   // world renderers drawn
-    int64_t uiItems = 0;     // canvas drawables drawn
+    int64_t renderers = 0;  // world renderers drawn
+    int64_t uiItems = 0;    // canvas drawables drawn
 };
 
 class Graphics {

@@ -15,8 +15,8 @@ void GuardedHook(const Component* c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string("exception in ") + hook + " of " + (c->gameObject() ? c->gameObject()->name() : "?") +
-                   ": " + e.what());
+        Log::Error(std::string("exception in ") + hook + " of " +
+                   (c->gameObject() ? c->gameObject()->name() : "?") + ": " + e.what());
     }
 }
 

@@ -37,21 +37,45 @@ State& S() {
     return s;
 }
 
-bool ValidButton(int b) { return b >= 0 && b < 3; }
+bool ValidButton(int b) {
+    return b >= 0 && b < 3;
+}
 
 }  // namespace
 
-bool Input::GetKey(Key key) { return S().held.count(key) > 0; }
-bool Input::GetKeyDown(Key key) { return S().down.count(key) > 0; }
-bool Input::GetKeyUp(Key key) { return S().up.count(key) > 0; }
-bool Input::anyKeyDown() { return !S().down.empty(); }
-const std::string& Input::inputString() { return S().text; }
-Vec2 Input::mousePosition() { return S().mouse; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().buttons[b]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().buttonsDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().buttonsUp[b]; }
-Vec2 Input::mouseScrollDelta() { return S().scroll; }
-const std::vector<PointerInput>& Input::pointerEvents() { return S().pointers; }
+bool Input::GetKey(Key key) {
+    return S().held.count(key) > 0;
+}
+bool Input::GetKeyDown(Key key) {
+    return S().down.count(key) > 0;
+}
+bool Input::GetKeyUp(Key key) {
+    return S().up.count(key) > 0;
+}
+bool Input::anyKeyDown() {
+    return !S().down.empty();
+}
+const std::string& Input::inputString() {
+    return S().text;
+}
+Vec2 Input::mousePosition() {
+    return S().mouse;
+}
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().buttons[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().buttonsDown[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().buttonsUp[b];
+}
+Vec2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
+const std::vector<PointerInput>& Input::pointerEvents() {
+    return S().pointers;
+}
 
 void Input::QueueKey(Key key, bool down) {
     Install();
@@ -68,9 +92,15 @@ void Input::QueuePointer(PointerInput event) {
     S().pointerQueue.push_back(event);
 }
 
-void Input::PointerDownAtCanvas(Vec2 canvas) { PointerDown(Screen::CanvasToScreen(canvas)); }
-void Input::PointerMoveAtCanvas(Vec2 canvas) { PointerMove(Screen::CanvasToScreen(canvas)); }
-void Input::PointerUpAtCanvas(Vec2 canvas) { PointerUp(Screen::CanvasToScreen(canvas)); }
+void Input::PointerDownAtCanvas(Vec2 canvas) {
+    PointerDown(Screen::CanvasToScreen(canvas));
+}
+void Input::PointerMoveAtCanvas(Vec2 canvas) {
+    PointerMove(Screen::CanvasToScreen(canvas));
+}
+void Input::PointerUpAtCanvas(Vec2 canvas) {
+    PointerUp(Screen::CanvasToScreen(canvas));
+}
 void Input::ClickAtCanvas(Vec2 canvas) {
     PointerDownAtCanvas(canvas);
     PointerUpAtCanvas(canvas);

@@ -13,29 +13,91 @@ namespace engine {
 
 // Printable keys carry their character code.
 enum class Key : int32_t {
-    None = 0, Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
-    Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = '0',
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
     BackQuote = '`',
-    A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    A = 'a',
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Delete = 127,
-    F1 = 0x100, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Up, Down, Left, Right, Home, End, PageUp, PageDown,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    F1 = 0x100,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
 };
 
 enum class PointerPhase { Down, Move, Up, Scroll };
 
 struct PointerInput {
     PointerPhase phase = PointerPhase::Move;
-    Vec2 position;     // screen pixels, y-up, origin at the lower-left
-    Vec2 scroll;       // wheel steps (Scroll only)
-    int button = 0;    // 0 left (or a touch), 1 right, 2 middle
+    Vec2 position;   // screen pixels, y-up, origin at the lower-left
+    Vec2 scroll;     // wheel steps (Scroll only)
+    int button = 0;  // 0 left (or a touch), 1 right, 2 middle
 };
 
 class Input {
 public:
-    static bool GetKey(Key key);        // held
-    static bool GetKeyDown(Key key);    // went down this frame
+    static bool GetKey(Key key);      // held
+    static bool GetKeyDown(Key key);  // went down this frame
     static bool GetKeyUp(Key key);
     static bool anyKeyDown();
     // The phone's back key (Escape on a keyboard) went down this frame.
@@ -43,7 +105,7 @@ public:
     // Text typed this frame (UTF-8).
     static const std::string& inputString();
 
-    static Vec2 mousePosition();        // screen pixels, y-up
+    static Vec2 mousePosition();  // screen pixels, y-up
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

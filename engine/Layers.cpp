@@ -32,7 +32,9 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string Layers::LayerToName(int layer) { return layer >= 0 && layer < kCount ? LayerNames()[layer] : ""; }
+std::string Layers::LayerToName(int layer) {
+    return layer >= 0 && layer < kCount ? LayerNames()[layer] : "";
+}
 
 void Layers::Define(int layer, std::string name) {
     if (layer >= 0 && layer < kCount) LayerNames()[layer] = std::move(name);
@@ -46,7 +48,8 @@ int32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void SortingLayers::Set(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     SortingNames() = std::move(names);
 }
 
@@ -57,6 +60,8 @@ int SortingLayers::IndexOf(std::string_view name) {
     return static_cast<int>(it - n.begin());
 }
 
-const std::vector<std::string>& SortingLayers::names() { return SortingNames(); }
+const std::vector<std::string>& SortingLayers::names() {
+    return SortingNames();
+}
 
 }  // namespace engine

@@ -40,8 +40,10 @@ Table ReadTable(const std::string& language) {
         return table;
     }
     for (const auto& [key, value] : json.items()) {
-        if (value.is_string()) table.emplace(key, value.get<std::string>());
-        else Log::Warning("localisation: " + path + " key \"" + key + "\" is not a text");
+        if (value.is_string())
+            table.emplace(key, value.get<std::string>());
+        else
+            Log::Warning("localisation: " + path + " key \"" + key + "\" is not a text");
     }
     return table;
 }
@@ -49,7 +51,8 @@ Table ReadTable(const std::string& language) {
 void EnsureLoaded() {
     State& s = S();
     if (!s.fallback) s.fallback = ReadTable(Localization::kDefaultLanguage);
-    if (!s.current) s.current = s.language == Localization::kDefaultLanguage ? Table{} : ReadTable(s.language);
+    if (!s.current)
+        s.current = s.language == Localization::kDefaultLanguage ? Table{} : ReadTable(s.language);
 }
 
 const std::string* Lookup(std::string_view key) {
@@ -67,7 +70,9 @@ std::string Localization::Get(std::string_view key) {
     return text ? *text : std::string(key);
 }
 
-bool Localization::Has(std::string_view key) { return Lookup(key) != nullptr; }
+bool Localization::Has(std::string_view key) {
+    return Lookup(key) != nullptr;
+}
 
 void Localization::SetLanguage(std::string language) {
     State& s = S();
@@ -85,7 +90,9 @@ void Localization::SetLanguage(std::string language) {
     changedNotice().Raise();
 }
 
-const std::string& Localization::Language() { return S().language; }
+const std::string& Localization::Language() {
+    return S().language;
+}
 
 Notice<>& Localization::changedNotice() {
     static Notice<> notice;

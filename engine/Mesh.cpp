@@ -52,12 +52,15 @@ void MeshRenderer::Draw(RenderContext& ctx) {
     const Mat4 m = transform()->WorldMatrix();
     uint32_t* idx = nullptr;
     uint32_t base = 0;
-    DrawVertex* v = ctx.list->AllocTriangles(tex, mesh.vertices.size(), mesh.indices.size(), blendMode(), &idx, &base);
+    DrawVertex* v =
+        ctx.list->AllocTriangles(tex, mesh.vertices.size(), mesh.indices.size(), blendMode(), &idx, &base);
     const bool perVertex = mesh.colors.size() == mesh.vertices.size();
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
         Color c = color;
-        if (perVertex) c = {c.r * mesh.colors[i].r, c.g * mesh.colors[i].g, c.b * mesh.colors[i].b, c.a * mesh.colors[i].a};
+        if (perVertex)
+            c = {c.r * mesh.colors[i].r, c.g * mesh.colors[i].g, c.b * mesh.colors[i].b,
+                 c.a * mesh.colors[i].a};
         c.a *= ctx.alpha;
         v[i] = DrawList::MakeVertex(ctx.projection.ToPixel(m.MultiplyPoint(mesh.vertices[i])),
                                     {uvMin.x + uv.x * uvSpan.x, uvMin.y + uv.y * uvSpan.y}, c);
@@ -73,8 +76,12 @@ void ParticleSystem::Play() {
     if (burst > 0) Emit(burst);
 }
 
-void ParticleSystem::Stop() { mPlaying = false; }
-void ParticleSystem::Clear() { mParticles.clear(); }
+void ParticleSystem::Stop() {
+    mPlaying = false;
+}
+void ParticleSystem::Clear() {
+    mParticles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     const Vec3 origin = worldSpace ? transform()->position() : Vec3{};
@@ -92,7 +99,9 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
@@ -129,7 +138,8 @@ void ParticleSystem::Draw(RenderContext& ctx) {
         Color c = Color::Lerp(startColor, endColor, t);
         const Vec3 at = local.MultiplyPoint(p.position);
         Mat4 m = Mat4::TRS(at, {}, {p.size, p.size, 1});
-        draw::Quad(ctx, s ? s->texture.get() : nullptr, m, {-0.5f, -0.5f, 1, 1}, uvMin, uvMax, c, blendMode());
+        draw::Quad(ctx, s ? s->texture.get() : nullptr, m, {-0.5f, -0.5f, 1, 1}, uvMin, uvMax, c,
+                   blendMode());
     }
 }
 

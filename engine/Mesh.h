@@ -15,8 +15,8 @@ namespace engine {
 
 struct Mesh {
     std::vector<Vec3> vertices;
-    std::vector<Vec2> uv;        // texture coordinates 0..1 over the sprite or texture, v down
-    std::vector<Color> colors;   // optional, one per vertex
+    std::vector<Vec2> uv;       // texture coordinates 0..1 over the sprite or texture, v down
+    std::vector<Color> colors;  // optional, one per vertex
     std::vector<uint32_t> indices;
 
     // A band length x height centred on the origin, cut into `segments` columns of quads.
@@ -44,25 +44,25 @@ public:
 class ParticleSystem : public Renderer {
 public:
     const char* TypeName() const override { return "ParticleSystem"; }
-    std::shared_ptr<Sprite> sprite;   // a white square when unset
-    float duration = 1;               // seconds of emission a cycle
+    std::shared_ptr<Sprite> sprite;  // a white square when unset
+    float duration = 1;              // seconds of emission a cycle
     bool looping = false;
     bool playOnAwake = true;
-    float emissionRate = 20;          // particles a second
-    int burst = 0;                    // particles at once when a cycle starts
+    float emissionRate = 20;  // particles a second
+    int burst = 0;            // particles at once when a cycle starts
     int maxParticles = 200;
-    Vec2 lifetime{0.6f, 1.0f};        // seconds, random between
-    Vec2 speed{1, 2};                 // units a second
+    Vec2 lifetime{0.6f, 1.0f};  // seconds, random between
+    Vec2 speed{1, 2};           // units a second
     Vec2 size{0.1f, 0.2f};
-    float spreadDegrees = 360;        // around +y
-    float shapeRadius = 0;            // born within this distance of the centre
+    float spreadDegrees = 360;  // around +y
+    float shapeRadius = 0;      // born within this distance of the centre
     Vec3 gravity{};
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
-    bool worldSpace = true;           // particles stay where born when the object moves
+    bool worldSpace = true;  // particles stay where born when the object moves
 
     void Play();
-    void Stop();                      // no more births; live particles finish
+    void Stop();  // no more births; live particles finish
     void Clear();
     void Emit(int count);
     bool isPlaying() const { return mPlaying; }

@@ -20,7 +20,9 @@ const std::string& Paths::AssetsDir() {
     return gAssets;
 }
 
-void Paths::SetAssetsDir(std::string dir) { gAssets = std::move(dir); }
+void Paths::SetAssetsDir(std::string dir) {
+    gAssets = std::move(dir);
+}
 
 std::string Paths::DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -82,7 +82,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, int32_t layerMask) {
         if (!InMask(c, layerMask)) continue;
         if (auto t = c->Intersect(ray)) hits.push_back({c, ray.origin + ray.direction * *t, *t * len});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

@@ -53,7 +53,9 @@ Store& S() {
     return *store;
 }
 
-std::string Errmsg(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string Errmsg(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 bool Exec(sqlite3* db, const char* sql, std::string* error) {
     char* message = nullptr;
@@ -85,7 +87,8 @@ std::string FirstFinding(const std::string& report) {
 }
 
 // Reads every row without writing to the file, so a damaged store is never touched.
-ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string, Value>& out, std::string& error) {
+ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string, Value>& out,
+                        std::string& error) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     auto fail = [&](int code) {
@@ -113,7 +116,8 @@ ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string,
 
     // A fresh database without our table is an empty store, not a damaged one.
     sqlite3_stmt* has = nullptr;
-    sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", -1, &has, nullptr);
+    sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", -1, &has,
+                       nullptr);
     const bool hasTable = has && sqlite3_step(has) == SQLITE_ROW;
     sqlite3_finalize(has);
     if (!hasTable) {
@@ -160,7 +164,8 @@ std::string AsideName(const std::string& path) {
     const std::string base = path + ".corrupt-" + std::to_string(WallClock::NowUnixSeconds());
     std::string name = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) name = base + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
+        name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -172,28 +177,32 @@ bool MoveAside(const std::string& path, std::string& target) {
     // The write-ahead log belongs to the damaged file; the shared-memory index is rebuilt.
     // An empty one is only what our own read-only look created.
     if (fs::exists(path + "-wal", ec)) {
-        if (fs::file_size(path + "-wal", ec) == 0) fs::remove(path + "-wal", ec);
-        else fs::rename(path + "-wal", target + "-wal", ec);
+        if (fs::file_size(path + "-wal", ec) == 0)
+            fs::remove(path + "-wal", ec);
+        else
+            fs::rename(path + "-wal", target + "-wal", ec);
     }
     fs::remove(path + "-shm", ec);
     return true;
 }
 
 bool OpenForWriting(Store& s, std::string& error) {
-    if (sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         error = Errmsg(s.db);
         CloseDb(s);
         return false;
     }
     sqlite3_busy_timeout(s.db, 2000);
-    const bool ok = Exec(s.db, "PRAGMA journal_mode=WAL", &error) && Exec(s.db, "PRAGMA synchronous=FULL", &error) &&
-                    Exec(s.db,
-                         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                         "value) WITHOUT ROWID",
-                         &error) &&
-                    sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)", -1,
-                                       &s.upsert, nullptr) == SQLITE_OK &&
-                    sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?", -1, &s.remove, nullptr) == SQLITE_OK;
+    const bool ok =
+        Exec(s.db, "PRAGMA journal_mode=WAL", &error) && Exec(s.db, "PRAGMA synchronous=FULL", &error) &&
+        Exec(s.db,
+             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+             "value) WITHOUT ROWID",
+             &error) &&
+        sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)", -1,
+                           &s.upsert, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?", -1, &s.remove, nullptr) == SQLITE_OK;
     if (!ok) {
         if (error.empty()) error = Errmsg(s.db);
         CloseDb(s);
@@ -259,8 +268,8 @@ void OpenLocked(Store& s) {
                     s.memoryOnly = true;
                     return;
                 }
-                Log::Error("prefs: the store file " + s.path + " is unreadable (" + error + "); moved it to " +
-                           target + " and started an empty store");
+                Log::Error("prefs: the store file " + s.path + " is unreadable (" + error +
+                           "); moved it to " + target + " and started an empty store");
                 break;
             }
         }
@@ -287,8 +296,12 @@ bool Bind(sqlite3_stmt* st, const std::string& key, const Value& v) {
         case Kind::String:
             sqlite3_bind_text(st, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
             break;
-        case Kind::Int: sqlite3_bind_int(st, 3, v.i); break;
-        case Kind::Float: sqlite3_bind_double(st, 3, v.f); break;
+        case Kind::Int:
+            sqlite3_bind_int(st, 3, v.i);
+            break;
+        case Kind::Float:
+            sqlite3_bind_double(st, 3, v.f);
+            break;
     }
     return sqlite3_step(st) == SQLITE_DONE;
 }

@@ -32,7 +32,9 @@ public:
     static int32_t Range(int32_t minInclusive, int32_t maxExclusive) {
         return Shared().Range(minInclusive, maxExclusive);
     }
-    static float Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
+    static float Range(float minInclusive, float maxInclusive) {
+        return Shared().Range(minInclusive, maxInclusive);
+    }
     static float Value() { return Shared().Value(); }
     static RandomGenerator& Shared();
 };

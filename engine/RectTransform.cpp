@@ -18,12 +18,14 @@ Vec2 RectTransform::ParentSize() const {
 
 Vec2 RectTransform::size() const {
     const Vec2 ps = ParentSize();
-    return {mSizeDelta.x + ps.x * (mAnchorMax.x - mAnchorMin.x), mSizeDelta.y + ps.y * (mAnchorMax.y - mAnchorMin.y)};
+    return {mSizeDelta.x + ps.x * (mAnchorMax.x - mAnchorMin.x),
+            mSizeDelta.y + ps.y * (mAnchorMax.y - mAnchorMin.y)};
 }
 
 void RectTransform::setSize(Vec2 size) {
     const Vec2 ps = ParentSize();
-    mSizeDelta = {size.x - ps.x * (mAnchorMax.x - mAnchorMin.x), size.y - ps.y * (mAnchorMax.y - mAnchorMin.y)};
+    mSizeDelta = {size.x - ps.x * (mAnchorMax.x - mAnchorMin.x),
+                  size.y - ps.y * (mAnchorMax.y - mAnchorMin.y)};
     Apply();
 }
 

@@ -15,12 +15,31 @@ public:
     Vec2 pivot() const { return mPivot; }
     Vec2 anchoredPosition() const { return mAnchoredPosition; }
     Vec2 sizeDelta() const { return mSizeDelta; }
-    void setAnchorMin(Vec2 v) { mAnchorMin = v; Apply(); }
-    void setAnchorMax(Vec2 v) { mAnchorMax = v; Apply(); }
-    void setAnchors(Vec2 min, Vec2 max) { mAnchorMin = min; mAnchorMax = max; Apply(); }
-    void setPivot(Vec2 v) { mPivot = v; Apply(); }
-    void setAnchoredPosition(Vec2 v) { mAnchoredPosition = v; Apply(); }
-    void setSizeDelta(Vec2 v) { mSizeDelta = v; Apply(); }
+    void setAnchorMin(Vec2 v) {
+        mAnchorMin = v;
+        Apply();
+    }
+    void setAnchorMax(Vec2 v) {
+        mAnchorMax = v;
+        Apply();
+    }
+    void setAnchors(Vec2 min, Vec2 max) {
+        mAnchorMin = min;
+        mAnchorMax = max;
+        Apply();
+    }
+    void setPivot(Vec2 v) {
+        mPivot = v;
+        Apply();
+    }
+    void setAnchoredPosition(Vec2 v) {
+        mAnchoredPosition = v;
+        Apply();
+    }
+    void setSizeDelta(Vec2 v) {
+        mSizeDelta = v;
+        Apply();
+    }
     // Width and height of the rect (size delta plus the stretch between the anchors).
     Vec2 size() const;
     void setSize(Vec2 size);

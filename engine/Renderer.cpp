@@ -7,8 +7,8 @@ namespace engine {
 
 namespace draw {
 
-void Quad(RenderContext& ctx, Texture* texture, const Mat4& m, Rect local, Vec2 uvMin, Vec2 uvMax, Color color,
-          BlendMode blend) {
+void Quad(RenderContext& ctx, Texture* texture, const Mat4& m, Rect local, Vec2 uvMin, Vec2 uvMax,
+          Color color, BlendMode blend) {
     const Vec3 corners[4] = {{local.x, local.y, 0},
                              {local.x, local.y + local.height, 0},
                              {local.x + local.width, local.y + local.height, 0},
@@ -37,17 +37,18 @@ void SpriteRect(RenderContext& ctx, const Sprite* sprite, const Mat4& m, Rect lo
     }
     // Nine pieces: the corners keep their size, the edges stretch one way, the middle both.
     const Border& b = sprite->border;
-    float l = b.left * borderScale, r = b.right * borderScale, bt = b.bottom * borderScale, t = b.top * borderScale;
+    float l = b.left * borderScale, r = b.right * borderScale, bt = b.bottom * borderScale,
+          t = b.top * borderScale;
     const float sx = (l + r) > local.width ? local.width / (l + r) : 1;
     const float sy = (bt + t) > local.height ? local.height / (bt + t) : 1;
     l *= sx, r *= sx, bt *= sy, t *= sy;
     const float xs[4] = {local.x, local.x + l, local.x + local.width - r, local.x + local.width};
     const float ys[4] = {local.y, local.y + bt, local.y + local.height - t, local.y + local.height};
     const float tw = sprite->texture->width(), th = sprite->texture->height();
-    const float us[4] = {uvMin.x, uvMin.x + (flipX ? -1 : 1) * b.left / tw, uvMax.x - (flipX ? -1 : 1) * b.right / tw,
-                         uvMax.x};
-    const float vs[4] = {uvMin.y, uvMin.y - (flipY ? -1 : 1) * b.bottom / th, uvMax.y + (flipY ? -1 : 1) * b.top / th,
-                         uvMax.y};
+    const float us[4] = {uvMin.x, uvMin.x + (flipX ? -1 : 1) * b.left / tw,
+                         uvMax.x - (flipX ? -1 : 1) * b.right / tw, uvMax.x};
+    const float vs[4] = {uvMin.y, uvMin.y - (flipY ? -1 : 1) * b.bottom / th,
+                         uvMax.y + (flipY ? -1 : 1) * b.top / th, uvMax.y};
     uint32_t* idx = nullptr;
     uint32_t base = 0;
     color.a *= ctx.alpha;
@@ -68,9 +69,13 @@ void SpriteRect(RenderContext& ctx, const Sprite* sprite, const Mat4& m, Rect lo
 
 }  // namespace draw
 
-int Renderer::sortingLayer() const { return SortingLayers::IndexOf(mSortingLayer); }
+int Renderer::sortingLayer() const {
+    return SortingLayers::IndexOf(mSortingLayer);
+}
 
-float Renderer::SortDepth() const { return transform()->position().z; }
+float Renderer::SortDepth() const {
+    return transform()->position().z;
+}
 
 Vec2 SpriteRenderer::size() const {
     if (mDrawMode == DrawMode::Sliced || !mSprite) return mSize;
@@ -81,8 +86,9 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!mSprite) return;
     const Vec2 s = size();
     const Rect local{-mSprite->pivot.x * s.x, -mSprite->pivot.y * s.y, s.x, s.y};
-    draw::SpriteRect(ctx, mSprite.get(), transform()->WorldMatrix(), local, mColor, mDrawMode == DrawMode::Sliced,
-                     1.0f / mSprite->pixelsPerUnit, mFlipX, mFlipY, blendMode());
+    draw::SpriteRect(ctx, mSprite.get(), transform()->WorldMatrix(), local, mColor,
+                     mDrawMode == DrawMode::Sliced, 1.0f / mSprite->pixelsPerUnit, mFlipX, mFlipY,
+                     blendMode());
 }
 
 }  // namespace engine

@@ -19,8 +19,8 @@ namespace engine {
 struct Projection {
     bool perspective = false;
     Vec3 eye{};
-    float scale = 1;          // pixels per unit (orthographic) or focal length in pixels
-    Vec2 center{};            // pixel where the eye's axis lands
+    float scale = 1;  // pixels per unit (orthographic) or focal length in pixels
+    Vec2 center{};    // pixel where the eye's axis lands
     float nearDistance = 0.01f;
 
     Vec2 ToPixel(Vec3 p) const {
@@ -43,19 +43,20 @@ struct Projection {
 struct RenderContext {
     DrawList* list = nullptr;
     Projection projection;
-    float alpha = 1;          // canvas-group alpha for UI, 1 in the world
-    bool ui = false;          // drawing in a canvas (units are reference units)
+    float alpha = 1;  // canvas-group alpha for UI, 1 in the world
+    bool ui = false;  // drawing in a canvas (units are reference units)
 };
 
 // Helpers drawables share: a sprite or texture rectangle given in local space.
 namespace draw {
 // Draws the local rectangle through the matrix with the texture coordinates given.
-void Quad(RenderContext& ctx, Texture* texture, const Mat4& m, Rect local, Vec2 uvMin, Vec2 uvMax, Color color,
-          BlendMode blend = BlendMode::Alpha);
+void Quad(RenderContext& ctx, Texture* texture, const Mat4& m, Rect local, Vec2 uvMin, Vec2 uvMax,
+          Color color, BlendMode blend = BlendMode::Alpha);
 // Draws a sprite stretched over the rectangle; sliced keeps the sprite's borders at
 // `borderScale` units a pixel.
 void SpriteRect(RenderContext& ctx, const Sprite* sprite, const Mat4& m, Rect local, Color color, bool sliced,
-                float borderScale, bool flipX = false, bool flipY = false, BlendMode blend = BlendMode::Alpha);
+                float borderScale, bool flipX = false, bool flipY = false,
+                BlendMode blend = BlendMode::Alpha);
 }  // namespace draw
 
 class Renderer : public Component {

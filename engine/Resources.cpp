@@ -62,9 +62,7 @@ void InstallBuiltins() {
                                       return std::make_shared<TextAsset>(f.name, std::move(text));
                                   }});
     r.loaders.emplace(typeid(JsonAsset),
-                      LoaderEntry{"json",
-                                  {"json"},
-                                  [](const AssetFile& f) -> std::shared_ptr<void> {
+                      LoaderEntry{"json", {"json"}, [](const AssetFile& f) -> std::shared_ptr<void> {
                                       std::string text;
                                       if (!ReadFile(f.file, text)) {
                                           Log::Error("resources: cannot read " + f.file);
@@ -93,7 +91,8 @@ void Resources::RegisterAny(std::type_index type, std::string typeName, std::vec
     Registry& r = R();
     for (auto& ext : extensions)
         if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-    r.loaders.insert_or_assign(type, LoaderEntry{std::move(typeName), std::move(extensions), std::move(load)});
+    r.loaders.insert_or_assign(type,
+                               LoaderEntry{std::move(typeName), std::move(extensions), std::move(load)});
     std::erase_if(r.cache, [&](const auto& entry) { return entry.first.type == type; });
 }
 
@@ -132,8 +131,8 @@ AssetFile Resources::FindAny(std::type_index type, std::string_view path) {
 std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view path) {
     const LoaderEntry* loader = FindLoader(type);
     if (!loader) {
-        Log::Error(std::string("resources: no loader for the type of \"") + std::string(path) + "\" (" + type.name() +
-                   ")");
+        Log::Error(std::string("resources: no loader for the type of \"") + std::string(path) + "\" (" +
+                   type.name() + ")");
         return nullptr;
     }
     if (Paths::ResolveAsset(path).empty()) {
@@ -164,8 +163,12 @@ size_t Resources::UnloadUnusedAssets() {
     return total;
 }
 
-void Resources::ClearCache() { R().cache.clear(); }
+void Resources::ClearCache() {
+    R().cache.clear();
+}
 
-size_t Resources::cachedCount() { return R().cache.size(); }
+size_t Resources::cachedCount() {
+    return R().cache.size();
+}
 
 }  // namespace engine

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Task.h"
 
@@ -32,7 +31,8 @@ private:
 // A parsed JSON resource; members keep the order of the file.
 class JsonAsset {
 public:
-    JsonAsset(std::string name, nlohmann::ordered_json json) : mName(std::move(name)), mJson(std::move(json)) {}
+    JsonAsset(std::string name, nlohmann::ordered_json json)
+        : mName(std::move(name)), mJson(std::move(json)) {}
     const std::string& name() const { return mName; }
     const nlohmann::ordered_json& json() const { return mJson; }
 
@@ -59,8 +59,9 @@ public:
     // A loader answers null (after its own log line) when the file is not a T.
     template <class T>
     static void RegisterLoader(std::string typeName, std::vector<std::string> extensions, Loader<T> load) {
-        RegisterAny(typeid(T), std::move(typeName), std::move(extensions),
-                    [load = std::move(load)](const AssetFile& f) -> std::shared_ptr<void> { return load(f); });
+        RegisterAny(
+            typeid(T), std::move(typeName), std::move(extensions),
+            [load = std::move(load)](const AssetFile& f) -> std::shared_ptr<void> { return load(f); });
     }
 
     // Loads now; null (and a log line) when there is nothing of type T at the path.

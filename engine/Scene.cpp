@@ -8,8 +8,7 @@
 
 namespace engine {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 Scene& Scene::Current() {
     // Never destroyed: shutdown clears it explicitly, before statics go away.
@@ -17,7 +16,9 @@ Scene& Scene::Current() {
     return *scene;
 }
 
-void Scene::AddRoot(std::unique_ptr<GameObject> object) { mRoots.push_back(std::move(object)); }
+void Scene::AddRoot(std::unique_ptr<GameObject> object) {
+    mRoots.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
     auto it = std::find_if(mRoots.begin(), mRoots.end(), [&](auto& p) { return p.get() == object; });
@@ -74,7 +75,8 @@ void Scene::LateUpdate() {
     const size_t n = mComponents.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (c && c->mStarted && c->isActiveAndEnabled()) detail::GuardedHook(c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c && c->mStarted && c->isActiveAndEnabled())
+            detail::GuardedHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     --mIterating;
     Compact();
@@ -86,7 +88,9 @@ void Scene::QueueDestroy(GameObject* object) {
     mDestroyObjects.emplace_back(object);
 }
 
-void Scene::QueueDestroy(Component* component) { mDestroyComponents.emplace_back(component); }
+void Scene::QueueDestroy(Component* component) {
+    mDestroyComponents.emplace_back(component);
+}
 
 void Scene::FlushDestroys() {
     // Hooks may request more destroys; keep going until none are left.

@@ -25,8 +25,10 @@ Rect Screen::safeArea() {
 }
 
 void Screen::SetFullScreen(bool on) {
-    if (sFullScreenHandler) sFullScreenHandler(on);
-    else sFullScreen = on;
+    if (sFullScreenHandler)
+        sFullScreenHandler(on);
+    else
+        sFullScreen = on;
 }
 
 float Screen::canvasScale() {

@@ -27,7 +27,9 @@ public:
     static bool fullScreen() { return sFullScreen; }
     // Asks the backend to enter or leave full screen (F11 toggles it too).
     static void SetFullScreen(bool on);
-    static void SetFullScreenHandler(std::function<void(bool)> handler) { sFullScreenHandler = std::move(handler); }
+    static void SetFullScreenHandler(std::function<void(bool)> handler) {
+        sFullScreenHandler = std::move(handler);
+    }
     static void NoteFullScreen(bool on) { sFullScreen = on; }
 
     // Pixels per canvas reference unit: the reference space is scaled to fit and centred.

@@ -1,11 +1,10 @@
 #include "engine/Sprite.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -27,7 +26,8 @@ Vec2 Sprite::uvMax() const {
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, std::string name) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
-    if (texture) s->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    if (texture)
+        s->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     s->texture = std::move(texture);
     return s;
 }
@@ -67,7 +67,8 @@ std::vector<std::shared_ptr<Sprite>> ReadJsonSheet(const std::string& jsonFile, 
     const fs::path imageFile = fs::path(jsonFile).parent_path() / image;
     auto texture = image.empty() ? nullptr : Texture::LoadFile(imageFile.string());
     if (!texture) {
-        Log::Error("sprites: the sheet " + std::string(path) + " has no readable image " + imageFile.string());
+        Log::Error("sprites: the sheet " + std::string(path) + " has no readable image " +
+                   imageFile.string());
         return out;
     }
     const float ppu = doc.value("pixelsPerUnit", 100.0f);
@@ -104,12 +105,14 @@ std::vector<std::shared_ptr<Sprite>> ReadSheet(std::string_view path) {
         std::sort(files.begin(), files.end());
         std::vector<std::shared_ptr<Sprite>> out;
         for (const auto& f : files)
-            if (auto t = Texture::LoadFile(f.string())) out.push_back(Sprite::FromTexture(t, f.stem().string()));
+            if (auto t = Texture::LoadFile(f.string()))
+                out.push_back(Sprite::FromTexture(t, f.stem().string()));
         return out;
     }
     const std::string image = Sprites::FindImageFile(path);
     if (!image.empty())
-        if (auto t = Texture::LoadFile(image)) return {Sprite::FromTexture(t, fs::path(image).stem().string())};
+        if (auto t = Texture::LoadFile(image))
+            return {Sprite::FromTexture(t, fs::path(image).stem().string())};
     return {};
 }
 
@@ -156,7 +159,9 @@ std::shared_ptr<Sprite> Sprites::Load(std::string_view path) {
     return s;
 }
 
-int Sprites::sheetLoads() { return TheCache().sheetLoads; }
+int Sprites::sheetLoads() {
+    return TheCache().sheetLoads;
+}
 
 void Sprites::ClearCache() {
     Cache& c = TheCache();

@@ -21,10 +21,10 @@ struct Border {
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
-    Rect rect;                   // pixels in the texture; x, y is the top-left corner (image order)
-    Vec2 pivot{0.5f, 0.5f};      // normalised, (0, 0) is the lower-left corner
+    Rect rect;               // pixels in the texture; x, y is the top-left corner (image order)
+    Vec2 pivot{0.5f, 0.5f};  // normalised, (0, 0) is the lower-left corner
     Border border;
-    float pixelsPerUnit = 100;   // world units of a sprite renderer; UI images use pixels as units
+    float pixelsPerUnit = 100;  // world units of a sprite renderer; UI images use pixels as units
 
     Vec2 size() const { return {rect.width, rect.height}; }
     // Texture coordinates of the lower-left and upper-right corners (v grows downwards).

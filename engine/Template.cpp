@@ -32,7 +32,9 @@ void WarnOnce(const std::string& type, const std::string& key, const std::string
     if (warned.insert(type + "." + key).second) Log::Warning(message);
 }
 
-bool IsNumber(const Json& j) { return j.is_number(); }
+bool IsNumber(const Json& j) {
+    return j.is_number();
+}
 
 bool ReadFloats(const Json& j, float* out, size_t need, size_t optional, const char* const* names) {
     if (j.is_array()) {
@@ -113,22 +115,28 @@ private:
         }
         bool active = true;
         if (const Json* a = Member(node, "active")) {
-            if (!a->is_boolean()) throw Malformed("\"active\" is not true or false at " + Where(where + name));
+            if (!a->is_boolean())
+                throw Malformed("\"active\" is not true or false at " + Where(where + name));
             active = a->get<bool>();
         }
         GameObject* go = GameObject::Create(name, parent);
-        if (activeOut) *activeOut = active;
-        else go->SetActive(active);
+        if (activeOut)
+            *activeOut = active;
+        else
+            go->SetActive(active);
         return go;
     }
 
-    std::string Where(const std::string& path) const { return path.empty() ? "the root" : "\"" + path + "\""; }
+    std::string Where(const std::string& path) const {
+        return path.empty() ? "the root" : "\"" + path + "\"";
+    }
 
     void Fill(const Json& node, GameObject* go, const std::string& path) {
         for (const auto& [key, value] : node.items()) {
             if (key == "name" || key == "active" || key == "components" || key == "children") continue;
             if (key == "layer") {
-                if (!value.is_number_integer()) throw Malformed("\"layer\" is not an integer at " + Where(path));
+                if (!value.is_number_integer())
+                    throw Malformed("\"layer\" is not an integer at " + Where(path));
                 go->setLayer(value.get<int>());
             } else if (key == "tag") {
                 if (!value.is_string()) throw Malformed("\"tag\" is not a text at " + Where(path));
@@ -138,7 +146,8 @@ private:
             } else if (key == "rect") {
                 ApplyRect(value, go, path);
             } else {
-                WarnOnce("(object)", key, "template " + mSource + ": unknown object key \"" + key + "\" at " + Where(path));
+                WarnOnce("(object)", key,
+                         "template " + mSource + ": unknown object key \"" + key + "\" at " + Where(path));
             }
         }
         if (const Json* comps = Member(node, "components")) {
@@ -194,7 +203,8 @@ private:
             throw Malformed("unknown component type \"" + typeName + "\" at " + Where(path));
         const TypeEntry entry = it->second;  // an apply may register more types
         Component* component = entry.add(*go);
-        if (!component) throw Malformed("component \"" + typeName + "\" could not be added at " + Where(path));
+        if (!component)
+            throw Malformed("component \"" + typeName + "\" could not be added at " + Where(path));
         TemplateProps props(c, typeName, Where(path) + " in " + mSource);
         if (entry.apply) entry.apply(*component, props);
         ReportUnread(props);
@@ -204,8 +214,8 @@ private:
     void ReportUnread(const TemplateProps& props) {
         for (const auto& key : props.Unread())
             WarnOnce(props.componentType(), key,
-                     "template " + mSource + ": " + props.componentType() + " has no property \"" + key + "\" (" +
-                         props.where() + ")");
+                     "template " + mSource + ": " + props.componentType() + " has no property \"" + key +
+                         "\" (" + props.where() + ")");
     }
 
     std::string mSource;
@@ -217,7 +227,9 @@ private:
 TemplateProps::TemplateProps(const Json& json, std::string componentType, std::string where)
     : mJson(json), mType(std::move(componentType)), mWhere(std::move(where)) {}
 
-bool TemplateProps::Has(std::string_view key) const { return mJson.is_object() && mJson.contains(key); }
+bool TemplateProps::Has(std::string_view key) const {
+    return mJson.is_object() && mJson.contains(key);
+}
 
 const Json* TemplateProps::Mark(std::string_view key) {
     if (!mJson.is_object()) return nullptr;
@@ -232,7 +244,9 @@ void TemplateProps::WrongType(std::string_view key, const char* expected) const 
              "template: " + mType + "." + std::string(key) + " is not " + expected + " (" + mWhere + ")");
 }
 
-const Json* TemplateProps::Raw(std::string_view key) { return Mark(key); }
+const Json* TemplateProps::Raw(std::string_view key) {
+    return Mark(key);
+}
 
 bool TemplateProps::Read(std::string_view key, bool& out) {
     const Json* j = Mark(key);
@@ -348,7 +362,9 @@ void ComponentRegistry::Register(std::string typeName, AddFn add, ApplyFn apply)
     Types().insert_or_assign(std::move(typeName), TypeEntry{std::move(add), std::move(apply)});
 }
 
-bool ComponentRegistry::IsRegistered(std::string_view typeName) { return Types().find(typeName) != Types().end(); }
+bool ComponentRegistry::IsRegistered(std::string_view typeName) {
+    return Types().find(typeName) != Types().end();
+}
 
 Component* ComponentRegistry::Add(std::string_view typeName, GameObject& go) {
     auto it = Types().find(typeName);

@@ -13,12 +13,11 @@
 // Components are added and given their properties while the new tree is inactive, so
 // their Awake and OnEnable see the template's values.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -41,12 +40,13 @@ public:
     bool Read(std::string_view key, float& out);
     bool Read(std::string_view key, double& out);
     bool Read(std::string_view key, std::string& out);
-    bool Read(std::string_view key, Vec2& out);   // [x, y] or {"x":, "y":}
-    bool Read(std::string_view key, Vec3& out);   // [x, y, z] or {"x":, "y":, "z":}; z may be left out
-    bool Read(std::string_view key, Color& out);  // [r, g, b, a] (a may be left out) or "#RRGGBB" / "#RRGGBBAA"
+    bool Read(std::string_view key, Vec2& out);  // [x, y] or {"x":, "y":}
+    bool Read(std::string_view key, Vec3& out);  // [x, y, z] or {"x":, "y":, "z":}; z may be left out
+    bool Read(std::string_view key,
+              Color& out);  // [r, g, b, a] (a may be left out) or "#RRGGBB" / "#RRGGBBAA"
     bool Read(std::string_view key, std::vector<std::string>& out);
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     bool Read(std::string_view key, E& out) {
         int v = 0;
         if (!Read(key, v)) return false;

@@ -25,7 +25,8 @@ struct GpuTexture {
 class Texture {
 public:
     // A blank texture (transparent black) for pixels written by code.
-    static std::shared_ptr<Texture> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    static std::shared_ptr<Texture> Create(int width, int height,
+                                           TextureFormat format = TextureFormat::RGBA32);
     // A render target: drawn into by the backend, read by effects.
     static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
     // Reads a PNG, JPEG or SVG file (absolute path); null when unreadable.
@@ -44,7 +45,10 @@ public:
     const std::string& name() const { return mName; }
     void setName(std::string name) { mName = std::move(name); }
     FilterMode filterMode() const { return mFilter; }
-    void setFilterMode(FilterMode f) { mFilter = f; ++mVersion; }
+    void setFilterMode(FilterMode f) {
+        mFilter = f;
+        ++mVersion;
+    }
 
     // Pixels use y-up coordinates: (0, 0) is the lower-left pixel. Alpha8 textures keep
     // only the alpha channel and read back as white with that alpha.

@@ -86,11 +86,14 @@ LocalDateTime WallClock::ToLocal(int64_t unixSeconds) {
     return FromShiftedSeconds(unixSeconds + offset);
 }
 
-LocalDateTime WallClock::NowLocal() { return ToLocal(NowUnixSeconds()); }
+LocalDateTime WallClock::NowLocal() {
+    return ToLocal(NowUnixSeconds());
+}
 
 int64_t WallClock::FromLocal(const LocalDateTime& l) {
-    const int64_t shifted = DaysFromCivil(l.year, static_cast<unsigned>(l.month), static_cast<unsigned>(l.day)) * 86400 +
-                            l.hour * 3600 + l.minute * 60 + l.second;
+    const int64_t shifted =
+        DaysFromCivil(l.year, static_cast<unsigned>(l.month), static_cast<unsigned>(l.day)) * 86400 +
+        l.hour * 3600 + l.minute * 60 + l.second;
     const int offset = Clock().millis ? Clock().offset : SystemOffset(shifted);
     return shifted - offset;
 }
@@ -104,6 +107,8 @@ ManualWallClock::ManualWallClock(int64_t unixSeconds, int utcOffsetSeconds) : mM
     WallClock::SetForTest([this] { return mMillis; }, utcOffsetSeconds);
 }
 
-ManualWallClock::~ManualWallClock() { WallClock::ClearTestClock(); }
+ManualWallClock::~ManualWallClock() {
+    WallClock::ClearTestClock();
+}
 
 }  // namespace engine

@@ -8,9 +8,9 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime() { return sDelta; }              // scaled seconds of this frame
+    static float deltaTime() { return sDelta; }  // scaled seconds of this frame
     static float unscaledDeltaTime() { return sUnscaledDelta; }
-    static double time() { return sTime; }                   // scaled seconds since start
+    static double time() { return sTime; }  // scaled seconds since start
     static double unscaledTime() { return sUnscaledTime; }
     static float timeScale() { return sTimeScale; }
     static void setTimeScale(float s) { sTimeScale = s < 0 ? 0 : s; }
@@ -34,8 +34,8 @@ private:
 struct LocalDateTime {
     int year = 1970, month = 1, day = 1;  // month 1-12
     int hour = 0, minute = 0, second = 0;
-    int dayOfWeek = 4;                    // 0 = Sunday
-    int dayOfYear = 0;                    // 0-365
+    int dayOfWeek = 4;  // 0 = Sunday
+    int dayOfYear = 0;  // 0-365
 };
 
 // The wall clock: UTC Unix seconds and the local calendar. Injectable for tests.

@@ -80,7 +80,8 @@ void Perform(Job& job) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.options.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job.options.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(job.options.connectTimeoutSeconds * 1000));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.options.maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
@@ -101,9 +102,10 @@ void Perform(Job& job) {
         job.response.status = 0;
         job.response.body.clear();
         job.response.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
-        job.response.error = rc == CURLE_WRITE_ERROR || rc == CURLE_FILESIZE_EXCEEDED
-                                 ? "the answer is longer than " + std::to_string(job.options.maxBytes) + " bytes"
-                                 : curl_easy_strerror(rc);
+        job.response.error =
+            rc == CURLE_WRITE_ERROR || rc == CURLE_FILESIZE_EXCEEDED
+                ? "the answer is longer than " + std::to_string(job.options.maxBytes) + " bytes"
+                : curl_easy_strerror(rc);
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

@@ -14,18 +14,18 @@
 namespace engine {
 
 struct WebResponse {
-    long status = 0;      // the HTTP status; 0 when no answer came
+    long status = 0;  // the HTTP status; 0 when no answer came
     std::string body;
-    std::string error;    // why the transfer failed; empty when an answer came (of any status)
+    std::string error;  // why the transfer failed; empty when an answer came (of any status)
     bool timedOut = false;
     bool ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 
 struct WebRequestOptions {
-    std::string method = "GET";          // GET or POST
-    std::string body;                    // sent with POST
-    std::vector<std::string> headers;    // "Name: value"
-    double timeoutSeconds = 15;          // the whole transfer
+    std::string method = "GET";        // GET or POST
+    std::string body;                  // sent with POST
+    std::vector<std::string> headers;  // "Name: value"
+    double timeoutSeconds = 15;        // the whole transfer
     double connectTimeoutSeconds = 10;
     size_t maxBytes = 16 * 1024 * 1024;  // a longer answer fails the request
 };

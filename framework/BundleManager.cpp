@@ -7,7 +7,8 @@ std::map<std::string, std::vector<std::shared_ptr<engine::Sprite>>>& BundleManag
     return dict;
 }
 
-std::shared_ptr<engine::Sprite> BundleManager::LoadSprite(const std::string& atlasName, const std::string& spriteName) {
+std::shared_ptr<engine::Sprite> BundleManager::LoadSprite(const std::string& atlasName,
+                                                          const std::string& spriteName) {
     auto& dict = spriteDict();
     auto it = dict.find(atlasName);
     // A sheet that does not exist is kept as empty, so it is not looked for again.
@@ -17,8 +18,12 @@ std::shared_ptr<engine::Sprite> BundleManager::LoadSprite(const std::string& atl
     return nullptr;
 }
 
-size_t BundleManager::CachedSheetCount() { return spriteDict().size(); }
-void BundleManager::ClearForTest() { spriteDict().clear(); }
+size_t BundleManager::CachedSheetCount() {
+    return spriteDict().size();
+}
+void BundleManager::ClearForTest() {
+    spriteDict().clear();
+}
 
 engine::Task<bool> SpriteCache::Init() {
     sprites = engine::Sprites::LoadSheet("UI");

@@ -24,7 +24,8 @@ public:
         co_return co_await engine::Resources::LoadAsync<T>(path);
     }
     // The first sprite named spriteName in the sheet at atlasName; null when none.
-    static std::shared_ptr<engine::Sprite> LoadSprite(const std::string& atlasName, const std::string& spriteName);
+    static std::shared_ptr<engine::Sprite> LoadSprite(const std::string& atlasName,
+                                                      const std::string& spriteName);
     // Sheets asked for so far (each one is read once).
     static size_t CachedSheetCount();
     static void ClearForTest();

@@ -13,20 +13,28 @@ enum LevelType : int { NORMAL = 0, DAILY = 1 };
 // Suit name used in sprite names; "" for anything but the four real suits.
 inline std::string GetSuitString(int suit) {
     switch (suit) {
-        case SPADE: return "Spades";
-        case HEART: return "Hearts";
-        case CLUB: return "Clubs";
-        case DIAMOND: return "Diamonds";
-        default: return "";
+        case SPADE:
+            return "Spades";
+        case HEART:
+            return "Hearts";
+        case CLUB:
+            return "Clubs";
+        case DIAMOND:
+            return "Diamonds";
+        default:
+            return "";
     }
 }
 
 // "n" for NORMAL, "d" for DAILY, "" otherwise; the first letter of a game id.
 inline std::string GetLevelPrefix(int type) {
     switch (type) {
-        case NORMAL: return "n";
-        case DAILY: return "d";
-        default: return "";
+        case NORMAL:
+            return "n";
+        case DAILY:
+            return "d";
+        default:
+            return "";
     }
 }
 

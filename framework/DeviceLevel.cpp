@@ -27,4 +27,6 @@ eDeviceLevel DeviceLevel::GetDevicePerformanceLevel() {
     return eDeviceLevel::Low;
 }
 
-void UpdateFrame::Start() { engine::Time::setTargetFrameRate(targetFrameRate); }
+void UpdateFrame::Start() {
+    engine::Time::setTargetFrameRate(targetFrameRate);
+}

@@ -54,8 +54,7 @@ private:
     };
     void RemoveListener(T eventName, uint64_t id) {
         auto it = eventDict.find(eventName);
-        if (it != eventDict.end())
-            std::erase_if(it->second, [id](const Entry& e) { return e.id == id; });
+        if (it != eventDict.end()) std::erase_if(it->second, [id](const Entry& e) { return e.id == id; });
     }
     std::map<T, std::vector<Entry>> eventDict;
     uint64_t mNextId = 1;

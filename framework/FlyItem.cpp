@@ -74,7 +74,8 @@ void ReleaseIcon(const std::shared_ptr<Flight>& f, int i) {
 void Arrive(const std::shared_ptr<Flight>& f) {
     if (f->finished) return;
     const int i = f->index;
-    if (i == 0 && f->itemType != FlyItem::kExp && f->action) f->action(f->price, f->num * 0.02f + 0.2f, f->isAD);
+    if (i == 0 && f->itemType != FlyItem::kExp && f->action)
+        f->action(f->price, f->num * 0.02f + 0.2f, f->isAD);
     const bool last = i + 1 >= f->num;
     if (f->itemType == FlyItem::kExp && f->action) f->action(1, f->num * 0.02f, false);
     ReleaseIcon(f, i);
@@ -95,8 +96,8 @@ void FinishNow(const std::shared_ptr<Flight>& f) {
     while (!f->finished) Arrive(f);
 }
 
-engine::Task<> Launch(std::shared_ptr<Flight> f, engine::Handle<engine::GameObject> part, std::string iconPath,
-                      engine::Vec3 to) {
+engine::Task<> Launch(std::shared_ptr<Flight> f, engine::Handle<engine::GameObject> part,
+                      std::string iconPath, engine::Vec3 to) {
     for (int i = 0; i < f->num && !f->finished; ++i) {
         engine::GameObject* parent = part.get();
         ViewManager* views = ViewManager::Instance();
@@ -110,7 +111,8 @@ engine::Task<> Launch(std::shared_ptr<Flight> f, engine::Handle<engine::GameObje
                                   engine::Random::Range(-(50 + 0.35f * fi), 50 + 0.35f * fi), 0};
         engine::SpriteRenderer* sprite = nullptr;
         if (engine::GameObject* visual = view->visualGO())
-            if (engine::GameObject* first = visual->child(0)) sprite = first->GetComponent<engine::SpriteRenderer>();
+            if (engine::GameObject* first = visual->child(0))
+                sprite = first->GetComponent<engine::SpriteRenderer>();
         if (sprite) sprite->setColor({1, 1, 1, 0});
         view->transform()->setLocalScale({0, 0, 0});
         engine::Tweens::Scale(view->transform(), 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
@@ -123,8 +125,10 @@ engine::Task<> Launch(std::shared_ptr<Flight> f, engine::Handle<engine::GameObje
         }
         const bool edge = i == 0 || i == f->num - 1;
         engine::Tween move = engine::Tweens::Move(view->transform(), to, maxTimer * 0.5f);
-        if (edge) move.SetEase(engine::Ease::InBack);
-        else move.SetEase(engine::Ease::InBack, 1.0f);
+        if (edge)
+            move.SetEase(engine::Ease::InBack);
+        else
+            move.SetEase(engine::Ease::InBack, 1.0f);
         seq.Append(move);
         seq.SetTarget(view);
         std::weak_ptr<Flight> weak = f;
@@ -150,7 +154,9 @@ engine::Task<> Launch(std::shared_ptr<Flight> f, engine::Handle<engine::GameObje
 
 }  // namespace
 
-void FlyItem::SetTargets(FlyItemTargets targets) { Targets() = std::move(targets); }
+void FlyItem::SetTargets(FlyItemTargets targets) {
+    Targets() = std::move(targets);
+}
 
 FlyItemTargets& FlyItem::Targets() {
     static FlyItemTargets targets;
@@ -165,7 +171,9 @@ int FlyItem::IconCount(int itemType, int price, bool isAD) {
     return std::min(num, 60);
 }
 
-int FlyItem::ActiveFlights() { return static_cast<int>(Flights().size()); }
+int FlyItem::ActiveFlights() {
+    return static_cast<int>(Flights().size());
+}
 
 void FlyItem::FinishAll() {
     auto flights = Flights();

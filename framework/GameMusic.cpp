@@ -14,9 +14,13 @@ std::function<bool()>& GameMusic::MusicSettingHook() {
     return hook;
 }
 
-bool GameMusic::MusicOn() { return !MusicSettingHook() || MusicSettingHook()(); }
+bool GameMusic::MusicOn() {
+    return !MusicSettingHook() || MusicSettingHook()();
+}
 
-void GameMusic::Awake() { instance = this; }
+void GameMusic::Awake() {
+    instance = this;
+}
 
 void GameMusic::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -80,7 +80,9 @@ std::function<engine::Vec2(engine::Vec3)>& WorldToScreen() {
 
 }  // namespace
 
-float Helper::RealHeight() { return RealWidth * GetScreenHeight() / static_cast<float>(GetScreenWidth()); }
+float Helper::RealHeight() {
+    return RealWidth * GetScreenHeight() / static_cast<float>(GetScreenWidth());
+}
 
 std::optional<std::string> Helper::MemberText(const Json& json, const std::string& key) {
     if (!json.is_object()) return std::nullopt;
@@ -131,8 +133,10 @@ void Helper::TryParseBool(const Json& json, const std::string& key, bool& value,
     if (!text) return;
     std::string t = Trim(*text);
     for (auto& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (t == "true") value = true;
-    else if (t == "false") value = false;
+    if (t == "true")
+        value = true;
+    else if (t == "false")
+        value = false;
 }
 
 bool Helper::TryParseInts(const Json& json, const std::string& key, std::vector<int>& value) {
@@ -152,10 +156,18 @@ bool Helper::TryParseStrings(const Json& json, const std::string& key, std::vect
     return true;
 }
 
-std::optional<int> Helper::ParseInt(const std::string& text) { return ParseNumber<int>(text); }
-std::optional<int64_t> Helper::ParseInt64(const std::string& text) { return ParseNumber<int64_t>(text); }
-std::optional<float> Helper::ParseFloat(const std::string& text) { return ParseNumber<float>(text); }
-std::optional<double> Helper::ParseDouble(const std::string& text) { return ParseNumber<double>(text); }
+std::optional<int> Helper::ParseInt(const std::string& text) {
+    return ParseNumber<int>(text);
+}
+std::optional<int64_t> Helper::ParseInt64(const std::string& text) {
+    return ParseNumber<int64_t>(text);
+}
+std::optional<float> Helper::ParseFloat(const std::string& text) {
+    return ParseNumber<float>(text);
+}
+std::optional<double> Helper::ParseDouble(const std::string& text) {
+    return ParseNumber<double>(text);
+}
 
 std::string Helper::FloatText(double value) {
     char buffer[64];
@@ -175,7 +187,8 @@ std::vector<std::string> Helper::Split(const std::string& text, char separator) 
     return out;
 }
 
-std::optional<std::vector<int>> Helper::SplitInt(const std::string& text, char separator, bool excludeSingleZero) {
+std::optional<std::vector<int>> Helper::SplitInt(const std::string& text, char separator,
+                                                 bool excludeSingleZero) {
     auto list = SplitNumbers<int>(text, separator);
     if (list && excludeSingleZero && list->size() == 1 && (*list)[0] == 0) return std::nullopt;
     return list;
@@ -219,7 +232,9 @@ engine::Vec3 Helper::ToVector3(const std::string& text, char separator) {
     return v;
 }
 
-int64_t Helper::GetTimeStamp() { return engine::WallClock::NowUnixSeconds(); }
+int64_t Helper::GetTimeStamp() {
+    return engine::WallClock::NowUnixSeconds();
+}
 
 bool Helper::IsOneDay(const engine::LocalDateTime& a, const engine::LocalDateTime& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day;
@@ -245,23 +260,37 @@ int Helper::GapHour(const engine::LocalDateTime& t1, const engine::LocalDateTime
     return static_cast<int>(AbsGap(t1, t2) / 3600 % 24);
 }
 
-int Helper::GetScreenWidth() { return engine::Screen::width(); }
-int Helper::GetScreenHeight() { return engine::Screen::height(); }
-bool Helper::IsFringeFit() { return IsFringeFit(static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())); }
+int Helper::GetScreenWidth() {
+    return engine::Screen::width();
+}
+int Helper::GetScreenHeight() {
+    return engine::Screen::height();
+}
+bool Helper::IsFringeFit() {
+    return IsFringeFit(static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight()));
+}
 float Helper::GetFringeFitPer() {
     return GetFringeFitPer(static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight()));
 }
-float Helper::GetFringeFitPer1440() { return static_cast<float>(GetScreenHeight()) / GetScreenWidth() * 0.5f; }
-bool Helper::IsWidthFit() { return static_cast<float>(GetScreenWidth()) / GetScreenHeight() > 0.5625f; }
-float Helper::GetWidthFitPer() { return static_cast<float>(GetScreenWidth()) / GetScreenHeight() / 0.5625f; }
+float Helper::GetFringeFitPer1440() {
+    return static_cast<float>(GetScreenHeight()) / GetScreenWidth() * 0.5f;
+}
+bool Helper::IsWidthFit() {
+    return static_cast<float>(GetScreenWidth()) / GetScreenHeight() > 0.5625f;
+}
+float Helper::GetWidthFitPer() {
+    return static_cast<float>(GetScreenWidth()) / GetScreenHeight() / 0.5625f;
+}
 
 engine::Vec2 Helper::ScreenPixelToUi(engine::Vec2 pixel, float width, float height) {
-    return {pixel.x * RealWidth / width - RealWidth / 2, pixel.y * RealWidth / width - (height / width * RealWidth) / 2};
+    return {pixel.x * RealWidth / width - RealWidth / 2,
+            pixel.y * RealWidth / width - (height / width * RealWidth) / 2};
 }
 
 engine::Vec2 Helper::GetScreenPosBy3DPos(engine::Vec3 world) {
     const engine::Vec2 pixel = WorldToScreen() ? WorldToScreen()(world) : engine::Vec2{};
-    return ScreenPixelToUi(pixel, static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight()));
+    return ScreenPixelToUi(pixel, static_cast<float>(GetScreenWidth()),
+                           static_cast<float>(GetScreenHeight()));
 }
 
 void Helper::SetWorldToScreenPoint(std::function<engine::Vec2(engine::Vec3)> project) {

@@ -4,11 +4,10 @@
 // the tank-to-UI projection, tips popups, effect views and the reward flight.
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
 #include "engine/Time.h"

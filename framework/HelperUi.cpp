@@ -20,9 +20,12 @@ engine::GameObject* Helper::ShowTipsPopup(const std::string& content, bool isLoc
     engine::GameObject* textGo = popup->FindChild("Bg/Text");
     engine::Text* text = textGo ? textGo->GetComponent<engine::Text>() : nullptr;
     if (!text && textGo) text = textGo->AddComponent<engine::Text>();
-    if (text) text->setText(isLocal ? engine::Localization::Get(content) : content);
-    else engine::Log::Error(std::string("tips popup without Bg/Text: ") + kTipsPopupPath);
-    engine::TimedTasks::Delay(2.5, [popup] { engine::GameObject::Destroy(popup); }, {}, popup);
+    if (text)
+        text->setText(isLocal ? engine::Localization::Get(content) : content);
+    else
+        engine::Log::Error(std::string("tips popup without Bg/Text: ") + kTipsPopupPath);
+    engine::TimedTasks::Delay(
+        2.5, [popup] { engine::GameObject::Destroy(popup); }, {}, popup);
     return popup;
 }
 
@@ -37,13 +40,14 @@ void Helper::ShowFishEffect(const std::string& name, engine::Transform* parent, 
 }
 
 void Helper::AddTriggerEvent(engine::EventTrigger* trigger, int triggerType,
-                               std::function<void(engine::PointerEventData&)> callback) {
+                             std::function<void(engine::PointerEventData&)> callback) {
     if (trigger) trigger->Add(static_cast<engine::EventTrigger::Type>(triggerType), std::move(callback));
 }
 
 void Helper::HideTouchMask(engine::GameObject* touchMask) {
     if (!touchMask) return;
-    engine::TimedTasks::Delay(0.5, [touchMask] { touchMask->SetActive(false); }, {}, touchMask);
+    engine::TimedTasks::Delay(
+        0.5, [touchMask] { touchMask->SetActive(false); }, {}, touchMask);
 }
 
 void Helper::FlyItemIcon(int itemType, int price, std::function<void()> complete, bool isAD) {

@@ -11,16 +11,19 @@ std::unordered_map<std::string, Messenger::Channel>& Messenger::Table() {
     return table;
 }
 
-std::string Messenger::SignatureText(const std::type_info& type) { return singleton_detail::DottedTypeName(type); }
+std::string Messenger::SignatureText(const std::type_info& type) {
+    return singleton_detail::DottedTypeName(type);
+}
 
-engine::NoticeToken Messenger::Add(const std::string& name, std::type_index signature, const std::type_info& type,
-                                   std::shared_ptr<void> fn) {
+engine::NoticeToken Messenger::Add(const std::string& name, std::type_index signature,
+                                   const std::type_info& type, std::shared_ptr<void> fn) {
     auto& table = Table();
     auto it = table.find(name);
     if (it != table.end() && !it->second.listeners.empty() && it->second.signature != signature)
-        throw MessengerSignatureError("Attempting to add listener with inconsistent signature for event type " +
-                                      name + ". Current listeners have type " + it->second.signatureText +
-                                      " and listener being added has type " + SignatureText(type));
+        throw MessengerSignatureError(
+            "Attempting to add listener with inconsistent signature for event type " + name +
+            ". Current listeners have type " + it->second.signatureText +
+            " and listener being added has type " + SignatureText(type));
     Channel& channel = table[name];
     if (channel.listeners.empty()) {
         channel.signature = signature;
@@ -55,4 +58,6 @@ size_t Messenger::ListenerCount(const std::string& name) {
     return it == Table().end() ? 0 : it->second.listeners.size();
 }
 
-void Messenger::Cleanup() { Table().clear(); }
+void Messenger::Cleanup() {
+    Table().clear();
+}

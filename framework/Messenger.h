@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -27,8 +27,8 @@ class Messenger {
 public:
     // Adds a listener; it stays until the token is reset or destroyed.
     template <class... Args>
-    [[nodiscard]] static engine::NoticeToken AddListener(const std::string& name,
-                                                          std::type_identity_t<std::function<void(Args...)>> fn);
+    [[nodiscard]] static engine::NoticeToken AddListener(
+        const std::string& name, std::type_identity_t<std::function<void(Args...)>> fn);
 
     // Calls every listener of the name in the order added; a name without listeners does nothing.
     template <class... Args>
@@ -50,8 +50,8 @@ private:
     };
     static std::unordered_map<std::string, Channel>& Table();
     static std::string SignatureText(const std::type_info& type);
-    static engine::NoticeToken Add(const std::string& name, std::type_index signature, const std::type_info& type,
-                                   std::shared_ptr<void> fn);
+    static engine::NoticeToken Add(const std::string& name, std::type_index signature,
+                                   const std::type_info& type, std::shared_ptr<void> fn);
     static std::vector<std::weak_ptr<void>> Snapshot(const std::string& name, std::type_index signature);
 };
 

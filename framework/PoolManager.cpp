@@ -3,7 +3,8 @@
 #include "engine/Log.h"
 #include "framework/ScheduleManager.h"
 
-PoolMaxTimeMaxNum::PoolMaxTimeMaxNum(int maxNum_, float maxTime_, engine::Transform* parent, const std::string& name)
+PoolMaxTimeMaxNum::PoolMaxTimeMaxNum(int maxNum_, float maxTime_, engine::Transform* parent,
+                                     const std::string& name)
     : maxNum(maxNum_), maxTime(maxTime_) {
     engine::GameObject* go = engine::GameObject::Create(name, parent ? parent->gameObject() : nullptr);
     poolTrans = go->transform();
@@ -73,7 +74,9 @@ void PoolMaxTimeMaxNum::OnUpdate(float delta) {
     }
 }
 
-engine::Transform* PoolMaxTimeMaxNum::GetPoolTrans() { return poolTrans; }
+engine::Transform* PoolMaxTimeMaxNum::GetPoolTrans() {
+    return poolTrans;
+}
 
 engine::Task<bool> PoolManager::Init() {
     CreatePool(PoolType::behavior, 3, 180, "BehaviorPool");

@@ -25,7 +25,9 @@ void ScheduleManager::Awake() {
     engine::Log::SetFilter(engine::LogLevel::Error);
 }
 
-void ScheduleManager::Start() { mBoot = std::move(RunStartupChain().BindTo(this)); }
+void ScheduleManager::Start() {
+    mBoot = std::move(RunStartupChain().BindTo(this));
+}
 
 engine::Task<bool> ScheduleManager::RunStartupChain() {
     mLowMemoryToken = engine::Application::lowMemoryNotice().Add([this] { OnLowMemory(); });
@@ -83,7 +85,8 @@ void ScheduleManager::OnLowMemory() {
     const int64_t usedAfter = engine::Application::ProcessMemoryBytes();
     const int64_t sizeAfter = usedAfter;
     engine::Log::Warning("Size Now: " + std::to_string(sizeBefore) + " after: " + std::to_string(sizeAfter));
-    engine::Log::Warning("UsedSize Now: " + std::to_string(usedBefore) + " after: " + std::to_string(usedAfter));
+    engine::Log::Warning("UsedSize Now: " + std::to_string(usedBefore) +
+                         " after: " + std::to_string(usedAfter));
 }
 
 void ScheduleManager::On(float deltaTime, ScheduleUpdateHandler handler, int loopNum) {
@@ -161,7 +164,8 @@ void ScheduleManager::Walk(float dt) {
 
 void ScheduleManager::ReleaseNode(Node node) {
     if (static_cast<int>(mFreeScheduleUpdateItemNodeQueue.size()) < mMaxFreeNodeNum)
-        mFreeScheduleUpdateItemNodeQueue.splice(mFreeScheduleUpdateItemNodeQueue.end(), mScheduleUpdateItemList, node);
+        mFreeScheduleUpdateItemNodeQueue.splice(mFreeScheduleUpdateItemNodeQueue.end(),
+                                                mScheduleUpdateItemList, node);
     else
         mScheduleUpdateItemList.erase(node);
 }

@@ -125,7 +125,8 @@ public:
 
     void OnLowMemory();
 
-    const std::map<ScheduleUpdateHandler::Key, std::list<sScheduleUpdateItem>::iterator>& scheduleItemDic() const {
+    const std::map<ScheduleUpdateHandler::Key, std::list<sScheduleUpdateItem>::iterator>& scheduleItemDic()
+        const {
         return mScheduleUpdateItemDic;
     }
     size_t freeNodeCount() const { return mFreeScheduleUpdateItemNodeQueue.size(); }

@@ -25,7 +25,9 @@ std::vector<void (*)()>& Resets() {
 }
 }  // namespace
 
-void RegisterReset(void (*reset)()) { Resets().push_back(reset); }
+void RegisterReset(void (*reset)()) {
+    Resets().push_back(reset);
+}
 
 void ResetAll() {
     for (auto reset : Resets()) reset();

@@ -81,7 +81,8 @@ T* Singleton<T>::Instance() {
                               go->name() + "' was created with DontDestroyOnLoad.");
         } else {
             _instance = found.front();
-            engine::Log::Info("[Singleton] Using instance already created: " + found.front()->gameObject()->name());
+            engine::Log::Info("[Singleton] Using instance already created: " +
+                              found.front()->gameObject()->name());
         }
     }
     return _instance.get();

@@ -19,8 +19,12 @@ namespace {
 bool AnimatorPlayingState(const engine::Animator* a, std::string_view name) {
     return a && a->GetCurrentAnimatorStateInfo(0).IsFirstPlayOf(name);
 }
-int ArgInt(const std::string& arg) { return Helper::ParseInt(arg).value_or(0); }
-float ArgFloat(const std::string& arg) { return Helper::ParseFloat(arg).value_or(0); }
+int ArgInt(const std::string& arg) {
+    return Helper::ParseInt(arg).value_or(0);
+}
+float ArgFloat(const std::string& arg) {
+    return Helper::ParseFloat(arg).value_or(0);
+}
 
 // Before showing or closing: the animator waits for its clip, and without one nothing can play.
 void HoldAnimator(UIDialog& d, bool playAnim) {
@@ -34,9 +38,16 @@ void HoldAnimator(UIDialog& d, bool playAnim) {
 }  // namespace
 
 const char* UIDialog::StateName(ReadyState st) {
-    static const char* names[] = {"IDLE",         "READY",          "OPEN_ANIM_START",    "OPEN_ANIM_PLAYING",
-                                  "OPEN_ANIM_COMPLETE", "WILL_CLOSE", "CLOSE_ANIM_START", "CLOSE_ANIM_PLAYING",
-                                  "CLOSE_ANIM_COMPLETE", "HIDDEN"};
+    static const char* names[] = {"IDLE",
+                                  "READY",
+                                  "OPEN_ANIM_START",
+                                  "OPEN_ANIM_PLAYING",
+                                  "OPEN_ANIM_COMPLETE",
+                                  "WILL_CLOSE",
+                                  "CLOSE_ANIM_START",
+                                  "CLOSE_ANIM_PLAYING",
+                                  "CLOSE_ANIM_COMPLETE",
+                                  "HIDDEN"};
     return st >= IDLE && st <= HIDDEN ? names[st] : "";
 }
 
@@ -67,7 +78,9 @@ void UIDialog::ChangeReadyState(ReadyState st, bool isUpdate) {
     if (isUpdate) UpdateState();
 }
 
-bool UIDialog::Playing(const char* name) const { return AnimatorPlayingState(anim.get(), name); }
+bool UIDialog::Playing(const char* name) const {
+    return AnimatorPlayingState(anim.get(), name);
+}
 
 bool UIDialog::PlayOpenAnimation() {
     engine::Animator* a = anim.get();
@@ -139,7 +152,9 @@ void UIDialog::Update() {
     if (state != IDLE) UpdateState();
 }
 
-bool UIDialog::GetDialogActiveSelf() const { return gameObject()->activeSelf(); }
+bool UIDialog::GetDialogActiveSelf() const {
+    return gameObject()->activeSelf();
+}
 
 void UIDialog::PlayAnim(const std::string& st) {
     if (engine::Animator* a = anim.get()) a->Play(st);
@@ -193,8 +208,10 @@ void UIAction::Play(bool playAnim) {
         case DIALOG_CLOSE:
             if (UIDialog* d = dialog.get()) {
                 status = ACTION_PLAYING;
-                if (type == DIALOG_OPEN) d->Show(playAnim);
-                else d->Close(playAnim);
+                if (type == DIALOG_OPEN)
+                    d->Show(playAnim);
+                else
+                    d->Close(playAnim);
             } else {
                 status = ACTION_IDLE;
             }
@@ -277,7 +294,8 @@ UIActionManager& UIActionManager::AppendQueue(engine::Animator* animator, UIActi
     return *this;
 }
 
-UIActionManager& UIActionManager::AppendQueue(UIStatusController* stController, UIAction::ActionType at, int st) {
+UIActionManager& UIActionManager::AppendQueue(UIStatusController* stController, UIAction::ActionType at,
+                                              int st) {
     auto action = std::make_shared<UIAction>();
     action->SetActionObject(stController, at, st);
     queue.push_back({action, true});
@@ -352,7 +370,8 @@ void UIStatusController::SetIndexText(int i) {
 }
 
 void UIStatusController::OnPointerClick(engine::PointerEventData&) {
-    if (!interactable || mCurrentStatus < 0 || mCurrentStatus >= static_cast<int>(statusConfigs.size())) return;
+    if (!interactable || mCurrentStatus < 0 || mCurrentStatus >= static_cast<int>(statusConfigs.size()))
+        return;
     const UIStatusConfig& config = statusConfigs[mCurrentStatus];
     auto* manager = UIActionManager::Instance();
     if (!manager) return;
@@ -375,12 +394,21 @@ void UIActionQueue::Play() {
     for (const UIActionConfig& c : actions) {
         switch (c.type) {
             case UIAction::DIALOG_OPEN:
-            case UIAction::DIALOG_CLOSE: manager->AppendQueue(c.dialog.get(), c.type, true); break;
+            case UIAction::DIALOG_CLOSE:
+                manager->AppendQueue(c.dialog.get(), c.type, true);
+                break;
             case UIAction::ANIMATOR_PLAY:
-            case UIAction::ANIMATOR_STOP: manager->AppendQueue(c.animator.get(), c.type, c.arg); break;
-            case UIAction::STATUS_CHANGE: manager->AppendQueue(c.stController.get(), c.type, ArgInt(c.arg)); break;
-            case UIAction::WAIT_FOR_SECONDS: manager->AppendQueue(c.type, ArgFloat(c.arg)); break;
-            default: break;
+            case UIAction::ANIMATOR_STOP:
+                manager->AppendQueue(c.animator.get(), c.type, c.arg);
+                break;
+            case UIAction::STATUS_CHANGE:
+                manager->AppendQueue(c.stController.get(), c.type, ArgInt(c.arg));
+                break;
+            case UIAction::WAIT_FOR_SECONDS:
+                manager->AppendQueue(c.type, ArgFloat(c.arg));
+                break;
+            default:
+                break;
         }
     }
     manager->RunQueue();
@@ -437,7 +465,9 @@ void UIAnimationHelper::SwitchAnimatorState(const std::string& stateName) {
     if (auto* a = gameObject()->GetComponent<engine::Animator>()) a->SetTrigger(stateName);
 }
 
-void UIAnimationHelper::SendMessage(const std::string& msg) { Messenger::Broadcast(msg); }
+void UIAnimationHelper::SendMessage(const std::string& msg) {
+    Messenger::Broadcast(msg);
+}
 
 void UIListManager::CreateItems() {
     int position = 1;
@@ -463,7 +493,8 @@ void VerticalScrollControl::Start() {
         if (addVisibleListener)
             mScrollRect->onValueChanged.AddListener([this](engine::Vec2 pos) { SetItemsVisible(pos); });
     }
-    if (viewPort) canShowVerticalItemNum = VisibleRows(viewPort->size().y, verticalItemHeight, VerticalItemSpacing);
+    if (viewPort)
+        canShowVerticalItemNum = VisibleRows(viewPort->size().y, verticalItemHeight, VerticalItemSpacing);
 }
 
 void VerticalScrollControl::SetItemsVisible(engine::Vec2) {

@@ -5,9 +5,9 @@
 // configured step lists and animation events fill the queue.
 #include <any>
 #include <functional>
-#include <typeinfo>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -136,7 +136,13 @@ public:
 
 class UIActionManager : public Singleton<UIActionManager> {
 public:
-    enum ReadyState : int { ACTION_START = 0, ACTION_PLAYING = 1, ACTION_COMPLETE = 2, QUEUE_FINISHED = 3, IDLE = 4 };
+    enum ReadyState : int {
+        ACTION_START = 0,
+        ACTION_PLAYING = 1,
+        ACTION_COMPLETE = 2,
+        QUEUE_FINISHED = 3,
+        IDLE = 4
+    };
     struct QueueItem {
         std::shared_ptr<UIAction> action;
         bool playAnim = true;
@@ -144,7 +150,8 @@ public:
 
     UIActionManager& AppendQueue(UIDialog* dialog, UIAction::ActionType at, bool anim);
     UIActionManager& AppendQueue(std::shared_ptr<UIAction> action, bool anim);
-    UIActionManager& AppendQueue(engine::Animator* animator, UIAction::ActionType at, const std::string& statusName);
+    UIActionManager& AppendQueue(engine::Animator* animator, UIAction::ActionType at,
+                                 const std::string& statusName);
     UIActionManager& AppendQueue(UIStatusController* stController, UIAction::ActionType at, int st);
     UIActionManager& AppendQueue(UIAction::ActionType at, float st);
     UIActionManager& RunQueue();

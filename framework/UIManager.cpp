@@ -18,12 +18,20 @@ template <class F, class... A>
 auto Call(const F& f, decltype(f(std::declval<A>()...)) fallback, A... args) {
     return f ? f(args...) : fallback;
 }
-bool Active(WndBase* wnd) { return wnd && wnd->gameObject()->activeSelf(); }
+bool Active(WndBase* wnd) {
+    return wnd && wnd->gameObject()->activeSelf();
+}
 }  // namespace
 
-void UIManager::RegisterWnd(eUi ui, WndFinder finder) { Registry()[ui] = std::move(finder); }
-void UIManager::ClearRegistry() { Registry().clear(); }
-void UIManager::SetPlayerHooks(PlayerHooks hooks) { Hooks() = std::move(hooks); }
+void UIManager::RegisterWnd(eUi ui, WndFinder finder) {
+    Registry()[ui] = std::move(finder);
+}
+void UIManager::ClearRegistry() {
+    Registry().clear();
+}
+void UIManager::SetPlayerHooks(PlayerHooks hooks) {
+    Hooks() = std::move(hooks);
+}
 
 bool UIManager::Init(engine::GameObject* canvas) {
     mUICanvas = canvas;
@@ -58,7 +66,8 @@ void UIManager::Adapt() {
 WndBase* UIManager::InstantiationWnd(eUi ui) {
     auto it = Registry().find(ui);
     if (it == Registry().end() || !it->second) {
-        engine::Log::Error("UIManager: window id " + std::to_string(static_cast<int>(ui)) + " has no window class");
+        engine::Log::Error("UIManager: window id " + std::to_string(static_cast<int>(ui)) +
+                           " has no window class");
         return nullptr;
     }
     WndBase* wnd = it->second(mUICanvas.get());
@@ -110,8 +119,12 @@ void UIManager::ShowWithParams(eUi ui, const Params& params) {
     }
 }
 
-void UIManager::ShowWnd(eUi ui, const std::vector<std::any>& wndParams) { ShowWithParams(ui, wndParams); }
-void UIManager::ShowWnd(eUi ui, const std::vector<Action>& wndParams) { ShowWithParams(ui, wndParams); }
+void UIManager::ShowWnd(eUi ui, const std::vector<std::any>& wndParams) {
+    ShowWithParams(ui, wndParams);
+}
+void UIManager::ShowWnd(eUi ui, const std::vector<Action>& wndParams) {
+    ShowWithParams(ui, wndParams);
+}
 
 void UIManager::HideWnd(eUi ui) {
     WndBase* wnd = Found(ui);
@@ -123,7 +136,9 @@ WndBase* UIManager::SetWnd(eUi ui) {
     return Active(wnd) ? wnd : nullptr;
 }
 
-bool UIManager::IsInitWnd(eUi ui) const { return Found(ui) != nullptr; }
+bool UIManager::IsInitWnd(eUi ui) const {
+    return Found(ui) != nullptr;
+}
 
 void UIManager::ShowNoAnim(eUi ui) {
     if (WndBase* wnd = Found(ui)) {
@@ -160,7 +175,9 @@ void UIManager::HideAllWnd(eUi ui) {
         if (id != ui && id != eUi_pauseWnd && id != eUi_loading && id != eUi_newOldWnd) HideWnd(id);
 }
 
-void UIManager::EnterGame(bool isAd) { ShowWnd(isAd ? eUi_gameWnd : eUi_loading); }
+void UIManager::EnterGame(bool isAd) {
+    ShowWnd(isAd ? eUi_gameWnd : eUi_loading);
+}
 
 void UIManager::ShowNewOldWnd(Action complete) {
     if (Call(Hooks().isShowNewPlayerWnd, false) && Call(Hooks().greetingSwitch, true)) {
@@ -194,7 +211,8 @@ bool UIManager::OldPlayerChangeLevel() {
         for (const OwnedUnlock& owned : Hooks().ownedUnlocks()) {
             if (!owned.unlockLevel) {
                 // A saved id the tables no longer know: skip it rather than fail every login.
-                engine::Log::Error("UIManager: returning-player level skips " + owned.what + ", which has no table row");
+                engine::Log::Error("UIManager: returning-player level skips " + owned.what +
+                                   ", which has no table row");
                 continue;
             }
             level = std::max(level, *owned.unlockLevel);

@@ -32,9 +32,9 @@ public:
     };
     // What the login and the returning-player migration read and write of the player.
     struct PlayerHooks {
-        std::function<bool()> isFirstStart;         // the guide is at its first step
-        std::function<bool()> isShowNewPlayerWnd;   // the record asks for the greeting
-        std::function<bool()> greetingSwitch;       // the remote greeting switch is on
+        std::function<bool()> isFirstStart;        // the guide is at its first step
+        std::function<bool()> isShowNewPlayerWnd;  // the record asks for the greeting
+        std::function<bool()> greetingSwitch;      // the remote greeting switch is on
         std::function<bool()> isGetLevelUpReward;
         std::function<void()> setGetLevelUpReward;  // sets the flag and saves the record
         // Owned fish, then decorations, then the last tank in the tank list.

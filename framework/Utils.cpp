@@ -10,11 +10,16 @@ namespace KelvaraGame {
 
 const char* Utils::DebugTypeName(EventDefine::DebugType type) {
     switch (type) {
-        case EventDefine::DATA_ACCESS: return "DATA_ACCESS";
-        case EventDefine::DATA_INFO: return "DATA_INFO";
-        case EventDefine::DATA_ERROR: return "DATA_ERROR";
-        case EventDefine::GAMEPLAY_INFO: return "GAMEPLAY_INFO";
-        case EventDefine::STAT_INFO: return "STAT_INFO";
+        case EventDefine::DATA_ACCESS:
+            return "DATA_ACCESS";
+        case EventDefine::DATA_INFO:
+            return "DATA_INFO";
+        case EventDefine::DATA_ERROR:
+            return "DATA_ERROR";
+        case EventDefine::GAMEPLAY_INFO:
+            return "GAMEPLAY_INFO";
+        case EventDefine::STAT_INFO:
+            return "STAT_INFO";
     }
     return "";
 }
@@ -34,7 +39,9 @@ engine::Task<> Utils::DoWaitFor(float time, Callback cb) {
     if (cb) cb();
 }
 
-void Utils::WaitFor(float time, Callback cb) { engine::TimedTasks::Run(DoWaitFor(time, std::move(cb))); }
+void Utils::WaitFor(float time, Callback cb) {
+    engine::TimedTasks::Run(DoWaitFor(time, std::move(cb)));
+}
 
 int64_t Utils::GetTimeStamp(bool isUtc) {
     if (isUtc) return engine::WallClock::NowUnixSeconds();

@@ -14,7 +14,8 @@ engine::Task<bool> ViewManager::Init() {
     co_return true;
 }
 
-ViewNormal* ViewManager::CreateView(const std::string& id, CompleteHandler completeHandler, std::any extParam) {
+ViewNormal* ViewManager::CreateView(const std::string& id, CompleteHandler completeHandler,
+                                    std::any extParam) {
     if (!mTrans) mTrans = transform();
     auto found = mViewCache.find(id);
     if (found != mViewCache.end()) {
@@ -47,7 +48,8 @@ ViewNormal* ViewManager::CreateView(const std::string& id, CompleteHandler compl
     return view;
 }
 
-ViewNormal* ViewManager::CreateViewInPool(const std::string& id, CompleteHandler completeHandler, std::any extParam) {
+ViewNormal* ViewManager::CreateViewInPool(const std::string& id, CompleteHandler completeHandler,
+                                          std::any extParam) {
     ViewNormal* view = CreateView(id, std::move(completeHandler), std::move(extParam));
     if (view) {
         view->gameObject()->SetParent(gameObject(), false);
@@ -93,7 +95,8 @@ size_t ViewManager::ParkedCount(const std::string& id) const {
     return n;
 }
 
-bool ViewNormal::Init(const std::string& id, ViewManager::CompleteHandler completeHandler, std::any extParam) {
+bool ViewNormal::Init(const std::string& id, ViewManager::CompleteHandler completeHandler,
+                      std::any extParam) {
     mID = id;
     mGo = gameObject();
     mTrans = transform();

@@ -25,7 +25,8 @@ public:
 
     engine::Task<bool> Init() override;
     // A ready view of the template at id: a parked one when there is one, else a new one.
-    ViewNormal* CreateView(const std::string& id, CompleteHandler completeHandler = nullptr, std::any extParam = {});
+    ViewNormal* CreateView(const std::string& id, CompleteHandler completeHandler = nullptr,
+                           std::any extParam = {});
     // The same, parked at once (hidden, outside the cache).
     ViewNormal* CreateViewInPool(const std::string& id, CompleteHandler completeHandler = nullptr,
                                  std::any extParam = {});

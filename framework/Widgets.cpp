@@ -21,7 +21,9 @@ std::function<void(const std::string&)>& SoundPlayer() {
 }
 }  // namespace
 
-void NewButton::Awake() { animator = gameObject()->GetComponent<engine::Animator>(); }
+void NewButton::Awake() {
+    animator = gameObject()->GetComponent<engine::Animator>();
+}
 
 void NewButton::ResetTriggers() {
     if (engine::Animator* a = animator.get())
@@ -50,7 +52,9 @@ void NewButton::AnimOut() {
     if (engine::Animator* a = animator.get()) a->SetTrigger("Out");
 }
 
-void ButtonItem::SetSoundPlayer(std::function<void(const std::string&)> player) { SoundPlayer() = std::move(player); }
+void ButtonItem::SetSoundPlayer(std::function<void(const std::string&)> player) {
+    SoundPlayer() = std::move(player);
+}
 
 void ButtonItem::Start() {
     animator = gameObject()->GetComponent<engine::Animator>();
@@ -98,7 +102,9 @@ engine::Animator* TipsItem::Anim() {
     return anim.get();
 }
 
-void TipsItem::Start() { Anim(); }
+void TipsItem::Start() {
+    Anim();
+}
 
 void TipsItem::OnEnable() {
     ResetTimer();
@@ -147,7 +153,9 @@ void UIHint::SetSize(int width, int height) {
         if (auto* rect = image->rectTransform()) rect->setSizeDelta({width + 56.0f, height + 60.0f});
 }
 
-void UIHint::SetPosition(engine::Vec3 position) { transform()->setPosition(position); }
+void UIHint::SetPosition(engine::Vec3 position) {
+    transform()->setPosition(position);
+}
 
 void UIHint::Show(bool s) {
     gameObject()->SetActive(s);
@@ -160,13 +168,17 @@ void UIHint::PlayShiningAni(bool play) {
     engine::TimedTasks::Stop(kTimeoutTag);
     if (!play) return;
     protectEffect = true;
-    engine::TimedTasks::Run(KelvaraGame::Utils::DoWaitFor(0.02f, [h = engine::Handle<UIHint>(this)] {
-                                if (UIHint* hint = h.get()) hint->protectEffect = false;
-                            }),
+    engine::TimedTasks::Run(KelvaraGame::Utils::DoWaitFor(0.02f,
+                                                          [h = engine::Handle<UIHint>(this)] {
+                                                              if (UIHint* hint = h.get())
+                                                                  hint->protectEffect = false;
+                                                          }),
                             kTimeoutTag, this);
 }
 
-bool UIHint::IsShowing() const { return gameObject()->activeSelf(); }
+bool UIHint::IsShowing() const {
+    return gameObject()->activeSelf();
+}
 
 FlyItemAnim::FlyItemAnim(engine::GameObject* textObject, int itemType, std::function<double()> recordValue)
     : mItemType(itemType), mRecord(std::move(recordValue)) {
@@ -201,7 +213,9 @@ void FlyItemAnim::NumChangeAnim(int num, float timer) {
     if (!mPlaying.IsActive()) PlayNext();
 }
 
-void FlyItemAnim::SetText(int num) { mOldScore = mCurScore = num; }
+void FlyItemAnim::SetText(int num) {
+    mOldScore = mCurScore = num;
+}
 
 void FlyItemAnim::PlayNext() {
     if (mScoreSequence.empty()) return;
@@ -210,7 +224,8 @@ void FlyItemAnim::PlayNext() {
     std::weak_ptr<bool> alive = mAlive;
     mPlaying = engine::Tweens::Number(static_cast<float>(c.from), static_cast<float>(c.to), c.timer,
                                       [this, alive](float v) {
-                                          if (auto a = alive.lock(); a && *a) Show(static_cast<int>(std::floor(v)));
+                                          if (auto a = alive.lock(); a && *a)
+                                              Show(static_cast<int>(std::floor(v)));
                                       });
     mPlaying.SetEase(engine::Ease::Linear);
     mPlaying.OnComplete([this, alive, to = c.to] {

@@ -23,7 +23,9 @@ class Text;
 }  // namespace engine
 
 // Sets the animator's triggers as it is pressed and released.
-class NewButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class NewButton : public engine::Component,
+                  public engine::IPointerDownHandler,
+                  public engine::IPointerUpHandler {
 public:
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
@@ -43,7 +45,9 @@ private:
 
 // Plays the tap sound and locks its button for a moment after each click, so a double
 // tap reaches the button's other listeners once.
-class ButtonItem : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class ButtonItem : public engine::Component,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler {
 public:
     // The audio package plays named sounds; the composition root says how.
     static void SetSoundPlayer(std::function<void(const std::string&)> player);

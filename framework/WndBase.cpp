@@ -94,7 +94,9 @@ void WndBase::Update() {
     if (state != IDLE) UpdateState();
 }
 
-bool WndBase::HasAnimator() const { return animator.get() != nullptr; }
+bool WndBase::HasAnimator() const {
+    return animator.get() != nullptr;
+}
 
 bool WndBase::AnimatorHasState(const std::string& name) const {
     engine::Animator* a = animator.get();

@@ -14,12 +14,15 @@ void DataOrder::InitData() {
     Save();
 }
 
-void DataOrder::Save() { GameSaveData::Save(SaveName, datasave); }
+void DataOrder::Save() {
+    GameSaveData::Save(SaveName, datasave);
+}
 
 void DataOrder::CheckOrders() {
     const auto orders = datasave.orderList;  // listeners may change the ledger
     for (const OrderObject& order : orders)
-        if (order.status == 2) Messenger::Broadcast(KelvaraGame::EventDefine::PURCHASE_SUCCESS, order.orderId);
+        if (order.status == 2)
+            Messenger::Broadcast(KelvaraGame::EventDefine::PURCHASE_SUCCESS, order.orderId);
 }
 
 }  // namespace SolitaireReefholm

@@ -6,7 +6,8 @@ bool CheckAble2Win(const std::vector<CardModel>& shuffled) {
     TableModel t;
     size_t next = 0;
     for (int col = 0; col < 7; ++col)
-        for (int k = 0; k <= col && next < shuffled.size(); ++k) t.piles[anchorIndex + col].push_back(shuffled[next++]);
+        for (int k = 0; k <= col && next < shuffled.size(); ++k)
+            t.piles[anchorIndex + col].push_back(shuffled[next++]);
     std::vector<CardModel> rest(shuffled.begin() + next, shuffled.end());
 
     int aces = 0;

@@ -27,7 +27,8 @@ bool ParseCard(const std::string& piece, CardModel& card) {
 
 std::string DealToText(const TableModel& table, int levelId) {
     std::string out = "level " + std::to_string(levelId) + "\n";
-    for (int c = 0; c < 7; ++c) out += "col" + std::to_string(c + 1) + CardsText(table.piles[anchorIndex + c]) + "\n";
+    for (int c = 0; c < 7; ++c)
+        out += "col" + std::to_string(c + 1) + CardsText(table.piles[anchorIndex + c]) + "\n";
     out += "stock" + CardsText(table.piles[deckIndex]) + "\n";
     return out;
 }

@@ -14,8 +14,12 @@ std::function<void(std::string_view)>& BroadcastFn() {
 }
 }  // namespace
 
-ISaveStore& GameHooks::Store() { return gStore ? *gStore : DefaultStore(); }
-void GameHooks::SetStore(ISaveStore* store) { gStore = store; }
+ISaveStore& GameHooks::Store() {
+    return gStore ? *gStore : DefaultStore();
+}
+void GameHooks::SetStore(ISaveStore* store) {
+    gStore = store;
+}
 
 void GameHooks::Broadcast(std::string_view message) {
     if (BroadcastFn()) BroadcastFn()(message);

@@ -9,10 +9,14 @@ namespace solver {
 
 namespace {
 
-inline bool Red(uint8_t c) { return (c & 1) != 0; }
+inline bool Red(uint8_t c) {
+    return (c & 1) != 0;
+}
 
 // c may sit on top: one rank lower and of the other colour.
-inline bool Fits(uint8_t c, uint8_t top) { return RankOf(top) == RankOf(c) + 1 && Red(top) != Red(c); }
+inline bool Fits(uint8_t c, uint8_t top) {
+    return RankOf(top) == RankOf(c) + 1 && Red(top) != Red(c);
+}
 
 // No later play can need this card in the tableau once it is on its foundation: nothing
 // of the other colour one rank lower is left to sit on it, and nothing that those cards
@@ -23,7 +27,9 @@ inline bool SafeAtRank(const Position& p, int suit, int rank) {
     return p.site[o1] >= rank - 1 && p.site[o2] >= rank - 1 && p.site[same] >= rank - 2;
 }
 
-inline bool CanGoToSite(const Position& p, uint8_t c) { return p.site[SuitOf(c)] == RankOf(c) - 1; }
+inline bool CanGoToSite(const Position& p, uint8_t c) {
+    return p.site[SuitOf(c)] == RankOf(c) - 1;
+}
 
 // The talon positions whose card can become the waste's top by drawing and recycling,
 // cheapest first.
@@ -89,7 +95,8 @@ bool Position::FromTable(const TableModel& table) {
         const auto& cards = table.piles[siteIndex + f];
         for (size_t i = 0; i < cards.size(); ++i) {
             const CardModel& m = cards[i];
-            if (m.suit < 0 || m.suit > 3 || m.rank != static_cast<int>(i) + 1 || m.suit != cards[0].suit) return false;
+            if (m.suit < 0 || m.suit > 3 || m.rank != static_cast<int>(i) + 1 || m.suit != cards[0].suit)
+                return false;
         }
         if (!cards.empty()) site[cards[0].suit] = static_cast<uint8_t>(cards.size());
     }
@@ -268,7 +275,8 @@ int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order) {
     // are worth making; every other move can wait until it is home.
     unsigned spare = 0;
     for (int c = 0; c < 7; ++c)
-        if (p.len[c] >= 2 && p.len[c] - 1 > p.down[c] && CanGoToSite(p, p.col[c][p.len[c] - 1])) spare |= 1u << c;
+        if (p.len[c] >= 2 && p.len[c] - 1 > p.down[c] && CanGoToSite(p, p.col[c][p.len[c] - 1]))
+            spare |= 1u << c;
     auto targetOk = [&](int d) { return spare == 0 || (spare >> d & 1) != 0; };
 
     for (int c = 0; c < 7; ++c) {
@@ -311,7 +319,8 @@ int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order) {
                 MakeMove(q, first);
                 Step then;
                 if (k > 0) {
-                    if (CanGoToSite(p, below)) add2(250, first, Step{Step::colToSite, static_cast<uint8_t>(c), 0, 1, 1});
+                    if (CanGoToSite(p, below))
+                        add2(250, first, Step{Step::colToSite, static_cast<uint8_t>(c), 0, 1, 1});
                     if (StepBringing(q, draw3, card ^ 2, c, then)) add2(700, first, then);
                 } else {
                     for (int s = 0; s < 4; ++s)
@@ -324,7 +333,8 @@ int ListMoves(const Position& p, bool draw3, Step* out, MoveOrder* order) {
     for (int r = 0; r < nr; ++r) {
         uint8_t q = reach[r];
         uint8_t card = p.talon[q];
-        if (CanGoToSite(p, card) && spare == 0) add((talonFirst ? 50 : 300) + r, Step{Step::talonToSite, q, 0, 1});
+        if (CanGoToSite(p, card) && spare == 0)
+            add((talonFirst ? 50 : 300) + r, Step{Step::talonToSite, q, 0, 1});
         // An ace is better on its foundation. In draw one every talon card stays within
         // reach, so a card only comes down once something could go on it.
         if (RankOf(card) == 1 || (!draw3 && !holds(card))) continue;
@@ -401,8 +411,10 @@ struct Relaxed {
         for (int s = 0; s < 4; ++s)
             for (int r = 1; r <= p.site[s]; ++r) home[MakeCard(s, r)] = true;
         for (int c = 0; c < 7; ++c) {
-            if (p.len[c] == 0) empty |= 1u << c;
-            else top[p.col[c][p.len[c] - 1]] = true;
+            if (p.len[c] == 0)
+                empty |= 1u << c;
+            else
+                top[p.col[c][p.len[c] - 1]] = true;
         }
         // card can be put onto a column (onto a card that can be a top then, or an empty
         // column for a king). Leaving its place, neither a card under it in its own column
@@ -439,7 +451,8 @@ struct Relaxed {
             bool earlierTaken = false;
             for (int i = 0; i < p.tlen; ++i) {
                 uint8_t card = p.talon[i];
-                set(reached[card], !draw3 || reachNow[i] || earlierTaken || (i + 1 < p.tlen && taken(p.talon[i + 1])));
+                set(reached[card],
+                    !draw3 || reachNow[i] || earlierTaken || (i + 1 < p.tlen && taken(p.talon[i + 1])));
                 earlierTaken = earlierTaken || taken(card);
             }
             for (int card = 4; card < 56; ++card) {
@@ -466,7 +479,8 @@ struct Relaxed {
                     // Carried along with the card under it, it can later part from that card
                     // onto any target, even one that was under it here.
                     bool carried = leaves[p.col[c][k - 1]];
-                    set(splits[card], land || (uncovered && before) || (carried && canLand(static_cast<uint8_t>(card), false)));
+                    set(splits[card], land || (uncovered && before) ||
+                                          (carried && canLand(static_cast<uint8_t>(card), false)));
                     set(leaves[card], splits[card] || carried);
                 } else {
                     // Nothing under it moves with it.
@@ -815,7 +829,8 @@ private:
     // moves in between are written too.
     std::vector<Step> LineTo(int32_t at, const Step& step, const Step& then) {
         std::vector<std::pair<Step, Step>> moves{{step, then}};
-        for (int32_t i = at; mNodes[i].parent >= 0; i = mNodes[i].parent) moves.push_back({mNodes[i].step, mNodes[i].then});
+        for (int32_t i = at; mNodes[i].parent >= 0; i = mNodes[i].parent)
+            moves.push_back({mNodes[i].step, mNodes[i].then});
         std::reverse(moves.begin(), moves.end());
         std::vector<Step> line = mRootLine;
         Position p = mNodes[0].pos;
@@ -885,7 +900,8 @@ KlondikeSolver::Outcome KlondikeSolver::Solve(const Position& start) {
     out.result = exhaustive.Run(out.states, std::min(mMaxStates, depthFirstAlone), out.line);
     if (out.result != Result::gaveUp || out.states < depthFirstAlone) return out;
     BestFirst guided(root, line, mDraw3);
-    if (guided.Run(out.states, std::min(mMaxStates, out.states + bestFirstTurn), out.line) == Result::solved) {
+    if (guided.Run(out.states, std::min(mMaxStates, out.states + bestFirstTurn), out.line) ==
+        Result::solved) {
         out.result = Result::solved;
         return out;
     }
@@ -1058,7 +1074,8 @@ bool ActionsFromText(const std::string& text, std::vector<GameAction>& actions) 
         } else {
             if (i + 3 > text.size()) return false;
             int from = text[i] - 'a', to = text[i + 1] - 'a', count = text[i + 2] - 'a' + 1;
-            if (from < 0 || from >= pileCount || to < 0 || to >= pileCount || count < 1 || count > 13) return false;
+            if (from < 0 || from >= pileCount || to < 0 || to >= pileCount || count < 1 || count > 13)
+                return false;
             actions.push_back({GameAction::move, static_cast<uint8_t>(from), static_cast<uint8_t>(to),
                                static_cast<uint8_t>(count)});
             i += 3;

@@ -20,17 +20,23 @@ namespace SolitaireReefholm {
 namespace solver {
 
 // A card as one byte: rank * 4 + suit (rank 1 to 13); 0 is no card.
-inline constexpr uint8_t MakeCard(int suit, int rank) { return static_cast<uint8_t>(rank * 4 + suit); }
-inline constexpr int RankOf(uint8_t c) { return c >> 2; }
-inline constexpr int SuitOf(uint8_t c) { return c & 3; }
+inline constexpr uint8_t MakeCard(int suit, int rank) {
+    return static_cast<uint8_t>(rank * 4 + suit);
+}
+inline constexpr int RankOf(uint8_t c) {
+    return c >> 2;
+}
+inline constexpr int SuitOf(uint8_t c) {
+    return c & 3;
+}
 
 // One solver move.
 struct Step {
     enum Kind : uint8_t { colToSite, colToCol, talonToSite, talonToCol, siteToCol };
     uint8_t kind = 0;
-    uint8_t a = 0;  // source column, talon position, or the suit of a foundation
-    uint8_t b = 0;  // target column (0 to 6)
-    uint8_t n = 0;  // cards moved from a column
+    uint8_t a = 0;       // source column, talon position, or the suit of a foundation
+    uint8_t b = 0;       // target column (0 to 6)
+    uint8_t n = 0;       // cards moved from a column
     uint8_t joined = 0;  // in a move list: played at once after the step before it
 };
 
@@ -40,8 +46,8 @@ struct Step {
 struct Position {
     uint8_t col[7][20] = {};
     uint8_t len[7] = {};
-    uint8_t down[7] = {};   // face-down cards at the bottom of each column
-    uint8_t site[4] = {};   // top rank on the foundation of each suit
+    uint8_t down[7] = {};  // face-down cards at the bottom of each column
+    uint8_t site[4] = {};  // top rank on the foundation of each suit
     uint8_t talon[24] = {};
     uint8_t tlen = 0;
     uint8_t w = 0;
@@ -91,8 +97,8 @@ public:
 
     struct Outcome {
         Result result = Result::gaveUp;
-        int64_t states = 0;               // distinct positions searched
-        std::vector<solver::Step> line;   // the winning line when solved
+        int64_t states = 0;              // distinct positions searched
+        std::vector<solver::Step> line;  // the winning line when solved
     };
 
     // maxStates: the budget of distinct positions before the search gives up.

@@ -10,14 +10,14 @@ namespace SolitaireReefholm {
 // A move between two piles, enough to take it back.
 class Move {
 public:
-    int from = 0;            // pile index the cards left
-    int to = 0;              // pile index the cards went to
-    int count = 0;           // cards moved
-    bool flip = false;       // the source's new top card was turned face up
-    bool cardFlip = true;    // the moved cards were face up before the move
-    int score = 0;           // points the move earned, filled in by the history
-    bool reverse = false;    // card order flips between the piles (stock draws)
-    int stackIndex = -1;     // where the cards go back in the source; -1 = on top
+    int from = 0;          // pile index the cards left
+    int to = 0;            // pile index the cards went to
+    int count = 0;         // cards moved
+    bool flip = false;     // the source's new top card was turned face up
+    bool cardFlip = true;  // the moved cards were face up before the move
+    int score = 0;         // points the move earned, filled in by the history
+    bool reverse = false;  // card order flips between the piles (stock draws)
+    int stackIndex = -1;   // where the cards go back in the source; -1 = on top
 
     // Note the argument order: cardFlip comes last.
     static Move CreateMove(int from, int to, int count, bool flip, int score, bool reverse, int stackIndex,

@@ -7,9 +7,9 @@
 
 namespace SolitaireReefholm {
 
-inline constexpr float flipCardSpace = 100;    // gap below a face-up column card
-inline constexpr float unflipCardSpace = 30;   // gap below a face-down column card
-inline constexpr float moveSpace = 70;         // the waste's fan step
+inline constexpr float flipCardSpace = 100;   // gap below a face-up column card
+inline constexpr float unflipCardSpace = 30;  // gap below a face-down column card
+inline constexpr float moveSpace = 70;        // the waste's fan step
 
 // The layout anchor that carries a pile for right- or left-hand play; -1 for the placeholder.
 int AnchorForPile(int pile, bool leftHand);

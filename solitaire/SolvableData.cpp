@@ -161,7 +161,8 @@ int SolvableData::PickRandomLevelId() {
         for (const auto& [id, entry] : levelList) {
             (void)entry;
             if (id < 1 || id >= count || inOrder.count(id)) continue;
-            if (skipRecent && std::find(last20RoundId.begin(), last20RoundId.end(), id) != last20RoundId.end())
+            if (skipRecent &&
+                std::find(last20RoundId.begin(), last20RoundId.end(), id) != last20RoundId.end())
                 continue;
             ids.push_back(id);
         }

@@ -23,7 +23,9 @@ std::string D2(int64_t v) {
     return buf;
 }
 
-int64_t Now() { return engine::WallClock::NowUnixSeconds(); }
+int64_t Now() {
+    return engine::WallClock::NowUnixSeconds();
+}
 
 // Reads an int member when present; false when it is there but not an integer.
 bool ReadInt(const nlohmann::json& j, const char* name, int& out) {
@@ -93,14 +95,18 @@ void Stats::SetWin() {
 }
 
 // Paused stretches are already banked in timeElapse; only a running clock adds its stretch.
-int64_t Stats::GetDuration() const { return timeElapse + (startTime != 0 && !pause ? Now() - startTime : 0); }
+int64_t Stats::GetDuration() const {
+    return timeElapse + (startTime != 0 && !pause ? Now() - startTime : 0);
+}
 
 std::string Stats::FormatClock(int64_t t) {
     if (t > -3600 && t < 3600) return D2((t % 3600) / 60) + ":" + D2(t % 60);
     return D2(t / 3600) + ":" + D2((t % 3600) / 60) + ":" + D2(t % 60);
 }
 
-void Stats::UpdateTime() { lastFormatTime = FormatClock(Now() - startTime + timeElapse); }
+void Stats::UpdateTime() {
+    lastFormatTime = FormatClock(Now() - startTime + timeElapse);
+}
 
 std::string Stats::time() {
     if (startTime != 0 && !pause) UpdateTime();
@@ -173,7 +179,8 @@ std::string TotalStats::Stats::ToString() const {
            ",winningStreak = " + std::to_string(winningStreak) +
            ",lastGameResult = " + (lastGameResult ? "True" : "False") +
            ",bestMoves = " + std::to_string(bestMoves) + ",bestScore = " + std::to_string(bestScore) +
-           ",bestTime = " + std::to_string(bestTime) + ",cumulativeScore = " + std::to_string(cumulativeScore);
+           ",bestTime = " + std::to_string(bestTime) +
+           ",cumulativeScore = " + std::to_string(cumulativeScore);
 }
 
 std::string TotalStats::Stats::ToJson() const {
@@ -211,7 +218,9 @@ TotalStats& TotalStats::Instance() {
     return stats;
 }
 
-TotalStats::TotalStats() { Load(); }
+TotalStats::TotalStats() {
+    Load();
+}
 
 void TotalStats::Load() {
     LoadOne(draw1Key, draw1ModelStats);
@@ -234,7 +243,9 @@ void TotalStats::LoadOne(const char* key, Stats& record) {
     }
 }
 
-void TotalStats::SaveOne(const char* key, const Stats& record) { GameHooks::Store().Save(key, record.ToJson()); }
+void TotalStats::SaveOne(const char* key, const Stats& record) {
+    GameHooks::Store().Save(key, record.ToJson());
+}
 
 void TotalStats::ResetDraw1Data() {
     draw1ModelStats = Stats{};

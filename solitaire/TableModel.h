@@ -14,15 +14,19 @@
 namespace SolitaireReefholm {
 
 // Pile indices of the table.
-inline constexpr int siteIndex = 0;     // first of the four foundations
-inline constexpr int emptyIndex = 4;    // the placeholder, never holds cards
-inline constexpr int drawIndex = 5;     // waste
-inline constexpr int deckIndex = 6;     // stock
-inline constexpr int anchorIndex = 7;   // first of the seven columns
+inline constexpr int siteIndex = 0;    // first of the four foundations
+inline constexpr int emptyIndex = 4;   // the placeholder, never holds cards
+inline constexpr int drawIndex = 5;    // waste
+inline constexpr int deckIndex = 6;    // stock
+inline constexpr int anchorIndex = 7;  // first of the seven columns
 inline constexpr int pileCount = 14;
 
-inline constexpr bool IsSite(int pile) { return pile >= 0 && pile < 4; }
-inline constexpr bool IsAnchor(int pile) { return pile >= anchorIndex && pile < pileCount; }
+inline constexpr bool IsSite(int pile) {
+    return pile >= 0 && pile < 4;
+}
+inline constexpr bool IsAnchor(int pile) {
+    return pile >= anchorIndex && pile < pileCount;
+}
 
 // One card as the rules see it.
 struct CardModel {
@@ -35,10 +39,14 @@ struct CardModel {
 };
 
 // Black and red: the sum of two suit values is odd exactly when the colours differ.
-inline bool IsOppositeColour(int suitA, int suitB) { return (suitA + suitB) % 2 != 0; }
+inline bool IsOppositeColour(int suitA, int suitB) {
+    return (suitA + suitB) % 2 != 0;
+}
 
 // A card's index in the pack the deals are shuffled from: suit x 13 + rank - 1.
-inline int DeckIndexOf(int suit, int rank) { return suit * 13 + rank - 1; }
+inline int DeckIndexOf(int suit, int rank) {
+    return suit * 13 + rank - 1;
+}
 // The 52 cards face down in that order.
 std::vector<CardModel> CanonicalDeck();
 // "Hearts 12" style text of a card for logs.

@@ -37,38 +37,60 @@ namespace {
 
 Key MapKey(SDL_Keycode sym) {
     if (sym > 0 && sym < 128) return static_cast<Key>(sym);
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
     switch (sym) {
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_PAGEUP: return Key::PageUp;
-        case SDLK_PAGEDOWN: return Key::PageDown;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_LALT: return Key::LeftAlt;
-        case SDLK_RALT: return Key::RightAlt;
-        default: return Key::None;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::None;
     }
 }
 
 SDL_BlendMode ToSdl(BlendMode b) {
     switch (b) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-        default: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 
 }  // namespace
 
-SdlBackend::~SdlBackend() { Shutdown(); }
+SdlBackend::~SdlBackend() {
+    Shutdown();
+}
 
 bool SdlBackend::Init(const EngineConfig& config) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -107,7 +129,9 @@ bool SdlBackend::Init(const EngineConfig& config) {
         // Without a display (the offscreen driver) a GPU renderer buys nothing: draw in software.
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-        if (!offscreen) mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!offscreen)
+            mRenderer =
+                SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!mRenderer) {
             Log::Info(std::string("sdl: no accelerated renderer, using software: ") + SDL_GetError());
             mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
@@ -147,16 +171,20 @@ void SdlBackend::ReportGraphicsDevice() {
     if (!text) return;
     const std::string vendor(reinterpret_cast<const char*>(text));
     int id = 0;
-    if (vendor.find("NVIDIA") != std::string::npos) id = 0x10DE;
-    else if (vendor.find("AMD") != std::string::npos || vendor.find("ATI") != std::string::npos) id = 0x1002;
-    else if (vendor.find("Intel") != std::string::npos) id = 0x8086;
+    if (vendor.find("NVIDIA") != std::string::npos)
+        id = 0x10DE;
+    else if (vendor.find("AMD") != std::string::npos || vendor.find("ATI") != std::string::npos)
+        id = 0x1002;
+    else if (vendor.find("Intel") != std::string::npos)
+        id = 0x8086;
     Log::Info("sdl: graphics by " + vendor);
     if (id) Application::SetGraphicsDevice(id, Application::Device().graphicsMemoryMB);
 }
 
 void SdlBackend::UpdateScreenSize() {
     int w = 0, h = 0;
-    if (mRenderer && SDL_GetRendererOutputSize(mRenderer, &w, &h) == 0 && w > 0 && h > 0) Screen::SetSize(w, h);
+    if (mRenderer && SDL_GetRendererOutputSize(mRenderer, &w, &h) == 0 && w > 0 && h > 0)
+        Screen::SetSize(w, h);
 }
 
 bool SdlBackend::PollEvents() {
@@ -171,34 +199,55 @@ bool SdlBackend::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepRunning = false; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-                else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::RaisePause(true);
-                else if (e.window.event == SDL_WINDOWEVENT_RESTORED && Application::isPaused()) Application::RaisePause(false);
+            case SDL_QUIT:
+                keepRunning = false;
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: Application::RaisePause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: Application::RaisePause(false); break;
-            case SDL_APP_LOWMEMORY: Application::RaiseLowMemory(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    UpdateScreenSize();
+                else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Application::RaisePause(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED && Application::isPaused())
+                    Application::RaisePause(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Application::RaisePause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Application::RaisePause(false);
+                break;
+            case SDL_APP_LOWMEMORY:
+                Application::RaiseLowMemory();
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) Screen::SetFullScreen(!Screen::fullScreen());
                 Input::QueueKey(MapKey(e.key.keysym.sym), true);
                 break;
-            case SDL_KEYUP: Input::QueueKey(MapKey(e.key.keysym.sym), false); break;
-            case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+            case SDL_KEYUP:
+                Input::QueueKey(MapKey(e.key.keysym.sym), false);
+                break;
+            case SDL_TEXTINPUT:
+                Input::QueueText(e.text.text);
+                break;
             case SDL_MOUSEBUTTONDOWN:
-                Input::QueuePointer({PointerPhase::Down, toScreen(e.button.x, e.button.y), {}, button(e.button.button)});
+                Input::QueuePointer(
+                    {PointerPhase::Down, toScreen(e.button.x, e.button.y), {}, button(e.button.button)});
                 break;
             case SDL_MOUSEBUTTONUP:
-                Input::QueuePointer({PointerPhase::Up, toScreen(e.button.x, e.button.y), {}, button(e.button.button)});
+                Input::QueuePointer(
+                    {PointerPhase::Up, toScreen(e.button.x, e.button.y), {}, button(e.button.button)});
                 break;
-            case SDL_MOUSEMOTION: Input::QueuePointer({PointerPhase::Move, toScreen(e.motion.x, e.motion.y)}); break;
+            case SDL_MOUSEMOTION:
+                Input::QueuePointer({PointerPhase::Move, toScreen(e.motion.x, e.motion.y)});
+                break;
             case SDL_MOUSEWHEEL:
-                Input::QueuePointer({PointerPhase::Scroll, Input::mousePosition(),
+                Input::QueuePointer({PointerPhase::Scroll,
+                                     Input::mousePosition(),
                                      {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return keepRunning;
@@ -211,7 +260,8 @@ SDL_Texture* SdlBackend::Upload(Texture* texture) {
         auto made = std::make_shared<SdlGpu>();
         made->owner = this;
         const int access = texture->isRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-        made->texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, access, texture->width(), texture->height());
+        made->texture =
+            SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, access, texture->width(), texture->height());
         if (!made->texture) {
             Log::Error(std::string("sdl: cannot make a texture: ") + SDL_GetError());
             return nullptr;
@@ -222,8 +272,9 @@ SDL_Texture* SdlBackend::Upload(Texture* texture) {
         gpu = made.get();
     }
     if (gpu->version != texture->version()) {
-        SDL_SetTextureScaleMode(gpu->texture, texture->filterMode() == FilterMode::Point ? SDL_ScaleModeNearest
-                                                                                        : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(gpu->texture, texture->filterMode() == FilterMode::Point
+                                                  ? SDL_ScaleModeNearest
+                                                  : SDL_ScaleModeLinear);
         if (!texture->isRenderTarget()) {
             if (texture->format() == TextureFormat::Alpha8) {
                 std::vector<uint8_t> rgba(static_cast<size_t>(texture->width()) * texture->height() * 4, 255);
@@ -268,8 +319,8 @@ bool UniformColour(const DrawVertex* v, const QuadCorners& k) {
 // line up too: it can be a plain scaled copy.
 bool AxisAligned(const DrawVertex* v, const QuadCorners& k) {
     const DrawVertex &p = v[k.p], &q = v[k.q], &r = v[k.r], &s = v[k.s];
-    const bool verticalFirst = p.x == q.x && r.x == s.x && q.y == r.y && s.y == p.y && p.u == q.u && r.u == s.u &&
-                               q.v == r.v && s.v == p.v;
+    const bool verticalFirst = p.x == q.x && r.x == s.x && q.y == r.y && s.y == p.y && p.u == q.u &&
+                               r.u == s.u && q.v == r.v && s.v == p.v;
     const bool horizontalFirst = p.y == q.y && r.y == s.y && q.x == r.x && s.x == p.x && p.v == q.v &&
                                  r.v == s.v && q.u == r.u && s.u == p.u;
     return (verticalFirst || horizontalFirst) && UniformColour(v, k);
@@ -298,7 +349,8 @@ bool AffineQuad(const DrawVertex* v, const QuadCorners& k, uint32_t* alongU, uin
 // The smallest rectangle of texels with any alpha inside [x0, x1) x [y0, y1), grown by one
 // texel each way (inside the rectangle asked) so rounding in the rasteriser never loses
 // an edge texel. Answers false when every texel there is fully transparent.
-bool SdlBackend::VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int y0, int x1, int y1, int out[4]) {
+bool SdlBackend::VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int y0, int x1, int y1,
+                               int out[4]) {
     const uint64_t key = (static_cast<uint64_t>(x0) << 48) | (static_cast<uint64_t>(y0) << 32) |
                          (static_cast<uint64_t>(x1) << 16) | static_cast<uint64_t>(y1);
     auto found = gpu.visible.find(key);
@@ -316,7 +368,8 @@ bool SdlBackend::VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int 
         }
         std::array<int, 4> box{0, 0, 0, 0};
         if (bx1 >= bx0)
-            box = {std::max(x0, bx0 - 1), std::max(y0, by0 - 1), std::min(x1, bx1 + 2), std::min(y1, by1 + 2)};
+            box = {std::max(x0, bx0 - 1), std::max(y0, by0 - 1), std::min(x1, bx1 + 2),
+                   std::min(y1, by1 + 2)};
         found = gpu.visible.emplace(key, box).first;
     }
     const auto& b = found->second;
@@ -333,8 +386,8 @@ void SdlBackend::AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode bl
     const DrawVertex* corners[6] = {&v[k.p], &v[k.q], &v[k.r], &v[k.p], &v[k.r], &v[k.s]};
     uint32_t alongU = 0, alongV = 0;
     const bool blendsNothingWhenClear = blend == BlendMode::Alpha || blend == BlendMode::Additive;
-    if (gpu && texture && blendsNothingWhenClear && !texture->isRenderTarget() &&
-        texture->data() && UniformColour(v, k) && AffineQuad(v, k, &alongU, &alongV)) {
+    if (gpu && texture && blendsNothingWhenClear && !texture->isRenderTarget() && texture->data() &&
+        UniformColour(v, k) && AffineQuad(v, k, &alongU, &alongV)) {
         const DrawVertex &p = v[k.p], &r = v[k.r], &eu = v[alongU], &ev = v[alongV];
         const float uLo = std::min(p.u, r.u) * tw, uHi = std::max(p.u, r.u) * tw;
         const float vLo = std::min(p.v, r.v) * th, vHi = std::max(p.v, r.v) * th;
@@ -366,7 +419,8 @@ void SdlBackend::AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode bl
                 auto corner = [&](const DrawVertex& c) {
                     return at(c.u == p.u ? puN : ruN, c.v == p.v ? pvN : rvN);
                 };
-                const DrawVertex P = corner(v[k.p]), Q = corner(v[k.q]), R = corner(v[k.r]), S = corner(v[k.s]);
+                const DrawVertex P = corner(v[k.p]), Q = corner(v[k.q]), R = corner(v[k.r]),
+                                 S = corner(v[k.s]);
                 mPending.insert(mPending.end(), {P, Q, R, P, R, S});
                 return;
             }
@@ -415,10 +469,22 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
         float u0 = a.u, u1 = cc.u, v0 = a.v, v1 = cc.v;
         float x0 = a.x, x1 = cc.x, y0 = a.y, y1 = cc.y;
         int flip = SDL_FLIP_NONE;
-        if (x1 < x0) { std::swap(x0, x1); std::swap(u0, u1); }
-        if (y1 < y0) { std::swap(y0, y1); std::swap(v0, v1); }
-        if (u1 < u0) { std::swap(u0, u1); flip |= SDL_FLIP_HORIZONTAL; }
-        if (v1 < v0) { std::swap(v0, v1); flip |= SDL_FLIP_VERTICAL; }
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            std::swap(u0, u1);
+        }
+        if (y1 < y0) {
+            std::swap(y0, y1);
+            std::swap(v0, v1);
+        }
+        if (u1 < u0) {
+            std::swap(u0, u1);
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (v1 < v0) {
+            std::swap(v0, v1);
+            flip |= SDL_FLIP_VERTICAL;
+        }
         const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                            std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                            std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
@@ -426,9 +492,10 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
         // (a card's nine slices) gets whole-pixel edges cut where the triangle filler
         // would cut them, so the pieces meet without a gap or an overlap.
         const bool ownCorners = q.q == q.p + 1 && q.r == q.p + 2 && q.s == q.p + 3;
-        const SDL_FRect dst = ownCorners ? SDL_FRect{x0, y0, x1 - x0, y1 - y0}
-                                         : SDL_FRect{std::trunc(x0), std::trunc(y0), std::trunc(x1) - std::trunc(x0),
-                                                     std::trunc(y1) - std::trunc(y0)};
+        const SDL_FRect dst = ownCorners
+                                  ? SDL_FRect{x0, y0, x1 - x0, y1 - y0}
+                                  : SDL_FRect{std::trunc(x0), std::trunc(y0), std::trunc(x1) - std::trunc(x0),
+                                              std::trunc(y1) - std::trunc(y0)};
         if (dst.w <= 0 || dst.h <= 0) continue;
         SDL_SetTextureColorMod(tex, a.r, a.g, a.b);
         SDL_SetTextureAlphaMod(tex, a.a);
@@ -457,7 +524,8 @@ void SdlBackend::Execute(const DrawList& list) {
             case DrawCommand::Kind::Clear: {
                 auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
                 SDL_RenderSetClipRect(mRenderer, nullptr);
-                SDL_SetRenderDrawColor(mRenderer, b(c.clearColor.r), b(c.clearColor.g), b(c.clearColor.b), b(c.clearColor.a));
+                SDL_SetRenderDrawColor(mRenderer, b(c.clearColor.r), b(c.clearColor.g), b(c.clearColor.b),
+                                       b(c.clearColor.a));
                 SDL_RenderClear(mRenderer);
                 break;
             }
@@ -471,13 +539,18 @@ void SdlBackend::Execute(const DrawList& list) {
                     SDL_RenderSetClipRect(mRenderer, nullptr);
                 }
                 SDL_Texture* tex = Upload(c.texture);
-                if (tex) SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
-                else SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(c.blend));
-                if (mSoftware && tex) DrawSoftware(c, tex, verts, idx);
+                if (tex)
+                    SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
                 else
-                    SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + c.firstVertex),
+                    SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(c.blend));
+                if (mSoftware && tex)
+                    DrawSoftware(c, tex, verts, idx);
+                else
+                    SDL_RenderGeometry(mRenderer, tex,
+                                       reinterpret_cast<const SDL_Vertex*>(verts.data() + c.firstVertex),
                                        static_cast<int>(c.vertexCount),
-                                       reinterpret_cast<const int*>(idx.data() + c.firstIndex), static_cast<int>(c.indexCount));
+                                       reinterpret_cast<const int*>(idx.data() + c.firstIndex),
+                                       static_cast<int>(c.indexCount));
                 ++mDrawCalls;
                 break;
             }
@@ -506,7 +579,8 @@ void SdlBackend::CaptureFrame() {
         mLastFrame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!mLastFrame) return;
     }
-    if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, mLastFrame->pixels, mLastFrame->pitch) != 0)
+    if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, mLastFrame->pixels,
+                             mLastFrame->pitch) != 0)
         Log::Warning(std::string("sdl: cannot read the frame back: ") + SDL_GetError());
 }
 
@@ -524,7 +598,8 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 bool SdlBackend::ReadPixel(int x, int y, uint8_t rgba[4]) {
     if (!mLastFrame) CaptureFrame();
     if (!mLastFrame || x < 0 || y < 0 || x >= mLastFrame->w || y >= mLastFrame->h) return false;
-    const auto* row = static_cast<const uint8_t*>(mLastFrame->pixels) + static_cast<size_t>(mLastFrame->h - 1 - y) * mLastFrame->pitch;
+    const auto* row = static_cast<const uint8_t*>(mLastFrame->pixels) +
+                      static_cast<size_t>(mLastFrame->h - 1 - y) * mLastFrame->pitch;
     std::memcpy(rgba, row + static_cast<size_t>(x) * 4, 4);
     return true;
 }

@@ -50,15 +50,16 @@ private:
     SDL_Texture* Upload(Texture* texture);
     void DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
                       const std::vector<uint32_t>& idx);
-    void AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode blend, int tw, int th, const DrawVertex* v,
-                       const QuadCorners& k);
-    static bool VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int y0, int x1, int y1, int out[4]);
+    void AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode blend, int tw, int th,
+                       const DrawVertex* v, const QuadCorners& k);
+    static bool VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int y0, int x1, int y1,
+                              int out[4]);
 
     Mode mMode;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
-    SDL_Surface* mSurface = nullptr;      // surface mode's target
-    SDL_Surface* mLastFrame = nullptr;    // a copy of the last frame for screenshots
+    SDL_Surface* mSurface = nullptr;    // surface mode's target
+    SDL_Surface* mLastFrame = nullptr;  // a copy of the last frame for screenshots
     bool mCaptureFrames = false;
     bool mVideoStarted = false;
     bool mSoftware = false;

@@ -19,7 +19,9 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-float Canvas::scaleFactor() { return Screen::canvasScale(); }
+float Canvas::scaleFactor() {
+    return Screen::canvasScale();
+}
 
 void Canvas::Awake() {
     if (gameObject()->GetComponent<RectTransform>()) return;
@@ -74,7 +76,12 @@ public:
     void Find(GameObject* go) {
         if (!go->activeSelf()) return;
         if (auto* c = go->GetComponent<Canvas>(); c && c->enabled()) {
-            mOut.push_back({c, SortingLayers::IndexOf(c->sortingLayerName), c->sortingOrder, mSeq++, c->worldCamera, {}});
+            mOut.push_back({c,
+                            SortingLayers::IndexOf(c->sortingLayerName),
+                            c->sortingOrder,
+                            mSeq++,
+                            c->worldCamera,
+                            {}});
             Walk(go, WalkState{}, mOut.size() - 1, c);
             return;
         }
@@ -90,8 +97,12 @@ private:
             if (!c->enabled()) continue;
             if (auto* nested = dynamic_cast<Canvas*>(c)) {
                 if (nested != root && nested->overrideSorting) {
-                    mOut.push_back({nested, SortingLayers::IndexOf(nested->sortingLayerName), nested->sortingOrder,
-                                    mSeq++, mOut[layer].camera, {}});
+                    mOut.push_back({nested,
+                                    SortingLayers::IndexOf(nested->sortingLayerName),
+                                    nested->sortingOrder,
+                                    mSeq++,
+                                    mOut[layer].camera,
+                                    {}});
                     layer = mOut.size() - 1;
                 }
             } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
@@ -105,8 +116,8 @@ private:
             Component* c = comp.get();
             if (!c->enabled()) continue;
             if (auto* g = dynamic_cast<Graphic*>(c)) {
-                mOut[layer].items.push_back(
-                    {g, g, st.alpha, st.clip, st.blocks && g->raycastTarget(), !mask || mask->showMaskGraphic});
+                mOut[layer].items.push_back({g, g, st.alpha, st.clip, st.blocks && g->raycastTarget(),
+                                             !mask || mask->showMaskGraphic});
             } else if (auto* r = dynamic_cast<Renderer*>(c)) {
                 mOut[layer].items.push_back({r, nullptr, st.alpha, st.clip, false, true});
             }

@@ -59,7 +59,7 @@ struct UiItem {
     float alpha = 1;                // product of the canvas groups above
     std::optional<Rect> clip;       // canvas space
     bool blocksRaycasts = true;
-    bool drawn = true;              // false for a mask's hidden graphic
+    bool drawn = true;  // false for a mask's hidden graphic
 };
 
 // The items of one canvas or of one nested canvas that overrides sorting.

@@ -73,12 +73,14 @@ void UpdateHover(GameObject* now) {
     GameObject* old = p.enter.get();
     if (old == now) return;
     if (old)
-        Execute<IPointerExitHandler>(old, EventTrigger::Type::PointerExit,
-                                     [](IPointerExitHandler* h, PointerEventData& e) { h->OnPointerExit(e); });
+        Execute<IPointerExitHandler>(
+            old, EventTrigger::Type::PointerExit,
+            [](IPointerExitHandler* h, PointerEventData& e) { h->OnPointerExit(e); });
     p.enter = Handle<GameObject>(now);
     if (now)
-        Execute<IPointerEnterHandler>(now, EventTrigger::Type::PointerEnter,
-                                      [](IPointerEnterHandler* h, PointerEventData& e) { h->OnPointerEnter(e); });
+        Execute<IPointerEnterHandler>(
+            now, EventTrigger::Type::PointerEnter,
+            [](IPointerEnterHandler* h, PointerEventData& e) { h->OnPointerEnter(e); });
 }
 
 void ProcessDrag() {
@@ -86,7 +88,8 @@ void ProcessDrag() {
     GameObject* drag = p.drag.get();
     if (!drag) return;
     if (!p.data.dragging) {
-        const Vec2 moved = Screen::ScreenToCanvas(p.data.position) - Screen::ScreenToCanvas(p.data.pressPosition);
+        const Vec2 moved =
+            Screen::ScreenToCanvas(p.data.position) - Screen::ScreenToCanvas(p.data.pressPosition);
         if (moved.Length() < EventSystem::dragThreshold) return;
         p.data.dragging = true;
         Execute<IBeginDragHandler>(drag, EventTrigger::Type::BeginDrag,
@@ -102,7 +105,8 @@ void ProcessDrag() {
         p.press = Handle<GameObject>();
     }
     if ((drag = p.drag.get()))
-        Execute<IDragHandler>(drag, EventTrigger::Type::Drag, [](IDragHandler* h, PointerEventData& e) { h->OnDrag(e); });
+        Execute<IDragHandler>(drag, EventTrigger::Type::Drag,
+                              [](IDragHandler* h, PointerEventData& e) { h->OnDrag(e); });
 }
 
 }  // namespace
@@ -117,8 +121,12 @@ void EventTrigger::Run(Type type, PointerEventData& e) {
         if (entry.type == type && entry.callback) entry.callback(e);
 }
 
-Vec2 PointerEventData::canvasPosition() const { return Screen::ScreenToCanvas(position); }
-Vec2 PointerEventData::canvasDelta() const { return delta / Screen::canvasScale(); }
+Vec2 PointerEventData::canvasPosition() const {
+    return Screen::ScreenToCanvas(position);
+}
+Vec2 PointerEventData::canvasDelta() const {
+    return delta / Screen::canvasScale();
+}
 
 Vec3 PointerEventData::WorldPositionAtDepth(float z) const {
     Camera* cam = Camera::main();
@@ -151,7 +159,8 @@ RaycastResult EventSystem::Raycast(Vec2 screen) {
     auto cams = Camera::allCameras();
     for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
         Camera* cam = *it;
-        auto hit = Physics::Raycast(Physics::ScreenPointToRay(*cam, screen), cam->eventMask & cam->cullingMask);
+        auto hit =
+            Physics::Raycast(Physics::ScreenPointToRay(*cam, screen), cam->eventMask & cam->cullingMask);
         if (!hit) continue;
         RaycastResult r;
         r.gameObject = hit->collider->gameObject();
@@ -164,14 +173,18 @@ RaycastResult EventSystem::Raycast(Vec2 screen) {
     return {};
 }
 
-bool EventSystem::IsPointerOverUi() { return !RaycastUiAll(P().data.position).empty(); }
+bool EventSystem::IsPointerOverUi() {
+    return !RaycastUiAll(P().data.position).empty();
+}
 
 const PointerEventData& EventSystem::pointer() {
     Refresh(P());
     return P().data;
 }
 
-GameObject* EventSystem::currentSelected() { return Selected().get(); }
+GameObject* EventSystem::currentSelected() {
+    return Selected().get();
+}
 
 void EventSystem::SetSelected(GameObject* object) {
     GameObject* old = Selected().get();
@@ -212,20 +225,28 @@ void EventSystem::Process(const PointerInput& in) {
             d.pointerPressRaycast = hit;
             p.rawPress = Handle<GameObject>(target);
             p.pressed = true;
-            if (GameObject* sel = Selected().get(); sel && (!target || (target != sel && !target->IsChildOf(sel))))
+            if (GameObject* sel = Selected().get();
+                sel && (!target || (target != sel && !target->IsChildOf(sel))))
                 SetSelected(nullptr);
             GameObject* press = Execute<IPointerDownHandler>(
-                target, EventTrigger::Type::PointerDown, [](IPointerDownHandler* h, PointerEventData& e) { h->OnPointerDown(e); });
-            if (!press) press = FindHandler<IPointerClickHandler>(target, EventTrigger::Type::PointerClick).first;
+                target, EventTrigger::Type::PointerDown,
+                [](IPointerDownHandler* h, PointerEventData& e) { h->OnPointerDown(e); });
+            if (!press)
+                press = FindHandler<IPointerClickHandler>(target, EventTrigger::Type::PointerClick).first;
             const double now = Time::unscaledTime();
-            d.clickCount = (press && press == p.lastPress.get() && now - d.clickTime < kDoubleClickSeconds) ? d.clickCount + 1 : 1;
+            d.clickCount = (press && press == p.lastPress.get() && now - d.clickTime < kDoubleClickSeconds)
+                               ? d.clickCount + 1
+                               : 1;
             d.clickTime = now;
             p.press = Handle<GameObject>(press);
             p.lastPress = Handle<GameObject>(press);
             p.drag = Handle<GameObject>(FindHandler<IDragHandler>(target, EventTrigger::Type::Drag).first);
             if (GameObject* drag = p.drag.get())
-                Execute<IInitializePotentialDragHandler>(drag, EventTrigger::Type::Drag,
-                    [](IInitializePotentialDragHandler* h, PointerEventData& e) { h->OnInitializePotentialDrag(e); });
+                Execute<IInitializePotentialDragHandler>(
+                    drag, EventTrigger::Type::Drag,
+                    [](IInitializePotentialDragHandler* h, PointerEventData& e) {
+                        h->OnInitializePotentialDrag(e);
+                    });
             break;
         }
         case PointerPhase::Move:
@@ -236,18 +257,23 @@ void EventSystem::Process(const PointerInput& in) {
             if (p.drag.get()) ProcessDrag();
             GameObject* press = p.press.get();
             if (press)
-                Execute<IPointerUpHandler>(press, EventTrigger::Type::PointerUp,
-                                           [](IPointerUpHandler* h, PointerEventData& e) { h->OnPointerUp(e); });
-            GameObject* clickHandler = FindHandler<IPointerClickHandler>(target, EventTrigger::Type::PointerClick).first;
+                Execute<IPointerUpHandler>(
+                    press, EventTrigger::Type::PointerUp,
+                    [](IPointerUpHandler* h, PointerEventData& e) { h->OnPointerUp(e); });
+            GameObject* clickHandler =
+                FindHandler<IPointerClickHandler>(target, EventTrigger::Type::PointerClick).first;
             if ((press = p.press.get()) && press == clickHandler && d.eligibleForClick)
-                Execute<IPointerClickHandler>(press, EventTrigger::Type::PointerClick,
-                                              [](IPointerClickHandler* h, PointerEventData& e) { h->OnPointerClick(e); });
+                Execute<IPointerClickHandler>(
+                    press, EventTrigger::Type::PointerClick,
+                    [](IPointerClickHandler* h, PointerEventData& e) { h->OnPointerClick(e); });
             else if (d.dragging && p.drag.get() && target)
-                Execute<IDropHandler>(target, EventTrigger::Type::Drop, [](IDropHandler* h, PointerEventData& e) { h->OnDrop(e); });
+                Execute<IDropHandler>(target, EventTrigger::Type::Drop,
+                                      [](IDropHandler* h, PointerEventData& e) { h->OnDrop(e); });
             if (d.dragging)
                 if (GameObject* drag = p.drag.get())
-                    Execute<IEndDragHandler>(drag, EventTrigger::Type::EndDrag,
-                                             [](IEndDragHandler* h, PointerEventData& e) { h->OnEndDrag(e); });
+                    Execute<IEndDragHandler>(
+                        drag, EventTrigger::Type::EndDrag,
+                        [](IEndDragHandler* h, PointerEventData& e) { h->OnEndDrag(e); });
             p.press = Handle<GameObject>();
             p.rawPress = Handle<GameObject>();
             p.drag = Handle<GameObject>();
@@ -257,7 +283,8 @@ void EventSystem::Process(const PointerInput& in) {
             break;
         }
         case PointerPhase::Scroll:
-            Execute<IScrollHandler>(target, EventTrigger::Type::Scroll, [](IScrollHandler* h, PointerEventData& e) { h->OnScroll(e); });
+            Execute<IScrollHandler>(target, EventTrigger::Type::Scroll,
+                                    [](IScrollHandler* h, PointerEventData& e) { h->OnScroll(e); });
             break;
     }
     Refresh(p);

@@ -21,10 +21,10 @@ class Camera;
 
 struct RaycastResult {
     GameObject* gameObject = nullptr;
-    Graphic* graphic = nullptr;     // a UI hit
-    Collider* collider = nullptr;   // a world hit
-    Camera* camera = nullptr;       // the camera of a world hit
-    Vec3 worldPosition;             // canvas units for UI hits, world units for colliders
+    Graphic* graphic = nullptr;    // a UI hit
+    Collider* collider = nullptr;  // a world hit
+    Camera* camera = nullptr;      // the camera of a world hit
+    Vec3 worldPosition;            // canvas units for UI hits, world units for colliders
     float distance = 0;
     bool isValid() const { return gameObject != nullptr; }
 };
@@ -33,8 +33,8 @@ class PointerEventData {
 public:
     int pointerId = -1;
     int button = 0;
-    Vec2 position;          // screen pixels, y-up
-    Vec2 delta;             // screen pixels since the previous event
+    Vec2 position;  // screen pixels, y-up
+    Vec2 delta;     // screen pixels since the previous event
     Vec2 pressPosition;
     Vec2 scrollDelta;
     RaycastResult pointerCurrentRaycast;
@@ -57,29 +57,85 @@ public:
     void Use() { used = true; }
 };
 
-struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
-struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
-struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
-struct IInitializePotentialDragHandler { virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData& e) = 0; };
-struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-struct IDropHandler { virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
-struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
+struct IPointerEnterHandler {
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler {
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+struct IDropHandler {
+    virtual ~IDropHandler() = default;
+    virtual void OnDrop(PointerEventData& e) = 0;
+};
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
 // Focus for text entry: the selected object hears these.
-struct ISelectHandler { virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
-struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
+struct ISelectHandler {
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect() = 0;
+};
+struct IDeselectHandler {
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect() = 0;
+};
 
 // Pointer events as data: entries of callbacks by event type, added by code.
-class EventTrigger : public Component, public IPointerEnterHandler, public IPointerExitHandler,
-                     public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler,
-                     public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IDropHandler,
+class EventTrigger : public Component,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler,
+                     public IDropHandler,
                      public IScrollHandler {
 public:
-    enum class Type { PointerEnter = 0, PointerExit = 1, PointerDown = 2, PointerUp = 3, PointerClick = 4, Drag = 5,
-                      Drop = 6, Scroll = 7, BeginDrag = 13, EndDrag = 14 };
+    enum class Type {
+        PointerEnter = 0,
+        PointerExit = 1,
+        PointerDown = 2,
+        PointerUp = 3,
+        PointerClick = 4,
+        Drag = 5,
+        Drop = 6,
+        Scroll = 7,
+        BeginDrag = 13,
+        EndDrag = 14
+    };
     const char* TypeName() const override { return "EventTrigger"; }
     using Callback = std::function<void(PointerEventData&)>;
     void Add(Type type, Callback callback) { mEntries.push_back({type, std::move(callback)}); }

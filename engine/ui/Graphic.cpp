@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject()->GetComponent<RectTransform>();
+}
 
 void Graphic::Awake() {
     if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
@@ -58,8 +60,8 @@ void Image::Draw(RenderContext& ctx) {
         DrawFilled(ctx, r, m);
         return;
     }
-    draw::SpriteRect(ctx, mSprite.get(), m, r, c, type == Type::Sliced, 1.0f / std::max(0.01f, pixelsPerUnitMultiplier),
-                     false, false, blendMode());
+    draw::SpriteRect(ctx, mSprite.get(), m, r, c, type == Type::Sliced,
+                     1.0f / std::max(0.01f, pixelsPerUnitMultiplier), false, false, blendMode());
 }
 
 void Image::DrawFilled(RenderContext& ctx, Rect r, const Mat4& m) {
@@ -113,10 +115,12 @@ void Image::DrawFilled(RenderContext& ctx, Rect r, const Mat4& m) {
     uint32_t* idx = nullptr;
     uint32_t base = 0;
     DrawVertex* v = ctx.list->AllocTriangles(tex, n + 1, (n - 1) * 3, blendMode(), &idx, &base);
-    v[0] = DrawList::MakeVertex(ctx.projection.ToPixel(m.MultiplyPoint(centre)), UvAt(r, uvMin, uvMax, centre), c);
+    v[0] = DrawList::MakeVertex(ctx.projection.ToPixel(m.MultiplyPoint(centre)),
+                                UvAt(r, uvMin, uvMax, centre), c);
     for (size_t i = 0; i < n; ++i) {
         const Vec2 p = edge(angles[i]);
-        v[i + 1] = DrawList::MakeVertex(ctx.projection.ToPixel(m.MultiplyPoint(p)), UvAt(r, uvMin, uvMax, p), c);
+        v[i + 1] =
+            DrawList::MakeVertex(ctx.projection.ToPixel(m.MultiplyPoint(p)), UvAt(r, uvMin, uvMax, p), c);
     }
     for (size_t i = 0; i + 1 < n; ++i) {
         idx[i * 3] = base;

@@ -44,12 +44,16 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(mText);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 void InputField::OnSelect() {
     mFocused = true;
     Refresh();
 }
-void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnDeselect() {
+    DeactivateInputField();
+}
 
 void InputField::Update() {
     if (!mFocused) return;

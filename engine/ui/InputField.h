@@ -11,16 +11,25 @@ namespace engine {
 
 class Text;
 
-class InputField : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
+class InputField : public Selectable,
+                   public IPointerClickHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
 public:
     const char* TypeName() const override { return "InputField"; }
 
     const std::string& text() const { return mText; }
     void setText(std::string t);
     Text* textComponent() const { return mTextComponent.get(); }
-    void setTextComponent(Text* t) { mTextComponent = Handle<Text>(t); Refresh(); }
+    void setTextComponent(Text* t) {
+        mTextComponent = Handle<Text>(t);
+        Refresh();
+    }
     Graphic* placeholder() const { return mPlaceholder.get(); }
-    void setPlaceholder(Graphic* g) { mPlaceholder = Handle<Graphic>(g); Refresh(); }
+    void setPlaceholder(Graphic* g) {
+        mPlaceholder = Handle<Graphic>(g);
+        Refresh();
+    }
     int characterLimit = 0;  // 0: none
     Event<std::string> onValueChanged;
     Event<std::string> onEndEdit;

@@ -48,7 +48,8 @@ void HorizontalLayoutGroup::SetLayout() {
     }
     total += spacing * std::max<float>(0, static_cast<float>(children.size()) - 1);
     if (resizeToContent) self->setSize({total + padding.left + padding.right, self->size().y});
-    const Vec2 inner{self->size().x - padding.left - padding.right, self->size().y - padding.top - padding.bottom};
+    const Vec2 inner{self->size().x - padding.left - padding.right,
+                     self->size().y - padding.top - padding.bottom};
     const Vec2 start = AlignedStart(childAlignment, inner, {total, tallest});
     float x = padding.left + start.x;
     for (auto* c : children) {
@@ -70,7 +71,8 @@ void VerticalLayoutGroup::SetLayout() {
     }
     total += spacing * std::max<float>(0, static_cast<float>(children.size()) - 1);
     if (resizeToContent) self->setSize({self->size().x, total + padding.top + padding.bottom});
-    const Vec2 inner{self->size().x - padding.left - padding.right, self->size().y - padding.top - padding.bottom};
+    const Vec2 inner{self->size().x - padding.left - padding.right,
+                     self->size().y - padding.top - padding.bottom};
     const Vec2 start = AlignedStart(childAlignment, inner, {widest, total});
     float y = padding.top + start.y;
     for (auto* c : children) {
@@ -86,16 +88,22 @@ void GridLayoutGroup::SetLayout() {
     if (!self) return;
     auto children = LaidOutChildren(gameObject());
     const int n = static_cast<int>(children.size());
-    const Vec2 inner{self->size().x - padding.left - padding.right, self->size().y - padding.top - padding.bottom};
+    const Vec2 inner{self->size().x - padding.left - padding.right,
+                     self->size().y - padding.top - padding.bottom};
     int cols = 1;
-    if (constraint == Constraint::FixedColumnCount) cols = std::max(1, constraintCount);
-    else if (constraint == Constraint::FixedRowCount) cols = std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
-    else cols = std::max(1, static_cast<int>(std::floor((inner.x + spacing.x) / (cellSize.x + spacing.x))));
+    if (constraint == Constraint::FixedColumnCount)
+        cols = std::max(1, constraintCount);
+    else if (constraint == Constraint::FixedRowCount)
+        cols = std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
+    else
+        cols = std::max(1, static_cast<int>(std::floor((inner.x + spacing.x) / (cellSize.x + spacing.x))));
     const int rows = std::max(1, (n + cols - 1) / cols);
-    const Vec2 block{std::min(cols, std::max(n, 1)) * cellSize.x + (std::min(cols, std::max(n, 1)) - 1) * spacing.x,
-                     rows * cellSize.y + (rows - 1) * spacing.y};
+    const Vec2 block{
+        std::min(cols, std::max(n, 1)) * cellSize.x + (std::min(cols, std::max(n, 1)) - 1) * spacing.x,
+        rows * cellSize.y + (rows - 1) * spacing.y};
     if (resizeToContent) self->setSize({self->size().x, block.y + padding.top + padding.bottom});
-    const Vec2 innerNow{self->size().x - padding.left - padding.right, self->size().y - padding.top - padding.bottom};
+    const Vec2 innerNow{self->size().x - padding.left - padding.right,
+                        self->size().y - padding.top - padding.bottom};
     const Vec2 start = AlignedStart(childAlignment, innerNow, block);
     for (int i = 0; i < n; ++i) {
         const int col = i % cols, row = i / cols;

@@ -35,8 +35,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return out;
 }
 
-float Axis(Vec2 v, int i) { return i == 0 ? v.x : v.y; }
-void SetAxis(Vec2& v, int i, float value) { (i == 0 ? v.x : v.y) = value; }
+float Axis(Vec2 v, int i) {
+    return i == 0 ? v.x : v.y;
+}
+void SetAxis(Vec2& v, int i, float value) {
+    (i == 0 ? v.x : v.y) = value;
+}
 
 }  // namespace
 
@@ -86,8 +90,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     for (int i = 0; i < 2; ++i) {
         if (!allowed[i]) continue;
         const float lo = Axis(c.min, i) + Axis(delta, i), hi = Axis(c.max, i) + Axis(delta, i);
-        if (lo > Axis(view.min, i)) SetAxis(offset, i, Axis(view.min, i) - lo);
-        else if (hi < Axis(view.max, i)) SetAxis(offset, i, Axis(view.max, i) - hi);
+        if (lo > Axis(view.min, i))
+            SetAxis(offset, i, Axis(view.min, i) - lo);
+        else if (hi < Axis(view.max, i))
+            SetAxis(offset, i, Axis(view.max, i) - hi);
     }
     return offset;
 }
@@ -140,7 +146,9 @@ void ScrollRect::setNormalizedPosition(Vec2 want) {
     NotifyIfMoved();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { mVelocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    mVelocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content()) return;
@@ -167,7 +175,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { mDragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    mDragging = false;
+}
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content()) return;

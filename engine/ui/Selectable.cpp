@@ -20,7 +20,9 @@ void Selectable::setInteractable(bool on) {
     ApplyLook();
 }
 
-bool Selectable::IsInteractable() const { return mInteractable && GroupsAllowInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return mInteractable && GroupsAllowInteraction(gameObject());
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
@@ -62,15 +64,20 @@ void Selectable::ApplyLook() {
                     anim->ResetTrigger(normalTrigger);
                     anim->ResetTrigger(pressedTrigger);
                     anim->ResetTrigger(disabledTrigger);
-                    anim->SetTrigger(look == 2 ? disabledTrigger : look == 1 ? pressedTrigger : normalTrigger);
+                    anim->SetTrigger(look == 2   ? disabledTrigger
+                                     : look == 1 ? pressedTrigger
+                                                 : normalTrigger);
                 }
             break;
-        case Transition::None: break;
+        case Transition::None:
+            break;
     }
     mLastLook = look;
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
@@ -123,7 +130,9 @@ void Toggle::ShowGraphic() {
     if (Graphic* g = mGraphic.get()) g->gameObject()->SetActive(mIsOn);
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+    return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;

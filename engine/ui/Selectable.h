@@ -28,7 +28,10 @@ public:
     bool isPressed() const { return mPressed; }
 
     Graphic* targetGraphic() const { return mTarget.get(); }
-    void setTargetGraphic(Graphic* g) { mTarget = Handle<Graphic>(g); ApplyLook(); }
+    void setTargetGraphic(Graphic* g) {
+        mTarget = Handle<Graphic>(g);
+        ApplyLook();
+    }
 
     Transition transition = Transition::ColorTint;
     Color normalColor = Color::White();

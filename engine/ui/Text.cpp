@@ -3,29 +3,36 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/RectTransform.h"
 #include "engine/Localization.h"
+#include "engine/RectTransform.h"
 
 namespace engine {
 
 namespace {
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.pixelSize == b.pixelSize && a.wrapWidth == b.wrapWidth && a.align == b.align && a.bold == b.bold &&
-           a.outlinePixels == b.outlinePixels && (a.outlinePixels == 0 || (a.color == b.color && a.outlineColor == b.outlineColor));
+    return a.pixelSize == b.pixelSize && a.wrapWidth == b.wrapWidth && a.align == b.align &&
+           a.bold == b.bold && a.outlinePixels == b.outlinePixels &&
+           (a.outlinePixels == 0 || (a.color == b.color && a.outlineColor == b.outlineColor));
 }
 
 HorizontalAlign Column(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
             return HorizontalAlign::Center;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
             return HorizontalAlign::Right;
         default:
             return HorizontalAlign::Left;
     }
 }
 
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
 void Text::setKey(std::string key) {
@@ -50,7 +57,8 @@ TextStyle Text::StyleAt(float pixelsPerUnit, float rectWidth) const {
     s.wrapWidth = wrap ? std::max(1, static_cast<int>(rectWidth * pixelsPerUnit)) : 0;
     s.align = Column(alignment);
     s.bold = bold;
-    s.outlinePixels = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelsPerUnit))) : 0;
+    s.outlinePixels =
+        outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * pixelsPerUnit))) : 0;
     s.color = color();
     s.outlineColor = outlineColor;
     return s;
@@ -95,17 +103,28 @@ void Text::Draw(RenderContext& ctx) {
     const float w = mImage->width() / mImageScale, h = mImage->height() / mImageScale;
     float x = r.x, y = r.y;
     switch (style.align) {
-        case HorizontalAlign::Center: x = r.x + (r.width - w) / 2; break;
-        case HorizontalAlign::Right: x = r.x + r.width - w; break;
-        default: break;
+        case HorizontalAlign::Center:
+            x = r.x + (r.width - w) / 2;
+            break;
+        case HorizontalAlign::Right:
+            x = r.x + r.width - w;
+            break;
+        default:
+            break;
     }
     switch (Row(alignment)) {
-        case 0: y = r.y + r.height - h; break;
-        case 1: y = r.y + (r.height - h) / 2; break;
-        default: break;
+        case 0:
+            y = r.y + r.height - h;
+            break;
+        case 1:
+            y = r.y + (r.height - h) / 2;
+            break;
+        default:
+            break;
     }
     const Color tint = style.outlinePixels > 0 ? Color{1, 1, 1, c.a} : c;
-    draw::Quad(ctx, mImage.get(), transform()->WorldMatrix(), {x, y, w, h}, {0, 1}, {1, 0}, tint, blendMode());
+    draw::Quad(ctx, mImage.get(), transform()->WorldMatrix(), {x, y, w, h}, {0, 1}, {1, 0}, tint,
+               blendMode());
 }
 
 }  // namespace engine

@@ -14,8 +14,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
 public:
@@ -30,11 +39,11 @@ public:
 
     std::shared_ptr<Font> font() const { return mFont; }
     void setFont(std::shared_ptr<Font> f) { mFont = std::move(f); }
-    int fontSize = 40;                 // reference units
+    int fontSize = 40;  // reference units
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                  // break lines at the rect's width
+    bool wrap = true;  // break lines at the rect's width
     bool bold = false;
-    float outlineWidth = 0;            // reference units; 0: none
+    float outlineWidth = 0;  // reference units; 0: none
     Color outlineColor = Color::Black();
 
     // The size the text needs at its font size (wrapped at the rect's width when wrap is on).

@@ -9,7 +9,9 @@ LoadingWnd::Hooks& LoadingWnd::hooks() {
     return h;
 }
 
-void LoadingWnd::Load() { engine::TimedTasks::Run(Finish(), "LoadingWnd", this); }
+void LoadingWnd::Load() {
+    engine::TimedTasks::Run(Finish(), "LoadingWnd", this);
+}
 
 engine::Task<> LoadingWnd::Finish() {
     co_await engine::WaitSeconds(1.0);  // the bar and the car complete their run

@@ -11,7 +11,7 @@ class LoadingWnd : public engine::Component {
 public:
     // What the end of loading calls above this folder; the composition root fills it in.
     struct Hooks {
-        std::function<void()> checkOrders;                   // DataOrder::CheckOrders
+        std::function<void()> checkOrders;                    // DataOrder::CheckOrders
         std::function<void(const std::string&)> funnelEvent;  // the new-player funnel
     };
     static Hooks& hooks();

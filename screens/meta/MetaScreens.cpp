@@ -7,7 +7,9 @@
 
 namespace MetaScreens {
 
-void RegisterWindows() { UIManager::RegisterWndClass<LevelUpTipsWnd>(eUi_levelUpTipsWnd); }
+void RegisterWindows() {
+    UIManager::RegisterWndClass<LevelUpTipsWnd>(eUi_levelUpTipsWnd);
+}
 
 void PlaceWindows(engine::GameObject* canvas) {
     engine::GameObject* go = engine::GameObject::Create("LevelUpTipsWnd", canvas);

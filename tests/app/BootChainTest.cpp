@@ -4,10 +4,8 @@
 #include "app/Composition.h"
 #include "data/ClientManager.h"
 #include "data/DataSetting.h"
-#include "engine/Audio.h"
-#include "framework/FlyItem.h"
-#include "framework/GameMusic.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
 #include "engine/Layers.h"
@@ -17,6 +15,8 @@
 #include "engine/Task.h"
 #include "engine/Time.h"
 #include "engine/TimedTasks.h"
+#include "framework/FlyItem.h"
+#include "framework/GameMusic.h"
 #include "framework/Messenger.h"
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
@@ -33,7 +33,8 @@ protected:
     static ScheduleManager* Boot() {
         app::BuildFirstScene(app::Options{});
         auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) engine::Engine::Get().StepFrame(1.0 / 60);
+        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i)
+            engine::Engine::Get().StepFrame(1.0 / 60);
         engine::Engine::Get().StepFrames(120);  // the loading screen hands over
         return boot;
     }
@@ -60,8 +61,10 @@ TEST_F(BootChainTest, a_first_start_runs_the_whole_chain_and_opens_the_greeting)
     EXPECT_NE(UIManager::Instance()->SetWnd(eUi_gameWnd), nullptr);
     EXPECT_EQ(ClientManager::Instance()->UserData().isShowNewPlayerWnd, 0);
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataOrderSave"), R"({"orderList":[]})");
-    for (auto [name, layer] : {std::pair{"UI", Define::UILayer}, {"Fish", Define::FishLayer},
-                               {"Architecture", Define::ArchitectureLayer}, {"Food", Define::FoodLayer}})
+    for (auto [name, layer] : {std::pair{"UI", Define::UILayer},
+                               {"Fish", Define::FishLayer},
+                               {"Architecture", Define::ArchitectureLayer},
+                               {"Food", Define::FoodLayer}})
         EXPECT_EQ(engine::Layers::NameToLayer(name), layer) << name;
 }
 
@@ -99,7 +102,9 @@ TEST_F(BootChainTest, the_returning_players_gift_is_granted_then_flown_to_the_co
     std::vector<std::pair<int, double>> counted;  // amount, record when the counter starts
     FlyItemTargets targets;
     targets.topCoinChangeAnim = [&](int n, float, bool) { counted.emplace_back(n, client->UserData().Coin); };
-    targets.foodChangeAnim = [&](int n, float, bool) { counted.emplace_back(n, client->UserData().FishFoodNum); };
+    targets.foodChangeAnim = [&](int n, float, bool) {
+        counted.emplace_back(n, client->UserData().FishFoodNum);
+    };
     FlyItem::SetTargets(targets);
     UIManager::Instance()->ShowWnd(eUi_upUpdateWnd);
     UIManager::Instance()->HideWnd(eUi_upUpdateWnd);

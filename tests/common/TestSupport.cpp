@@ -1,11 +1,11 @@
 // Linked into every test program: each process gets its own data folder, so tests
 // running in parallel never share a preference store or a log file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/Paths.h"
 

@@ -209,8 +209,9 @@ TEST_F(ClientTest, AnUnreadableRecordStartsFromDefaultsBesideTheGoodOnes) {
 
 TEST_F(ClientTest, RecordsSavedWithoutSomeMembersLoadWithTheirFallbacks) {
     engine::PlayerPrefs::SetString(SaveDataDefine::FishData, R"({"k1":{"uid":"100","id":3}})");
-    engine::PlayerPrefs::SetString(SaveDataDefine::ArchitectureData,
-                                   R"({"k2":{"uid":"101","id":102,"pos":null},"k3":{"uid":"102","id":103,"pos":[1,2.5,3,9]}})");
+    engine::PlayerPrefs::SetString(
+        SaveDataDefine::ArchitectureData,
+        R"({"k2":{"uid":"101","id":102,"pos":null},"k3":{"uid":"102","id":103,"pos":[1,2.5,3,9]}})");
     StartAt(At(2026, 5, 10));
     const FishData& f = Client().FishDataDict().at("k1");
     EXPECT_EQ(f.hunger, 0);
@@ -267,7 +268,8 @@ TEST_F(ClientTest, ChangesRaiseTheirEventsAndReachTheAquariumThroughItsHooks) {
         EXPECT_TRUE(engine::PlayerPrefs::HasKey(SaveDataDefine::FishData)) << "saved before the event";
     });
     auto t3 = Client().fishSellEvent.Add([&](int id) { sold.push_back(id); });
-    ClientManager::Hooks().CreateFishByID = [&](int, FishData&, std::optional<bool> buy) -> engine::Task<void> {
+    ClientManager::Hooks().CreateFishByID = [&](int, FishData&,
+                                                std::optional<bool> buy) -> engine::Task<void> {
         isBuy = buy;
         co_return;
     };
@@ -318,7 +320,8 @@ TEST_F(ClientTest, TheStarChestLimitResetsAtFourOnTheNextPlayDay) {
     for (const Step& s : {Step{At(2026, 5, 11, 3, 59), 3}, Step{At(2026, 5, 11, 5, 0), 3},
                           Step{At(2026, 5, 12, 3, 59, 59), 3}, Step{At(2026, 5, 13, 4, 0), 0}}) {
         RestartAt(s.at);
-        EXPECT_EQ(Client().StarBoxLimitData().num, s.numAfter) << FormatSaveDate(engine::WallClock::NowLocal());
+        EXPECT_EQ(Client().StarBoxLimitData().num, s.numAfter)
+            << FormatSaveDate(engine::WallClock::NowLocal());
     }
     Client().StarBoxLimitData().num = 1;
     Client().SaveStarLimitData();

@@ -18,7 +18,9 @@ struct SplitCase {
     const char* line;
     std::vector<std::string> cells;
 };
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SplitCsvLineCases : public ::testing::TestWithParam<SplitCase> {};
 
@@ -31,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SplitCase{"empty middle cell", "1,,3", {"1", "", "3"}},
                       SplitCase{"final comma adds no cell", "1,2,", {"1", "2"}},
                       SplitCase{"two final commas add one empty cell", "1,2,,", {"1", "2", ""}},
-                      SplitCase{"empty line has no cell", "", {}},
-                      SplitCase{"lone comma", ",", {""}},
+                      SplitCase{"empty line has no cell", "", {}}, SplitCase{"lone comma", ",", {""}},
                       SplitCase{"two commas", ",,", {"", ""}},
                       SplitCase{"quoted cell holds commas", "3,\"0,5\",x", {"3", "0,5", "x"}},
                       SplitCase{"doubled quote stays doubled", "\"a\"\"b\"", {"a\"\"b"}},
@@ -126,8 +127,12 @@ TEST(ReaderA, NumbersReadTheSameWithWhiteSpaceAndWhateverTheLocale) {
 
 // Both readers report every reading error the same way: the table, the line and the column.
 using Reader = void (*)(const char* text, const std::string& source);
-void ReadA(const char* text, const std::string& source) { LoadCsvRecords<Probe>(text, source); }
-void ReadB(const char* text, const std::string& source) { SimpleParseCsv(text, source); }
+void ReadA(const char* text, const std::string& source) {
+    LoadCsvRecords<Probe>(text, source);
+}
+void ReadB(const char* text, const std::string& source) {
+    SimpleParseCsv(text, source);
+}
 
 struct FailCase {
     const char* name;
@@ -137,7 +142,9 @@ struct FailCase {
     int column;
     const char* says;
 };
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadingErrors : public ::testing::TestWithParam<FailCase> {};
 

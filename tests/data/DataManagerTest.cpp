@@ -121,7 +121,8 @@ TEST_F(DataManagerTest, AnUnreadableScheduleFailsInitEvenWithARemoteOneSet) {
 
 TEST_F(DataManagerTest, ARemoteScheduleWinsOverTheLocalOneAndABadRemoteTextChangesNothing) {
     ASSERT_TRUE(Run(Client().Init()));
-    ASSERT_TRUE(Data().SetAdsMethodsDataFromRemote("{\"FreeCoin\":[{\"day\":1,\"frq\":0,\"limit\":9}],\"x\":true}"));
+    ASSERT_TRUE(
+        Data().SetAdsMethodsDataFromRemote("{\"FreeCoin\":[{\"day\":1,\"frq\":0,\"limit\":9}],\"x\":true}"));
     ASSERT_TRUE(Run(Data().Init()));
     auto schedule = Data().GetAdsMethodsData();
     ASSERT_EQ(schedule->FreeCoin.size(), 1u);
@@ -263,7 +264,9 @@ struct GateCase {
     int frqAfter;
     bool saved;
 };
-void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VideoOfferGate : public DataTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -282,15 +285,15 @@ TEST_P(VideoOfferGate, WalksTheTiersFromTheLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VideoOfferGate,
-    ::testing::Values(GateCase{"later_tier_fails_frequency_earlier_passes", {{1, 0, 3}, {3, 2, 5}}, 4, 0, 1, true, 0,
-                               true},
-                      GateCase{"later_tier_not_yet_earlier_limit_used", {{1, 0, 3}, {3, 2, 5}}, 2, 3, 0, false, 0, true},
-                      GateCase{"no_tier_applies_yet", {{2, 0, 1}}, 1, 0, 0, false, 0, false},
-                      GateCase{"frequency_not_reached", {{1, 3, 2}}, 1, 0, 2, false, 2, false},
-                      GateCase{"frequency_reached", {{1, 3, 2}}, 1, 0, 3, true, 0, true},
-                      GateCase{"limit_used_still_resets_frequency", {{1, 3, 2}}, 1, 2, 5, false, 0, true},
-                      GateCase{"latest_tier_first", {{1, 0, 1}, {5, 0, 4}}, 6, 2, 7, true, 0, true},
-                      GateCase{"no_tiers", {}, 1, 0, 0, false, 0, false}),
+    ::testing::Values(
+        GateCase{"later_tier_fails_frequency_earlier_passes", {{1, 0, 3}, {3, 2, 5}}, 4, 0, 1, true, 0, true},
+        GateCase{"later_tier_not_yet_earlier_limit_used", {{1, 0, 3}, {3, 2, 5}}, 2, 3, 0, false, 0, true},
+        GateCase{"no_tier_applies_yet", {{2, 0, 1}}, 1, 0, 0, false, 0, false},
+        GateCase{"frequency_not_reached", {{1, 3, 2}}, 1, 0, 2, false, 2, false},
+        GateCase{"frequency_reached", {{1, 3, 2}}, 1, 0, 3, true, 0, true},
+        GateCase{"limit_used_still_resets_frequency", {{1, 3, 2}}, 1, 2, 5, false, 0, true},
+        GateCase{"latest_tier_first", {{1, 0, 1}, {5, 0, 4}}, 6, 2, 7, true, 0, true},
+        GateCase{"no_tiers", {}, 1, 0, 0, false, 0, false}),
     CaseName());
 
 TEST_F(DataTest, TheResultScreenOfferShowsOnTheThirdChance) {

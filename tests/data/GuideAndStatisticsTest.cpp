@@ -68,7 +68,8 @@ TEST_F(GuideTest, SoundSwitchesStartOnAndMusicOffStopsTheMusicBeforeSaving) {
     SolitaireReefholm::DataSetting::StopMusicHook() = [&] {
         ++stops;
         EXPECT_TRUE(SolitaireReefholm::DataSetting::Instance()->GetMusic() == false);
-        EXPECT_NE(engine::PlayerPrefs::GetString("DataSettingSave", "").find("\"music\":true"), std::string::npos)
+        EXPECT_NE(engine::PlayerPrefs::GetString("DataSettingSave", "").find("\"music\":true"),
+                  std::string::npos)
             << "the music stops before the record is saved";
     };
     setting->SetMusic(false);
@@ -91,16 +92,20 @@ TEST_F(GuideTest, StatisticsCountDistinctLevelsAndEveryStart) {
         EXPECT_EQ(key, "game_progress");
         progress.push_back(value);
     };
-    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7, NORMAL);
-    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7, NORMAL);
+    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7,
+                                                              NORMAL);
+    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7,
+                                                              NORMAL);
     EXPECT_EQ(stats->roundOrder(), 1);
     EXPECT_EQ(stats->playTimes(), 2);
     EXPECT_EQ(progress, std::vector<int>{1});
     Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7, DAILY);
     EXPECT_EQ(stats->lastPlayLevelType(), DAILY);
-    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7, NORMAL);
+    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7,
+                                                              NORMAL);
     EXPECT_EQ(stats->roundOrder(), 1);
-    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 8, NORMAL);
+    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 8,
+                                                              NORMAL);
     EXPECT_EQ(stats->roundOrder(), 2);
     const int64_t first = stats->dataSave.firstLoginTimestamp;
     Restart();
@@ -116,7 +121,8 @@ TEST_F(GuideTest, StatisticsKeepSixtyFourBitTimeStamps) {
     auto* stats = DataStatistics::Instance();
     EXPECT_EQ(stats->dataSave.firstLoginTimestamp, 2208988800);
     EXPECT_EQ(stats->todayTimestamp, 2208988800);
-    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 1, NORMAL);
+    Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 1,
+                                                              NORMAL);
     Restart();
     EXPECT_EQ(DataStatistics::Instance()->dataSave.lastLoginTimestamp, 2208988800);
     EXPECT_EQ(DataStatistics::Instance()->dataSave.firstLoginTimestamp, 2208988800);

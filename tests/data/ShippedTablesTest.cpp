@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "data/TableLoaders.h"
@@ -58,7 +58,8 @@ TEST_F(ShippedTables, LevelsAreDenseWithAGentleCurveAndWholeGroups) {
         ASSERT_EQ(row.prizeTypes.size(), row.prizeNums.size());
         ASSERT_EQ(row.unlockTypes.size(), row.unlockIDs.size());
         for (size_t k = 0; k < row.prizeTypes.size(); ++k) {
-            EXPECT_EQ(row.prizeTypes[k], eItemType_levelBox) << "levels grant their prizes through level chests";
+            EXPECT_EQ(row.prizeTypes[k], eItemType_levelBox)
+                << "levels grant their prizes through level chests";
             EXPECT_NE(Data().GetLevelBoxInfo(row.prizeIDs[k]), nullptr) << "level chest " << row.prizeIDs[k];
         }
         for (size_t k = 0; k < row.unlockTypes.size(); ++k) {
@@ -94,11 +95,13 @@ TEST_F(ShippedTables, EveryFishUnlocksOnceAndSellsWithRisingPrices) {
         ASSERT_NE(shop, nullptr);
         EXPECT_EQ(shop->fishID, fish->id);
         ASSERT_GE(shop->coinPrices.size(), 5u);
-        for (size_t n = 1; n < shop->coinPrices.size(); ++n) EXPECT_GE(shop->coinPrices[n], shop->coinPrices[n - 1]);
+        for (size_t n = 1; n < shop->coinPrices.size(); ++n)
+            EXPECT_GE(shop->coinPrices[n], shop->coinPrices[n - 1]);
         EXPECT_GE(shop->coinPrices[0], lastFirstPrice) << "later fish cost more";
         lastFirstPrice = shop->coinPrices[0];
     }
-    for (const FishShopInfo* shop : Data().GetFishShopAllInfo()) EXPECT_NE(Data().GetFishInfo(shop->fishID), nullptr);
+    for (const FishShopInfo* shop : Data().GetFishShopAllInfo())
+        EXPECT_NE(Data().GetFishInfo(shop->fishID), nullptr);
 }
 
 TEST_F(ShippedTables, TanksHaveTheirFiveDecorationsAndAreUnlockedAndGrantedOnce) {
@@ -283,8 +286,10 @@ TEST_F(ShippedTables, EveryNamedAssetIsPresentOrListedAsToCome) {
     };
     auto check = [&](const std::string& resource) {
         named.insert(resource);
-        EXPECT_TRUE(present(resource) || pending.count(resource)) << resource << " is neither in assets/ nor pending";
-        EXPECT_FALSE(present(resource) && pending.count(resource)) << resource << " has landed: drop it from the list";
+        EXPECT_TRUE(present(resource) || pending.count(resource))
+            << resource << " is neither in assets/ nor pending";
+        EXPECT_FALSE(present(resource) && pending.count(resource))
+            << resource << " has landed: drop it from the list";
     };
     auto sprite = [&](const std::vector<std::string>& atlasAndSprite) {
         ASSERT_EQ(atlasAndSprite.size(), 2u);

@@ -21,7 +21,9 @@ struct LoadFault {
     const char* says;
 };
 
-void PrintTo(const LoadFault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const LoadFault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class LoaderFaults : public ::testing::TestWithParam<LoadFault> {};
 
@@ -43,8 +45,10 @@ Parser P(F f) {
     return [f](const std::string& t) { f(t, "csv/T"); };
 }
 
-const std::string kLevelHead = "level,needExp,prizeType1,prizeID1,prizeNum1,unlockType1,unlockID1,unlockType2,unlockID2\n";
-const std::string kShopHead = "key,id,fishID,coinPrice1,coinPrice2,coinPrice3,coinPrice4,coinPrice5,coinPrice6\n";
+const std::string kLevelHead =
+    "level,needExp,prizeType1,prizeID1,prizeNum1,unlockType1,unlockID1,unlockType2,unlockID2\n";
+const std::string kShopHead =
+    "key,id,fishID,coinPrice1,coinPrice2,coinPrice3,coinPrice4,coinPrice5,coinPrice6\n";
 const std::string kBoxHead = "id,needStar,prizeType1,prizeID1,prizeNum1,prizeType2,prizeID2,prizeNum2\n";
 const std::string kBehHead = "id,type,startTime,presentGuide,priority,isOnce,fishCount,content1\n";
 const std::string kArchHead = "id,initPos,cost,sell,view,isCross,uiView,sceneID,unlockLevel\n";
@@ -64,38 +68,41 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFault{"level without needExp", P(tables::ParseLevelConfig), "level\n1\n", 2, 0, "needExp"},
         LoadFault{"level with a word for needExp", P(tables::ParseLevelConfig), kLevelHead + "1,ten\n", 2, 2,
                   "whole number"},
-        LoadFault{"prize type without id and amount", P(tables::ParseLevelConfig), kLevelHead + "1,10,7\n", 2, 0,
-                  "partly filled"},
+        LoadFault{"prize type without id and amount", P(tables::ParseLevelConfig), kLevelHead + "1,10,7\n", 2,
+                  0, "partly filled"},
         LoadFault{"prize amount missing", P(tables::ParseLevelConfig), kLevelHead + "1,10,7,2,,3,4\n", 2, 5,
                   "prizeNum1"},
         LoadFault{"unlock id without type", P(tables::ParseLevelConfig), kLevelHead + "1,10,,,,,5\n", 2, 6,
                   "unlockType1"},
-        LoadFault{"a fish unlocked twice", P(tables::ParseLevelConfig), kLevelHead + "1,10,,,,3,4\n2,10,,,,3,4\n", 3,
-                  7, "already used on line 2"},
-        LoadFault{"a tank unlocked twice", P(tables::ParseLevelConfig), kLevelHead + "1,10,,,,9,2,9,2\n", 2, 9,
+        LoadFault{"a fish unlocked twice", P(tables::ParseLevelConfig),
+                  kLevelHead + "1,10,,,,3,4\n2,10,,,,3,4\n", 3, 7, "already used on line 2"},
+        LoadFault{"a tank unlocked twice", P(tables::ParseLevelConfig), kLevelHead + "1,10,,,,9,2,9,2\n", 2,
+                  9, "already used"},
+        LoadFault{"a repeated level", P(tables::ParseLevelConfig), kLevelHead + "1,10\n1,20\n", 3, 1,
                   "already used"},
-        LoadFault{"a repeated level", P(tables::ParseLevelConfig), kLevelHead + "1,10\n1,20\n", 3, 1, "already used"},
-        LoadFault{"fewer than five prices", P(tables::ParseFishShopConfig), kShopHead + "1,1,1,10,20,30,40\n", 2, 0,
-                  "at least 5"},
-        LoadFault{"an empty price does not count", P(tables::ParseFishShopConfig), kShopHead + "1,1,1,10,,30,40,50\n",
-                  2, 0, "4 prices"},
-        LoadFault{"a word for a price", P(tables::ParseFishShopConfig), kShopHead + "1,1,1,10,20,x,40,50\n", 2, 6,
-                  "whole number"},
+        LoadFault{"fewer than five prices", P(tables::ParseFishShopConfig), kShopHead + "1,1,1,10,20,30,40\n",
+                  2, 0, "at least 5"},
+        LoadFault{"an empty price does not count", P(tables::ParseFishShopConfig),
+                  kShopHead + "1,1,1,10,,30,40,50\n", 2, 0, "4 prices"},
+        LoadFault{"a word for a price", P(tables::ParseFishShopConfig), kShopHead + "1,1,1,10,20,x,40,50\n",
+                  2, 6, "whole number"},
         LoadFault{"shop row without fishID", P(tables::ParseFishShopConfig), "key,id\n1,1\n", 2, 0, "fishID"},
         LoadFault{"two shop rows with one id", P(tables::ParseFishShopConfig),
                   kShopHead + "1,4,4,1,2,3,4,5\n2,4,4,1,2,3,4,5\n", 3, 2, "already used"},
         LoadFault{"star chest without needStar", P(tables::ParseStarBoxConfig), "id,prizeType1\n1,0\n", 2, 0,
                   "needStar"},
-        LoadFault{"star chest 13 missing", P(tables::ParseStarBoxConfig), StarRows(13), 0, 0, "star chest 13"},
-        LoadFault{"half a chest prize", P(tables::ParseLevelBoxConfig), kBoxHead + "1,,0,,100\n", 2, 4, "prizeID1"},
-        LoadFault{"a word for a chest amount", P(tables::ParseGiftBagConfig), kBoxHead + "1,,0,0,lots\n", 2, 5,
-                  "decimal"},
-        LoadFault{"behaviour without priority", P(tables::ParseBehaviorConfig), "id,type,startTime,presentGuide\n1,0,1,0\n",
-                  2, 0, "priority"},
+        LoadFault{"star chest 13 missing", P(tables::ParseStarBoxConfig), StarRows(13), 0, 0,
+                  "star chest 13"},
+        LoadFault{"half a chest prize", P(tables::ParseLevelBoxConfig), kBoxHead + "1,,0,,100\n", 2, 4,
+                  "prizeID1"},
+        LoadFault{"a word for a chest amount", P(tables::ParseGiftBagConfig), kBoxHead + "1,,0,0,lots\n", 2,
+                  5, "decimal"},
+        LoadFault{"behaviour without priority", P(tables::ParseBehaviorConfig),
+                  "id,type,startTime,presentGuide\n1,0,1,0\n", 2, 0, "priority"},
         LoadFault{"empty guide range", P(tables::ParseBehaviorConfig), kBehHead + "1,0,1,,1,0,1,hi\n", 2, 4,
                   "presentGuide"},
-        LoadFault{"empty piece in the guide range", P(tables::ParseBehaviorConfig), kBehHead + "1,0,1,\"0,\",1,0,1,hi\n",
-                  2, 4, "presentGuide"}),
+        LoadFault{"empty piece in the guide range", P(tables::ParseBehaviorConfig),
+                  kBehHead + "1,0,1,\"0,\",1,0,1,hi\n", 2, 4, "presentGuide"}),
     CaseName());
 
 // Header-named tables (reader A).
@@ -111,27 +118,31 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFault{"an icon without a sprite", P(tables::ParseArchitectureConfig),
                   kArchHead + "101,\"1,2,3\",0,0,v,0,UI8,1,1\n", 2, 7, "atlas,sprite"},
         LoadFault{"two decorations with one id", P(tables::ParseArchitectureConfig),
-                  kArchHead + "101,\"1,2,3\",0,0,v,0,\"UI8,a\",1,1\n101,\"1,2,3\",0,0,v,0,\"UI8,a\",1,1\n", 3, 1,
-                  "already used on line 2"},
+                  kArchHead + "101,\"1,2,3\",0,0,v,0,\"UI8,a\",1,1\n101,\"1,2,3\",0,0,v,0,\"UI8,a\",1,1\n", 3,
+                  1, "already used on line 2"},
         LoadFault{"a column named after a worked-out field", P(tables::ParseArchitectureConfig),
                   "id,initPos,uiView,targetPos\n101,\"1,2,3\",\"UI8,a\",\"1,2,3\"\n", 2, 4, "worked out"},
         LoadFault{"an empty piece in the tank's decorations", P(tables::ParseSceneConfig),
                   "id,initResIDs\n1,\"101,,102\"\n", 2, 2, "initResIDs"},
         LoadFault{"a coin pack without its tag", P(tables::ParseCoinShopConfig),
-                  "id,coinNum,cashPrice,tagValue,iconName,platformID\n1,5,1,\"a,b\",\"a,b\",p\n", 1, 0, "\"tag\""},
+                  "id,coinNum,cashPrice,tagValue,iconName,platformID\n1,5,1,\"a,b\",\"a,b\",p\n", 1, 0,
+                  "\"tag\""},
         LoadFault{"two coin packs with one product id", P(tables::ParseCoinShopConfig),
-                  kCoinHead + "1,n,0,5,1,\"a,b\",\"a,b\",\"a,b\",p\n2,n,0,5,1,\"a,b\",\"a,b\",\"a,b\",p\n", 3, 9,
-                  "already used"},
+                  kCoinHead + "1,n,0,5,1,\"a,b\",\"a,b\",\"a,b\",p\n2,n,0,5,1,\"a,b\",\"a,b\",\"a,b\",p\n", 3,
+                  9, "already used"},
         LoadFault{"a misc table without a row", P(tables::ParseMiscConfig),
-                  "watchADInLobby,winAddExp,winAddCoin,fishFoodPrice,sellFishRate,starLimitNum,StartCoins\n", 2, 0,
-                  "no data row"},
-        LoadFault{"a misc row without StartCoins", P(tables::ParseMiscConfig),
-                  "watchADInLobby,winAddExp,winAddCoin,fishFoodPrice,sellFishRate,starLimitNum\n1,1,1,1,0.5,3\n", 1, 0,
-                  "StartCoins"},
-        LoadFault{"a free-coin table without a row", P(tables::ParseFreeCoinConfig), "day,coinNum\n", 2, 0, "no row"},
-        LoadFault{"two fish with one id", P(tables::ParseFishConfig), "id,view\n3,a\n3,b\n", 3, 1, "already used"},
-        LoadFault{"two celebrations with one id", P(tables::ParseResultAnimationConfig), "id,view\n1,a\n1,b\n", 3, 1,
-                  "already used"}),
+                  "watchADInLobby,winAddExp,winAddCoin,fishFoodPrice,sellFishRate,starLimitNum,StartCoins\n",
+                  2, 0, "no data row"},
+        LoadFault{
+            "a misc row without StartCoins", P(tables::ParseMiscConfig),
+            "watchADInLobby,winAddExp,winAddCoin,fishFoodPrice,sellFishRate,starLimitNum\n1,1,1,1,0.5,3\n", 1,
+            0, "StartCoins"},
+        LoadFault{"a free-coin table without a row", P(tables::ParseFreeCoinConfig), "day,coinNum\n", 2, 0,
+                  "no row"},
+        LoadFault{"two fish with one id", P(tables::ParseFishConfig), "id,view\n3,a\n3,b\n", 3, 1,
+                  "already used"},
+        LoadFault{"two celebrations with one id", P(tables::ParseResultAnimationConfig),
+                  "id,view\n1,a\n1,b\n", 3, 1, "already used"}),
     CaseName());
 
 TEST(LevelTable, ReadsPrizesUnlocksAndNumbersWithWhiteSpace) {
@@ -153,7 +164,8 @@ TEST(LevelTable, ReadsPrizesUnlocksAndNumbersWithWhiteSpace) {
 }
 
 TEST(FishShopTable, SkipsEmptyPriceCellsAndMovesLaterPricesUp) {
-    auto rows = tables::ParseFishShopConfig(kShopHead + "1,7,7,100,,300,400,500,600\n2,8,8,1,2,3,4,5\n", "csv/T");
+    auto rows =
+        tables::ParseFishShopConfig(kShopHead + "1,7,7,100,,300,400,500,600\n2,8,8,1,2,3,4,5\n", "csv/T");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].id, 7);
     EXPECT_EQ(rows[0].coinPrices, (std::vector<int>{100, 300, 400, 500, 600}));
@@ -169,8 +181,9 @@ TEST(ChestTables, ReadOnlyWholePrizeGroupsAndKeepDecimals) {
 }
 
 TEST(DecorationTable, ReadsThePositionAndTheIcon) {
-    auto rows = tables::ParseArchitectureConfig(kArchHead + "101,\"1.5,-2,0.5\",0,0,v,0,\"UI8,a\",1,3\n"
-                                                            "102,\"1.5,-2,0.5,9\",0,0,v,0,\"UI8,b\",1,-1\n",
+    auto rows = tables::ParseArchitectureConfig(kArchHead +
+                                                    "101,\"1.5,-2,0.5\",0,0,v,0,\"UI8,a\",1,3\n"
+                                                    "102,\"1.5,-2,0.5,9\",0,0,v,0,\"UI8,b\",1,-1\n",
                                                 "csv/T");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].targetPos, engine::Vec3(1.5f, -2.0f, 0.5f));

@@ -129,13 +129,16 @@ TEST(AnimatorControllerTest, MalformedControllersAreRefusedWithAMessage) {
         {R"([])", "not a JSON object"},
         {R"({"clips": {"A": {"tracks": [{"property": "wobble", "keys": []}]}}})", "unknown property"},
         {R"({"clips": {"A": {"tracks": [{"property": "alpha", "keys": [{"v": 1}]}]}}})", "without \"t\""},
-        {R"({"clips": {"A": {"tracks": [{"property": "alpha", "keys": [{"t": 0, "v": 1, "ease": "Wobbly"}]}]}}})", "unknown ease"},
+        {R"({"clips": {"A": {"tracks": [{"property": "alpha", "keys": [{"t": 0, "v": 1, "ease": "Wobbly"}]}]}}})",
+         "unknown ease"},
         {R"({"states": {"S": {"clip": "Nope"}}})", "missing clip"},
-        {R"({"states": {"S": {}}, "transitions": [{"from": "S", "to": "T", "trigger": "x"}]})", "missing state T"},
+        {R"({"states": {"S": {}}, "transitions": [{"from": "S", "to": "T", "trigger": "x"}]})",
+         "missing state T"},
         {R"({"states": {"S": {}}, "default": "Q"})", "default state Q"},
     };
     std::vector<std::string> lines;
-    Log::SetTestSink([](LogLevel, std::string_view m, void* u) { static_cast<std::vector<std::string>*>(u)->emplace_back(m); },
+    Log::SetTestSink([](LogLevel, std::string_view m,
+                        void* u) { static_cast<std::vector<std::string>*>(u)->emplace_back(m); },
                      &lines);
     for (const Case& c : cases) {
         lines.clear();

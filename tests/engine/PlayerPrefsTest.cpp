@@ -118,7 +118,8 @@ TEST_F(PlayerPrefsTest, PauseAndQuitNoticesSave) {
 TEST_F(PlayerPrefsTest, ACorruptStoreIsSetAsideUntouchedAndTheGameStartsEmpty) {
     PlayerPrefs::Close();
     const std::string path = dir.file(PlayerPrefs::kFileName);
-    const std::string damaged = "this is not a database, but it might be someone's saves\n" + std::string(5000, '\x7f');
+    const std::string damaged =
+        "this is not a database, but it might be someone's saves\n" + std::string(5000, '\x7f');
     {
         std::ofstream out(path, std::ios::binary);
         out << damaged;

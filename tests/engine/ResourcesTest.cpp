@@ -71,12 +71,8 @@ TEST_F(ResourcesTest, RefusedMissingAndMalformedPathsAnswerNullWithALogLine) {
         const char* logged;
     };
     const Case cases[] = {
-        {"../outside", "refused"},
-        {"Data/../../outside", "refused"},
-        {"/etc/hostname", "refused"},
-        {"", "refused"},
-        {"Data/missing", "no text"},
-        {"bad", "not valid JSON"},
+        {"../outside", "refused"}, {"Data/../../outside", "refused"}, {"/etc/hostname", "refused"},
+        {"", "refused"},           {"Data/missing", "no text"},       {"bad", "not valid JSON"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -117,12 +113,14 @@ TEST_F(ResourcesTest, ARegisteredLoaderServesItsOwnTypeAndExtensions) {
     EXPECT_EQ(calls, 1);
 
     // A loader with no extension list takes any file of that name.
-    Resources::RegisterLoader<Tune>("any", {}, [](const AssetFile& f) { return std::make_shared<Tune>(Tune{f.extension}); });
+    Resources::RegisterLoader<Tune>(
+        "any", {}, [](const AssetFile& f) { return std::make_shared<Tune>(Tune{f.extension}); });
     ASSERT_TRUE(Resources::Load<Tune>("Data/levels"));
     EXPECT_EQ(Resources::Load<Tune>("Data/levels")->file, "json");
 }
 
-Task<void> LoadTwice(std::shared_ptr<TextAsset>& found, std::shared_ptr<JsonAsset>& wrongType, int64_t& frame) {
+Task<void> LoadTwice(std::shared_ptr<TextAsset>& found, std::shared_ptr<JsonAsset>& wrongType,
+                     int64_t& frame) {
     found = co_await Resources::LoadAsync<TextAsset>("Data/levels");
     frame = Time::frameCount();
     wrongType = co_await Resources::LoadAsync<JsonAsset>("csv/MiscConfig");

@@ -162,7 +162,8 @@ TEST_P(SdlRenderTest, SlicedImagesLeaveNoGapsBetweenTheirPieces) {
     MakeImage(canvas, "Bg", {0, 0}, {1440, 2560}, {0, 0, 0, 1});
     struct Case {
         Vec2 pos, size;
-    } cases[] = {{{-400.3f, 700.7f}, {333.3f, 517.7f}}, {{210.55f, -95.2f}, {181.9f, 262.1f}},
+    } cases[] = {{{-400.3f, 700.7f}, {333.3f, 517.7f}},
+                 {{210.55f, -95.2f}, {181.9f, 262.1f}},
                  {{-95.1f, -800.45f}, {60.6f, 99.9f}}};
     for (const Case& c : cases) {
         Image* img = MakeImage(canvas, "Piece", c.pos, c.size, Color::White());
@@ -224,7 +225,10 @@ TEST_P(SdlRenderTest, PerspectiveCameraDrawsFarSpritesSmallerAndBehind) {
     EXPECT_NEAR(back.z, 10, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SdlRenderTest, ::testing::Values(SdlBackend::Mode::Window, SdlBackend::Mode::Surface),
-                         [](const auto& info) { return info.param == SdlBackend::Mode::Window ? "Offscreen" : "Surface"; });
+INSTANTIATE_TEST_SUITE_P(Backends, SdlRenderTest,
+                         ::testing::Values(SdlBackend::Mode::Window, SdlBackend::Mode::Surface),
+                         [](const auto& info) {
+                             return info.param == SdlBackend::Mode::Window ? "Offscreen" : "Surface";
+                         });
 
 }  // namespace

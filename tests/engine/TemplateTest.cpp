@@ -84,7 +84,8 @@ TEST_F(TemplateTest, NestedChildrenAndRegisteredComponentsAreMadeWithTheirValues
 }
 
 TEST_F(TemplateTest, UnknownPropertiesAreLoggedOnceAndDoNotStopTheTemplate) {
-    const Json tree = Json::parse(R"({"name": "A", "components": [{"type": "Label", "txet": "typo", "alpha": "x"}]})");
+    const Json tree =
+        Json::parse(R"({"name": "A", "components": [{"type": "Label", "txet": "typo", "alpha": "x"}]})");
     LogCapture log;
     ASSERT_TRUE(Template::FromJson(tree, nullptr, "a"));
     ASSERT_TRUE(Template::FromJson(tree, nullptr, "a"));
@@ -107,7 +108,8 @@ TEST_F(TemplateTest, AMalformedTemplateAnswersNullAndLeavesNothingBehind) {
         {R"({"name": 3})", "\"name\" is not a text"},
         {R"({"name": "A", "children": {"name": "B"}})", "\"children\" is not a list"},
         {R"({"name": "A", "children": [{"name": "B", "components": [{"text": "x"}]}]})", "has no \"type\""},
-        {R"({"name": "A", "components": [{"type": "NoSuchThing"}]})", "unknown component type \"NoSuchThing\""},
+        {R"({"name": "A", "components": [{"type": "NoSuchThing"}]})",
+         "unknown component type \"NoSuchThing\""},
         {R"({"name": "A", "active": "yes"})", "\"active\" is not true or false"},
     };
     GameObject* parent = GameObject::Create("Parent");

@@ -105,7 +105,8 @@ TEST_F(UiEventTest, SortingOrderDecidesWhichCanvasIsOnTop) {
         int maskOrder, buttonOrder;
         bool clicked;
     };
-    for (const Case c : {Case{0, 1, true}, Case{1, 0, false}, Case{0, 0, false /* later in the scene wins */}}) {
+    for (const Case c :
+         {Case{0, 1, true}, Case{1, 0, false}, Case{0, 0, false /* later in the scene wins */}}) {
         Scene::Current().Clear();
         int clicks = 0;
         GameObject* low = GameObject::Create("Low");
@@ -150,7 +151,8 @@ TEST_F(UiEventTest, EventTriggerCarriesPointerData) {
     Image* img = MakeImage(canvas, "Bubble", {100, 200}, {200, 200});
     auto* trigger = img->gameObject()->AddComponent<EventTrigger>();
     std::vector<Vec2> downs;
-    trigger->Add(EventTrigger::Type::PointerDown, [&](PointerEventData& e) { downs.push_back(e.canvasPosition()); });
+    trigger->Add(EventTrigger::Type::PointerDown,
+                 [&](PointerEventData& e) { downs.push_back(e.canvasPosition()); });
     Frame();
     Input::PointerDownAtCanvas({150, 250});
     Frame();
@@ -335,8 +337,9 @@ TEST_F(UiEventTest, WorldCollidersTakePointsTheUiLeaves) {
     fish->transform()->setLocalPosition({1, 1, 5});
     fish->AddComponent<CircleCollider>()->radius = 0.5f;
     std::vector<Vec3> taps;
-    fish->AddComponent<EventTrigger>()->Add(EventTrigger::Type::PointerDown,
-                                           [&](PointerEventData& e) { taps.push_back(e.pointerCurrentRaycast.worldPosition); });
+    fish->AddComponent<EventTrigger>()->Add(EventTrigger::Type::PointerDown, [&](PointerEventData& e) {
+        taps.push_back(e.pointerCurrentRaycast.worldPosition);
+    });
     Frame();
     const Vec3 s = cam->WorldToScreenPoint({1.2f, 1, 5});
     Input::PointerDown(s.xy());

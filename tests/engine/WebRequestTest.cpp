@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,7 +36,9 @@ public:
         mFd = -1;
     }
     int fd() const { return mFd; }
-    std::string url(const std::string& rest = "/") const { return "http://127.0.0.1:" + std::to_string(mPort) + rest; }
+    std::string url(const std::string& rest = "/") const {
+        return "http://127.0.0.1:" + std::to_string(mPort) + rest;
+    }
 
 private:
     int mFd = -1;
@@ -66,7 +67,8 @@ protected:
 };
 
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetchedAndARefusalArrivesOnALaterFrame) {
-    for (const char* url : {"file:///etc/passwd", "ftp://example.com/", "javascript:alert(1)", "", "http:/x"}) {
+    for (const char* url :
+         {"file:///etc/passwd", "ftp://example.com/", "javascript:alert(1)", "", "http:/x"}) {
         std::optional<WebResponse> got;
         WebRequest::Send(url, {}, [&](const WebResponse& r) { got = r; });
         EXPECT_FALSE(got) << "never answered inside Send";

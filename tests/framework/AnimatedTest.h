@@ -1,10 +1,9 @@
 #pragma once
 // An animator with the clips a test names, each lasting the given seconds.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"

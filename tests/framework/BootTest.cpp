@@ -9,7 +9,9 @@
 namespace {
 using Step = ScheduleManager::BootStep;
 
-engine::Task<bool> Answer(bool value) { co_return value; }
+engine::Task<bool> Answer(bool value) {
+    co_return value;
+}
 engine::Task<bool> AfterFrames(int frames, bool value) {
     for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
     co_return value;
@@ -70,8 +72,10 @@ TEST_F(BootTest, a_step_answering_false_stops_the_chain_with_its_name_logged_at_
 
 TEST_F(BootTest, a_step_that_fails_stops_the_chain_and_its_error_is_logged_with_the_step) {
     enginetest::LogCapture log;
-    auto* boot = MakeBoot({Recorded("DataManager::Init", Throws), Recorded("ViewManager::Init", [] { return Answer(true); }),
-                           {"LoadingWnd::Load", []() -> engine::Task<bool> { throw std::logic_error("not reached"); }}});
+    auto* boot = MakeBoot(
+        {Recorded("DataManager::Init", Throws),
+         Recorded("ViewManager::Init", [] { return Answer(true); }),
+         {"LoadingWnd::Load", []() -> engine::Task<bool> { throw std::logic_error("not reached"); }}});
     Frames(5);
     EXPECT_EQ(ran, std::vector<std::string>{"DataManager::Init"});
     EXPECT_FALSE(boot->inited());

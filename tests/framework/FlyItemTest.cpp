@@ -57,14 +57,17 @@ TEST_F(FlyItemTest, icon_counts_thin_out_coins_and_cap_them) {
         bool ad;
         int icons;
     };
-    for (const Case& c : {Case{0, 7, false, 7}, Case{0, 10, false, 10}, Case{0, 14, false, 10}, Case{0, 15, false, 11},
-                          Case{0, 20, false, 12}, Case{0, 60, false, 20}, Case{0, 100, false, 28},
-                          Case{0, 100, true, 51}, Case{0, 500, true, 60}, Case{1, 12, false, 12}, Case{4, 5, true, 5}})
-        EXPECT_EQ(FlyItem::IconCount(c.type, c.price, c.ad), c.icons) << c.type << " " << c.price << " " << c.ad;
+    for (const Case& c :
+         {Case{0, 7, false, 7}, Case{0, 10, false, 10}, Case{0, 14, false, 10}, Case{0, 15, false, 11},
+          Case{0, 20, false, 12}, Case{0, 60, false, 20}, Case{0, 100, false, 28}, Case{0, 100, true, 51},
+          Case{0, 500, true, 60}, Case{1, 12, false, 12}, Case{4, 5, true, 5}})
+        EXPECT_EQ(FlyItem::IconCount(c.type, c.price, c.ad), c.icons)
+            << c.type << " " << c.price << " " << c.ad;
 }
 
 TEST_F(FlyItemTest, coins_reach_their_counter_with_the_whole_amount_and_the_mask_lifts_after_the_last) {
-    FlyItem::FlyItemIcon(FlyItem::kCoin, 20, [&] { ++completions; }, false);
+    FlyItem::FlyItemIcon(
+        FlyItem::kCoin, 20, [&] { ++completions; }, false);
     EXPECT_TRUE(mask->activeSelf());
     Frames(30);
     EXPECT_TRUE(topCoins.empty());
@@ -84,7 +87,8 @@ TEST_F(FlyItemTest, coins_reach_their_counter_with_the_whole_amount_and_the_mask
 }
 
 TEST_F(FlyItemTest, experience_is_credited_one_point_per_icon_and_coins_go_to_the_game_window_while_gaming) {
-    FlyItem::FlyItemIcon(FlyItem::kExp, 12, [&] { ++completions; }, false);
+    FlyItem::FlyItemIcon(
+        FlyItem::kExp, 12, [&] { ++completions; }, false);
     Frames(120);
     ASSERT_EQ(exps.size(), 12u);
     for (const Call& c : exps) {
@@ -101,7 +105,8 @@ TEST_F(FlyItemTest, experience_is_credited_one_point_per_icon_and_coins_go_to_th
 }
 
 TEST_F(FlyItemTest, a_flight_cut_short_by_a_pause_credits_the_rest_at_once) {
-    FlyItem::FlyItemIcon(FlyItem::kExp, 12, [&] { ++completions; }, false);
+    FlyItem::FlyItemIcon(
+        FlyItem::kExp, 12, [&] { ++completions; }, false);
     Frames(65);  // a few icons have arrived
     EXPECT_GT(credited, 0);
     EXPECT_LT(credited, 12);
@@ -114,7 +119,8 @@ TEST_F(FlyItemTest, a_flight_cut_short_by_a_pause_credits_the_rest_at_once) {
 }
 
 TEST_F(FlyItemTest, a_flight_whose_icons_are_torn_down_still_credits_everything) {
-    FlyItem::FlyItemIcon(FlyItem::kExp, 10, [&] { ++completions; }, false);
+    FlyItem::FlyItemIcon(
+        FlyItem::kExp, 10, [&] { ++completions; }, false);
     Frames(20);
     engine::GameObject::DestroyImmediate(part);
     part = nullptr;
@@ -122,13 +128,15 @@ TEST_F(FlyItemTest, a_flight_whose_icons_are_torn_down_still_credits_everything)
     EXPECT_EQ(credited, 10);
     EXPECT_EQ(completions, 1);
     // Without a fly layer at all the flight arrives at once.
-    FlyItem::FlyItemIcon(FlyItem::kExp, 4, [&] { ++completions; }, false);
+    FlyItem::FlyItemIcon(
+        FlyItem::kExp, 4, [&] { ++completions; }, false);
     EXPECT_EQ(credited, 14);
     EXPECT_EQ(completions, 2);
 }
 
 TEST_F(FlyItemTest, nothing_to_fly_completes_at_once_without_blocking_input) {
-    FlyItem::FlyItemIcon(FlyItem::kCoin, 0, [&] { ++completions; }, false);
+    FlyItem::FlyItemIcon(
+        FlyItem::kCoin, 0, [&] { ++completions; }, false);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(mask->activeSelf());
     EXPECT_EQ(FlyItem::ActiveFlights(), 0);
@@ -148,7 +156,8 @@ TEST_F(FlyItemTest, two_flights_keep_input_blocked_until_both_end) {
 
 TEST_F(FlyItemTest, fish_food_with_a_hidden_feed_button_closes_the_button_and_keeps_the_callers_completion) {
     feedActive = false;
-    FlyItem::FlyItemIcon(FlyItem::kFishFood, 5, [&] { ++completions; }, true);
+    FlyItem::FlyItemIcon(
+        FlyItem::kFishFood, 5, [&] { ++completions; }, true);
     Frames(120);
     ASSERT_EQ(foods.size(), 1u);
     EXPECT_EQ(foods[0].amount, 5);

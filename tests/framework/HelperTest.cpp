@@ -47,8 +47,8 @@ TEST_F(HelperTest, json_readers_take_the_text_form_of_a_member_and_fall_back_to_
         const char* key;
         int expected;
     };
-    for (const Case& c : {Case{"s", 12}, Case{"f", -1}, Case{"n", 7}, Case{"d", -1}, Case{"z", -1}, Case{"missing", -1},
-                          Case{"o", -1}}) {
+    for (const Case& c : {Case{"s", 12}, Case{"f", -1}, Case{"n", 7}, Case{"d", -1}, Case{"z", -1},
+                          Case{"missing", -1}, Case{"o", -1}}) {
         int value = 0;
         Helper::TryParseInt(json, c.key, value, -1);
         EXPECT_EQ(value, c.expected) << c.key;

@@ -22,7 +22,8 @@ TEST_F(HelperUiTest, a_tips_popup_shows_its_text_on_the_message_layer_and_goes_a
     EXPECT_FALSE(alive);
 }
 
-TEST_F(HelperUiTest, an_effect_view_goes_back_to_the_pool_after_its_time_and_the_mask_hides_half_a_second_later) {
+TEST_F(HelperUiTest,
+       an_effect_view_goes_back_to_the_pool_after_its_time_and_the_mask_hides_half_a_second_later) {
     engine::GameObject::Create("Boot")->AddComponent<ScheduleManager>();
     Frames(1);
     auto init = ViewManager::Instance()->Init();

@@ -13,10 +13,11 @@ class MessengerTest : public FrameworkTest {};
 TEST_F(MessengerTest, start_game_with_an_int_and_a_level_type_reaches_a_listener_of_exactly_those_types) {
     int level = 0;
     TestLevelType type = TestLevelType::NORMAL;
-    auto token = Messenger::AddListener<int, TestLevelType>(EventDefine::START_GAME, [&](int id, TestLevelType t) {
-        level = id;
-        type = t;
-    });
+    auto token =
+        Messenger::AddListener<int, TestLevelType>(EventDefine::START_GAME, [&](int id, TestLevelType t) {
+            level = id;
+            type = t;
+        });
     Messenger::Broadcast(EventDefine::START_GAME, 42, TestLevelType::DAILY);
     EXPECT_EQ(level, 42);
     EXPECT_EQ(type, TestLevelType::DAILY);
@@ -29,14 +30,17 @@ TEST_F(MessengerTest, a_signature_mismatch_raises_at_once_with_its_text) {
         FAIL() << "broadcast of another signature went through";
     } catch (const MessengerSignatureError& e) {
         EXPECT_STREQ(e.what(),
-                     "Broadcasting message \"start_game\" but listeners have a different signature than the broadcaster.");
+                     "Broadcasting message \"start_game\" but listeners have a different signature than the "
+                     "broadcaster.");
     }
     try {
-        auto bad = Messenger::AddListener<int, TestLevelType>(EventDefine::START_GAME, [](int, TestLevelType) {});
+        auto bad =
+            Messenger::AddListener<int, TestLevelType>(EventDefine::START_GAME, [](int, TestLevelType) {});
         FAIL() << "listener of another signature was added";
     } catch (const MessengerSignatureError& e) {
-        EXPECT_NE(std::string(e.what()).find("Attempting to add listener with inconsistent signature for event type "
-                                             "start_game. Current listeners have type"),
+        EXPECT_NE(std::string(e.what()).find(
+                      "Attempting to add listener with inconsistent signature for event type "
+                      "start_game. Current listeners have type"),
                   std::string::npos);
     }
     EXPECT_EQ(Messenger::ListenerCount(EventDefine::START_GAME), 1u);

@@ -114,22 +114,27 @@ TEST_F(ScheduleManagerTest, an_entry_never_outlives_its_object) {
     EXPECT_EQ(schedule->entryCount(), 0u);
 }
 
-TEST_F(ScheduleManagerTest, entries_fire_in_registration_order_and_one_appended_mid_walk_runs_the_same_frame) {
+TEST_F(ScheduleManagerTest,
+       entries_fire_in_registration_order_and_one_appended_mid_walk_runs_the_same_frame) {
     std::string order;
-    schedule->On(0, Handler(nullptr, "a", [&](float) {
-                     order += "a";
-                     schedule->On(0, Handler(nullptr, "c", [&](float) { order += "c"; }), 1);
-                 }),
+    schedule->On(0,
+                 Handler(nullptr, "a",
+                         [&](float) {
+                             order += "a";
+                             schedule->On(0, Handler(nullptr, "c", [&](float) { order += "c"; }), 1);
+                         }),
                  1);
     schedule->On(0, Handler(nullptr, "b", [&](float) { order += "b"; }), 1);
     Frames(1, kDt);
     EXPECT_EQ(order, "abc");
     // Appended by the last entry of the list: not met until the next frame.
     order.clear();
-    schedule->On(0, Handler(nullptr, "d", [&](float) {
-                     order += "d";
-                     schedule->On(0, Handler(nullptr, "e", [&](float) { order += "e"; }), 1);
-                 }),
+    schedule->On(0,
+                 Handler(nullptr, "d",
+                         [&](float) {
+                             order += "d";
+                             schedule->On(0, Handler(nullptr, "e", [&](float) { order += "e"; }), 1);
+                         }),
                  1);
     Frames(1, kDt);
     EXPECT_EQ(order, "d");

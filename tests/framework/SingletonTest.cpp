@@ -25,16 +25,19 @@ TEST_F(SingletonTest, two_placed_instances_log_the_error_and_the_first_serves_ev
     auto* first = engine::GameObject::Create("A")->AddComponent<SomeManager>();
     engine::GameObject::Create("B")->AddComponent<SomeManager>();
     EXPECT_EQ(SomeManager::Instance(), first);
-    EXPECT_TRUE(log.Contains("[Singleton] Something went really wrong  - there should never be more than 1 singleton!"));
+    EXPECT_TRUE(log.Contains(
+        "[Singleton] Something went really wrong  - there should never be more than 1 singleton!"));
     EXPECT_EQ(SomeManager::Instance(), first);
 }
 
-TEST_F(SingletonTest, after_the_instance_is_destroyed_the_type_answers_null_with_the_warning_and_makes_nothing) {
+TEST_F(SingletonTest,
+       after_the_instance_is_destroyed_the_type_answers_null_with_the_warning_and_makes_nothing) {
     SomeManager* made = SomeManager::Instance();
     engine::GameObject::DestroyImmediate(made->gameObject());
     enginetest::LogCapture log;
     EXPECT_EQ(SomeManager::Instance(), nullptr);
-    EXPECT_TRUE(log.Contains("[Singleton] Instance 'fwtest.SomeManager' already destroyed on application quit."));
+    EXPECT_TRUE(
+        log.Contains("[Singleton] Instance 'fwtest.SomeManager' already destroyed on application quit."));
     EXPECT_EQ(engine::Scene::Current().FindComponent<SomeManager>(true), nullptr);
 }
 

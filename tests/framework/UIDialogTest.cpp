@@ -14,7 +14,9 @@ protected:
     void BeforeShow() override { calls.push_back("beforeShow"); }
     void AfterShow() override { calls.push_back("afterShow"); }
     void BeforeClose() override { calls.push_back("beforeClose"); }
-    void AfterClose() override { calls.push_back(gameObject()->activeSelf() ? "afterClose(active)" : "afterClose"); }
+    void AfterClose() override {
+        calls.push_back(gameObject()->activeSelf() ? "afterClose(active)" : "afterClose");
+    }
 };
 }  // namespace
 

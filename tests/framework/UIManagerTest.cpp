@@ -110,7 +110,8 @@ TEST_F(UIManagerTest, a_window_without_animator_hides_inside_one_hide_call_and_a
     ui->Init(canvas);
     ui->ShowWnd(eUi_settingWnd);
     ui->HideWnd(eUi_settingWnd);
-    EXPECT_EQ(Wnd<SettingWnd>()->calls, (std::vector<std::string>{"init", "before", "show", "hide", "afterHide(active)"}));
+    EXPECT_EQ(Wnd<SettingWnd>()->calls,
+              (std::vector<std::string>{"init", "before", "show", "hide", "afterHide(active)"}));
     EXPECT_FALSE(Wnd<SettingWnd>()->gameObject()->activeSelf());
     EXPECT_EQ(Wnd<SettingWnd>()->state, WndBase::IDLE);
     ui->HideWnd(eUi_settingWnd);

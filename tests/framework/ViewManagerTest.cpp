@@ -17,7 +17,8 @@ protected:
         mOldAssets = engine::Paths::AssetsDir();
         engine::Paths::SetAssetsDir(mAssets.path());
         std::filesystem::create_directories(mAssets.file("UIPrefab/FlyItemPrefab"));
-        std::ofstream(mAssets.file(std::string(kCoin) + ".json")) << R"({"name":"CoinItem","children":[{"name":"Icon"}]})";
+        std::ofstream(mAssets.file(std::string(kCoin) + ".json"))
+            << R"({"name":"CoinItem","children":[{"name":"Icon"}]})";
         engine::Resources::ClearCache();
         engine::GameObject::Create("Boot")->AddComponent<ScheduleManager>();
         Frames(1);

@@ -11,8 +11,9 @@ using namespace KelvaraGame::Define;
 
 namespace {
 
-const char* kDeal = "3-9|1-7 0-5|2-7 1-8 3-6|0-11 1-10 1-9 2-10|0-2 2-8 0-12 0-4 1-11|"
-                    "2-13 2-4 2-3 1-1 0-6 2-9|3-5 2-6 2-11 3-1 0-3 1-2 0-7";
+const char* kDeal =
+    "3-9|1-7 0-5|2-7 1-8 3-6|0-11 1-10 1-9 2-10|0-2 2-8 0-12 0-4 1-11|"
+    "2-13 2-4 2-3 1-1 0-6 2-9|3-5 2-6 2-11 3-1 0-3 1-2 0-7";
 
 TEST(Catalogue, ColumnTextsAreTrimmedAndSplitAtSpaces) {
     auto round = CardSolvableRound::Create(" 0-13  2-12 |1-1", 7, NORMAL);
@@ -54,8 +55,8 @@ TEST(Catalogue, WellFormedMeansSevenColumnsOf28DistinctCards) {
 TEST(Catalogue, LoadingRejectsBrokenRecordsAndKeepsTheLaterOfTwoIds) {
     std::string levels = std::string("{\"a\":{\"id\":1,\"data\":\"0-1\",\"lv\":3},") +
                          "\"b\":{\"id\":1,\"data\":\"" + kDeal + "\",\"lv\":4}," +
-                         "\"c\":{\"id\":2,\"data\":\"0-1|\",\"lv\":1}," +
-                         "\"d\":{\"id\":3,\"data\":\"" + kDeal + "\"}}";
+                         "\"c\":{\"id\":2,\"data\":\"0-1|\",\"lv\":1}," + "\"d\":{\"id\":3,\"data\":\"" +
+                         kDeal + "\"}}";
     SolvableData data;
     ASSERT_TRUE(data.InitFromTexts(levels, "[3,1]"));
     ASSERT_EQ(data.levelList.size(), 2u);
@@ -86,8 +87,8 @@ TEST(Catalogue, PastTheOrderARandomLevelOutsideTheOrderAndTheLast20) {
     SolvableData data;
     std::string levels = "{";
     for (int id = 1; id <= 40; ++id)
-        levels += std::string(id > 1 ? "," : "") + "\"" + std::to_string(id) + "\":{\"id\":" + std::to_string(id) +
-                  ",\"data\":\"" + kDeal + "\",\"lv\":1}";
+        levels += std::string(id > 1 ? "," : "") + "\"" + std::to_string(id) +
+                  "\":{\"id\":" + std::to_string(id) + ",\"data\":\"" + kDeal + "\",\"lv\":1}";
     levels += "}";
     ASSERT_TRUE(data.InitFromTexts(levels, "[1,2,3,4,5,6,7,8,9,10]"));
     std::set<int> seen;
@@ -107,8 +108,8 @@ TEST(Catalogue, PastTheOrderARandomLevelOutsideTheOrderAndTheLast20) {
 
 TEST(Catalogue, RandomPickFallsBackWhenNothingQualifies) {
     SolvableData data;
-    std::string levels = std::string("{\"1\":{\"id\":1,\"data\":\"") + kDeal + "\"},\"2\":{\"id\":2,\"data\":\"" +
-                         kDeal + "\"}}";
+    std::string levels = std::string("{\"1\":{\"id\":1,\"data\":\"") + kDeal +
+                         "\"},\"2\":{\"id\":2,\"data\":\"" + kDeal + "\"}}";
     ASSERT_TRUE(data.InitFromTexts(levels, "[1,2]"));
     for (int i = 0; i < 5; ++i) {
         int id = data.PickRandomLevelId();
@@ -152,11 +153,12 @@ TEST(Shuffle, TheGameShuffleUsesTheSharedGeneratorAndMovesItOn) {
 // A pack whose provisional split shows no sign at all: every ace buried, seven black tops
 // that fit nowhere, and no rest card that fits a top.
 std::vector<CardModel> HopelessPack() {
-    std::vector<CardModel> buried = {{HEART, 1},  {DIAMOND, 1}, {SPADE, 1},  {CLUB, 1},  {HEART, 12}, {DIAMOND, 12},
-                                     {HEART, 11}, {DIAMOND, 11}, {HEART, 10}, {DIAMOND, 10}, {HEART, 9}, {DIAMOND, 9},
-                                     {SPADE, 2},  {SPADE, 3},   {SPADE, 4},  {SPADE, 5},  {SPADE, 6},  {SPADE, 7},
-                                     {SPADE, 8},  {SPADE, 9},   {CLUB, 2}};
-    std::vector<CardModel> tops = {{SPADE, 13}, {CLUB, 13}, {SPADE, 12}, {CLUB, 12}, {SPADE, 11}, {CLUB, 11}, {SPADE, 10}};
+    std::vector<CardModel> buried = {
+        {HEART, 1},    {DIAMOND, 1}, {SPADE, 1},    {CLUB, 1},  {HEART, 12},  {DIAMOND, 12}, {HEART, 11},
+        {DIAMOND, 11}, {HEART, 10},  {DIAMOND, 10}, {HEART, 9}, {DIAMOND, 9}, {SPADE, 2},    {SPADE, 3},
+        {SPADE, 4},    {SPADE, 5},   {SPADE, 6},    {SPADE, 7}, {SPADE, 8},   {SPADE, 9},    {CLUB, 2}};
+    std::vector<CardModel> tops = {{SPADE, 13}, {CLUB, 13}, {SPADE, 12}, {CLUB, 12},
+                                   {SPADE, 11}, {CLUB, 11}, {SPADE, 10}};
     std::vector<CardModel> pack;
     size_t b = 0;
     for (int col = 0; col < 7; ++col) {

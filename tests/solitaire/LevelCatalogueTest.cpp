@@ -78,12 +78,17 @@ TEST_F(LevelCatalogue, GoldenStockOrdersPinTheShuffle) {
         int id;
         const char* stock;
     } goldens[] = {
-        {1, "stock 3-3 1-3 3-2 2-1 2-12 1-4 3-4 1-5 3-7 1-6 0-9 3-8 0-8 3-10 0-1 1-12 0-10 1-13 3-13 0-13 3-11 2-5 "
-            "3-12 2-2"},
-        {2, "stock 1-6 1-4 0-4 2-5 2-3 0-3 1-5 3-9 3-10 0-10 1-8 0-12 3-1 0-1 3-8 1-7 0-8 0-9 1-2 3-4 3-11 2-8 2-12 "
-            "0-2"},
-        {1000, "stock 1-10 0-7 3-9 3-7 3-12 2-6 2-11 1-7 0-11 2-2 0-2 2-9 3-13 3-4 1-9 1-13 3-5 3-2 3-10 2-5 0-1 "
-               "1-8 0-8 1-3"},
+        {1,
+         "stock 3-3 1-3 3-2 2-1 2-12 1-4 3-4 1-5 3-7 1-6 0-9 3-8 0-8 3-10 0-1 1-12 0-10 1-13 3-13 0-13 3-11 "
+         "2-5 "
+         "3-12 2-2"},
+        {2,
+         "stock 1-6 1-4 0-4 2-5 2-3 0-3 1-5 3-9 3-10 0-10 1-8 0-12 3-1 0-1 3-8 1-7 0-8 0-9 1-2 3-4 3-11 2-8 "
+         "2-12 "
+         "0-2"},
+        {1000,
+         "stock 1-10 0-7 3-9 3-7 3-12 2-6 2-11 1-7 0-11 2-2 0-2 2-9 3-13 3-4 1-9 1-13 3-5 3-2 3-10 2-5 0-1 "
+         "1-8 0-8 1-3"},
     };
     engine::RandomGenerator rng(0);
     for (const Golden& g : goldens) {
@@ -149,7 +154,8 @@ TEST_F(LevelCatalogue, NoPositionOnAWinningLineIsCalledDead) {
             for (size_t i = 0; i <= actions.size(); ++i) {
                 solver::Position p;
                 ASSERT_TRUE(p.FromTable(table));
-                ASSERT_FALSE(solver::CannotWin(p, three)) << "level " << r.id << " draw3 " << three << " action " << i;
+                ASSERT_FALSE(solver::CannotWin(p, three))
+                    << "level " << r.id << " draw3 " << three << " action " << i;
                 ++checked;
                 if (i < actions.size()) {
                     ASSERT_TRUE(PlayActions(table, three, {actions[i]}));

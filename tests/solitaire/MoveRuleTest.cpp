@@ -96,8 +96,8 @@ TEST(MoveRule, OnlyFaceUpRunsFromColumnsWasteAndFoundationsMove) {
     t.piles[6] = {Down(DIAMOND, 13)};
     t.piles[0] = {C(HEART, 1)};
     EXPECT_TRUE(t.CanMoveRun(7, 2, 8));
-    EXPECT_FALSE(t.CanMoveRun(7, 3, 9));  // the face-down nine cannot be lifted
-    EXPECT_FALSE(t.CanMoveRun(5, 2, 9));  // only the waste's top card
+    EXPECT_FALSE(t.CanMoveRun(7, 3, 9));   // the face-down nine cannot be lifted
+    EXPECT_FALSE(t.CanMoveRun(5, 2, 9));   // only the waste's top card
     EXPECT_FALSE(t.CanMoveRun(6, 1, 10));  // the stock is drawn, never dragged
     EXPECT_FALSE(t.CanMoveRun(0, 1, 0));
     t.piles[10].clear();

@@ -39,7 +39,8 @@ TEST(PileLayout, WasteFansAtMostThreePlaces) {
 TEST(PileJson, SavesInOrderAndRestoresByPileKind) {
     TableModel t;
     t.piles[7] = {C(2, 13)};
-    EXPECT_EQ(t.PileToJsonString(7), "{\"anchorIndex\":7,\"cards\":[{\"suit\":2,\"rank\":13,\"flip\":true}]}");
+    EXPECT_EQ(t.PileToJsonString(7),
+              "{\"anchorIndex\":7,\"cards\":[{\"suit\":2,\"rank\":13,\"flip\":true}]}");
     t.piles[6] = {Down(1, 4), Down(3, 9)};
     std::string stock = t.PileToJsonString(6);
     TableModel u;

@@ -28,7 +28,13 @@ TEST(Solver, WinsADealWithAKnownLine) {
     // The known line: the king of spades home, which turns the queen of diamonds up, that
     // queen, the kings of hearts and clubs, then the drawn king of diamonds.
     std::vector<GameAction> known;
-    ASSERT_TRUE(ActionsFromText("haa" "hda" "iba" "jca" "1fda", known));
+    ASSERT_TRUE(
+        ActionsFromText("haa"
+                        "hda"
+                        "iba"
+                        "jca"
+                        "1fda",
+                        known));
     TableModel byHand = NearlyWon();
     ASSERT_TRUE(PlayActions(byHand, false, known));
     EXPECT_TRUE(byHand.IsWon());
@@ -51,7 +57,8 @@ TEST(Solver, WinsADealWithAKnownLine) {
 TEST(Solver, ProvesAPlainlyLostDealLost) {
     // Seven red tops that fit nowhere, no stock, no ace in sight: nothing can ever move.
     TableModel t;
-    int tops[7][2] = {{HEART, 5}, {DIAMOND, 5}, {HEART, 9}, {DIAMOND, 9}, {HEART, 11}, {DIAMOND, 11}, {HEART, 3}};
+    int tops[7][2] = {{HEART, 5},  {DIAMOND, 5},  {HEART, 9}, {DIAMOND, 9},
+                      {HEART, 11}, {DIAMOND, 11}, {HEART, 3}};
     bool used[52] = {};
     for (int c = 0; c < 7; ++c) used[DeckIndexOf(tops[c][0], tops[c][1])] = true;
     int next = 51;  // bury everything else face down, kings first
@@ -64,7 +71,8 @@ TEST(Solver, ProvesAPlainlyLostDealLost) {
         }
     }
     for (int i = 0; i < 52; ++i)
-        if (!used[i]) t.piles[anchorIndex + 6].insert(t.piles[anchorIndex + 6].begin(), Down(i / 13, i % 13 + 1));
+        if (!used[i])
+            t.piles[anchorIndex + 6].insert(t.piles[anchorIndex + 6].begin(), Down(i / 13, i % 13 + 1));
     for (int c = 0; c < 7; ++c) t.piles[anchorIndex + c].push_back(C(tops[c][0], tops[c][1]));
     for (bool draw3 : {false, true}) {
         KlondikeSolver solver(draw3);
@@ -127,7 +135,8 @@ TableModel BuriedAce(std::vector<CardModel> column0, std::array<int, 4> sites = 
         for (const CardModel& c : pile) placed[DeckIndexOf(c.suit, c.rank)] = true;
     for (int i = 0, under = 0; i < 52; ++i) {
         if (placed[i]) continue;
-        auto& pile = t.piles[deckIndex].size() < 24 ? t.piles[deckIndex] : t.piles[anchorIndex + 1 + under++ % 3];
+        auto& pile =
+            t.piles[deckIndex].size() < 24 ? t.piles[deckIndex] : t.piles[anchorIndex + 1 + under++ % 3];
         pile.insert(pile.begin(), Down(i / 13, i % 13 + 1));
     }
     return t;
@@ -142,18 +151,21 @@ TEST(Solver, SeesCardsThatCanNeverGoHome) {
     } cases[] = {
         // The two of spades can only leave onto a red three or after its ace: all three are
         // under it, so the ace never comes out.
-        {"ace under the only ways out", BuriedAce({Down(HEART, 3), Down(DIAMOND, 3), Down(SPADE, 1), C(SPADE, 2)}), true},
+        {"ace under the only ways out",
+         BuriedAce({Down(HEART, 3), Down(DIAMOND, 3), Down(SPADE, 1), C(SPADE, 2)}), true},
         {"one red three elsewhere", BuriedAce({Down(HEART, 3), Down(SPADE, 1), C(SPADE, 2)}), false},
         {"face-up run above the ace", BuriedAce({Down(SPADE, 1), C(DIAMOND, 3), C(SPADE, 2)}), false},
         {"nearly won", NearlyWon(), false},
         // The two of clubs over the ace of spades can only go onto a red three: the three of
         // diamonds is under it, the three of hearts under the two of spades, which needs that
         // ace to go home. Moving the four of spades carries both threes' cover along.
-        {"run carried whole", BuriedAce({Down(CLUB, 1), Down(DIAMOND, 3), Down(SPADE, 1), C(CLUB, 2)}, {0, 2, 0, 2},
-                                        {C(SPADE, 4), C(HEART, 3), C(SPADE, 2)}),
+        {"run carried whole",
+         BuriedAce({Down(CLUB, 1), Down(DIAMOND, 3), Down(SPADE, 1), C(CLUB, 2)}, {0, 2, 0, 2},
+                   {C(SPADE, 4), C(HEART, 3), C(SPADE, 2)}),
          true},
-        {"three of hearts free", BuriedAce({Down(CLUB, 1), Down(DIAMOND, 3), Down(SPADE, 1), C(CLUB, 2)}, {0, 2, 0, 2},
-                                           {C(SPADE, 4), C(HEART, 3)}),
+        {"three of hearts free",
+         BuriedAce({Down(CLUB, 1), Down(DIAMOND, 3), Down(SPADE, 1), C(CLUB, 2)}, {0, 2, 0, 2},
+                   {C(SPADE, 4), C(HEART, 3)}),
          false},
         // bench_solver's deal 133: both red sixes have lower cards of their suits under
         // them, so each has to be put onto a black seven first; the seven of clubs is under

@@ -4,8 +4,12 @@
 
 namespace SolitaireReefholm::test {
 
-inline CardModel C(int suit, int rank, bool up = true) { return CardModel{suit, rank, up}; }
-inline CardModel Down(int suit, int rank) { return CardModel{suit, rank, false}; }
+inline CardModel C(int suit, int rank, bool up = true) {
+    return CardModel{suit, rank, up};
+}
+inline CardModel Down(int suit, int rank) {
+    return CardModel{suit, rank, false};
+}
 
 // A table with every card of each suit up to the given rank on foundations 0 to 3.
 inline void FillSites(TableModel& t, int spade, int heart, int club, int diamond) {

@@ -76,7 +76,8 @@ CardSolvableRound RoundFromCards(const std::vector<CardModel>& cards, int id) {
     for (int col = 0; col < 7; ++col) {
         round.cardList.emplace_back();
         for (int k = 0; k <= col; ++k, ++next)
-            round.cardList.back().push_back({KelvaraGame::Define::ToCardSuit(cards[next].suit), cards[next].rank});
+            round.cardList.back().push_back(
+                {KelvaraGame::Define::ToCardSuit(cards[next].suit), cards[next].rank});
     }
     return round;
 }
@@ -118,8 +119,8 @@ Level MakeLevel(int id, const Settings& s, engine::RandomGenerator& rng) {
 
 // A gentle ramp: position i takes the unused level nearest to a target difficulty rank that
 // rises with i, with a little noise so neighbours vary.
-std::vector<int> MakeOrder(const std::vector<Level>& levels, int length, double start, double end, double power,
-                           double noise, uint32_t seed) {
+std::vector<int> MakeOrder(const std::vector<Level>& levels, int length, double start, double end,
+                           double power, double noise, uint32_t seed) {
     std::vector<int> byWork;
     for (size_t i = 0; i < levels.size(); ++i) byWork.push_back(static_cast<int>(i));
     std::stable_sort(byWork.begin(), byWork.end(),
@@ -163,7 +164,8 @@ std::string OrderJson(const std::vector<int>& order) {
 }
 
 int Generate(const Settings& s) {
-    int threads = s.threads > 0 ? s.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads =
+        s.threads > 0 ? s.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     auto t0 = std::chrono::steady_clock::now();
     std::vector<Level> levels(s.count);
     std::atomic<int> next{0}, done{0}, failed{0};
@@ -194,13 +196,15 @@ int Generate(const Settings& s) {
     json += "}\n";
     std::vector<int> orderA = MakeOrder(levels, s.orderLength, 0.0, 0.75, 1.3, 0.04, HashInts(s.seed, 1, 0));
     std::vector<int> orderB = MakeOrder(levels, s.orderLength, 0.0, 0.85, 0.9, 0.06, HashInts(s.seed, 2, 0));
-    std::string lines = "# winning lines per level: id, draw one, draw three (digits: draws, R: recycle,\n"
-                        "# three letters: from pile, to pile, cards); generate --count " +
-                        std::to_string(s.count) + " --seed " + std::to_string(s.seed) + " --budget " +
-                        std::to_string(s.budget) + " --order-length " + std::to_string(s.orderLength) + "\n";
+    std::string lines =
+        "# winning lines per level: id, draw one, draw three (digits: draws, R: recycle,\n"
+        "# three letters: from pile, to pile, cards); generate --count " +
+        std::to_string(s.count) + " --seed " + std::to_string(s.seed) + " --budget " +
+        std::to_string(s.budget) + " --order-length " + std::to_string(s.orderLength) + "\n";
     for (const Level& l : levels) lines += std::to_string(l.id) + " " + l.line1 + " " + l.line3 + "\n";
 
-    bool ok = WriteFile(s.outDir + "/levels.json", json) && WriteFile(s.outDir + "/levelOrderA.json", OrderJson(orderA)) &&
+    bool ok = WriteFile(s.outDir + "/levels.json", json) &&
+              WriteFile(s.outDir + "/levelOrderA.json", OrderJson(orderA)) &&
               WriteFile(s.outDir + "/levelOrder.json", OrderJson(orderB)) &&
               (s.solutions.empty() || WriteFile(s.solutions, lines));
     std::fprintf(stderr, "%d levels in %.1f s on %d threads (%.1f levels/s)\n", s.count, secs, threads,
@@ -225,7 +229,9 @@ int Print(int id, const std::string& levelsPath) {
 }
 
 const char* ResultName(KlondikeSolver::Result r) {
-    return r == KlondikeSolver::Result::solved ? "won" : r == KlondikeSolver::Result::unsolvable ? "lost" : "gave up";
+    return r == KlondikeSolver::Result::solved       ? "won"
+           : r == KlondikeSolver::Result::unsolvable ? "lost"
+                                                     : "gave up";
 }
 
 int Solve(bool draw3, int64_t budget) {
@@ -250,7 +256,8 @@ int Solve(bool draw3, int64_t budget) {
 
 // Solver figures on random deals, several deals at once when threads > 1; verbose lists
 // every deal that was not won, listAll every deal.
-int Random(const std::vector<int>& deals, int64_t budget, int threads, bool verbose, int onlyDraw, bool listAll) {
+int Random(const std::vector<int>& deals, int64_t budget, int threads, bool verbose, int onlyDraw,
+           bool listAll) {
     threads = std::max(1, threads);
     int count = static_cast<int>(deals.size());
     for (int draw3 = 0; draw3 < 2; ++draw3) {
@@ -266,7 +273,8 @@ int Random(const std::vector<int>& deals, int64_t budget, int threads, bool verb
                     auto t0 = std::chrono::steady_clock::now();
                     KlondikeSolver solver(draw3 != 0, budget);
                     outs[i] = solver.Solve(table);
-                    ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                    ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                                .count();
                     if (outs[i].result == KlondikeSolver::Result::solved) {
                         std::vector<GameAction> actions;
                         TableModel played = table;
@@ -289,10 +297,11 @@ int Random(const std::vector<int>& deals, int64_t budget, int threads, bool verb
                             ResultName(o.result), static_cast<long long>(o.states), ms[i]);
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("draw %d: %d deals, won %d, lost %d, gave up %d, decided %.1f %%, median %.2f ms, p95 %.2f ms, "
-                    "max %.1f ms\n",
-                    draw3 ? 3 : 1, count, won, lost, gaveUp, 100.0 * (won + lost) / count, ms[ms.size() / 2],
-                    ms[ms.size() * 95 / 100], ms.back());
+        std::printf(
+            "draw %d: %d deals, won %d, lost %d, gave up %d, decided %.1f %%, median %.2f ms, p95 %.2f ms, "
+            "max %.1f ms\n",
+            draw3 ? 3 : 1, count, won, lost, gaveUp, 100.0 * (won + lost) / count, ms[ms.size() / 2],
+            ms[ms.size() * 95 / 100], ms.back());
         std::fflush(stdout);
     }
     return 0;
@@ -318,23 +327,35 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--count") s.count = std::stoi(value()), countGiven = true;
-        else if (a == "--seed") s.seed = std::stoi(value());
-        else if (a == "--threads") s.threads = std::stoi(value());
-        else if (a == "--budget") s.budget = std::stoll(value()), budgetGiven = true;
-        else if (a == "--order-length") s.orderLength = std::stoi(value());
-        else if (a == "--out") s.outDir = value();
-        else if (a == "--solutions") s.solutions = value();
-        else if (a == "--levels") levelsPath = value();
-        else if (a == "--draw3") draw3 = true;
-        else if (a == "--first") first = std::stoi(value());
-        else if (a == "--verbose") verbose = true;
-        else if (a == "--only-draw") onlyDraw = std::stoi(value());
+        if (a == "--count")
+            s.count = std::stoi(value()), countGiven = true;
+        else if (a == "--seed")
+            s.seed = std::stoi(value());
+        else if (a == "--threads")
+            s.threads = std::stoi(value());
+        else if (a == "--budget")
+            s.budget = std::stoll(value()), budgetGiven = true;
+        else if (a == "--order-length")
+            s.orderLength = std::stoi(value());
+        else if (a == "--out")
+            s.outDir = value();
+        else if (a == "--solutions")
+            s.solutions = value();
+        else if (a == "--levels")
+            levelsPath = value();
+        else if (a == "--draw3")
+            draw3 = true;
+        else if (a == "--first")
+            first = std::stoi(value());
+        else if (a == "--verbose")
+            verbose = true;
+        else if (a == "--only-draw")
+            onlyDraw = std::stoi(value());
         else if (a == "--deals") {
             std::stringstream list(value());
             for (std::string item; std::getline(list, item, ',');) deals.push_back(std::stoi(item));
-        }
-        else if (cmd == "print" && id == 0) id = std::stoi(a);
+        } else if (cmd == "print" && id == 0)
+            id = std::stoi(a);
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
