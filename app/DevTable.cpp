@@ -14,7 +14,6 @@
 #include "solitaire/GameHooks.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/PrefsSaveStore.h"
-#include "solitaire/TableServices.h"
 
 namespace app {
 
@@ -60,7 +59,7 @@ bool OpenDevTable(const Options& options) {
     GameScreens::BuildFelt(canvas);
     SolitaireReefholm::BuildCardTable(canvas, true);
     GameScreens::BuildScoreLine(canvas);
-    SolitaireReefholm::TableServices::Get().showNoMoreMoveWnd = GameScreens::BuildNoMoreMoveNotice(canvas);
+    GameScreens::BuildNoMoreMoveNotice(canvas);
     GameScreens::BuildButtonBar(canvas, {{"Undo", GameScreens::OnBtnUndoClick},
                                          {"Hint", GameScreens::OnBtnHintClick},
                                          {"Wand", GameScreens::OnBtnMagicClick},

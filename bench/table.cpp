@@ -7,11 +7,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "screens/game/CardTableServices.h"
 #include "solitaire/CardBase.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/CardTable.h"
 #include "solitaire/GamePlayControl.h"
-#include "solitaire/TableServices.h"
 
 using namespace SolitaireReefholm;
 
@@ -19,7 +19,7 @@ namespace {
 
 GamePlayControl* DealtTable(int level) {
     engine::Log::SetFilter(engine::LogLevel::Error);
-    TableServices::Get().playSound = [](const std::string&) {};
+    GameScreens::InstallCardTableServices();
     ClientManager::Instance();
     DataStatistics::Instance();
     GamePlayControl* ctrl = GamePlayControl::instance ? GamePlayControl::instance : BuildCardTable(nullptr);

@@ -347,7 +347,7 @@ bool CardBase::IsFlying() const {
 void CardBase::ShowScore(int num) {
     GameObject* effect = EffectPool::Instance().PopEffect(EffectPool::SCORE_IN, 2.0f);
     if (!effect) return;
-    GameObject* wnd = TableServices::Get().gameWndNode ? TableServices::Get().gameWndNode() : nullptr;
+    GameObject* wnd = TableSeam::Call<&TableServices::gameWndNode>();
     // Without a game window the score floats in the table, above the card container.
     if (!wnd)
         wnd = gameObject()->parent() && gameObject()->parent()->parent() ? gameObject()->parent()->parent()

@@ -161,7 +161,7 @@ CardBase* CardSlot::GetTopCard() const {
 }
 
 void CardSlot::OnDenySmartMove(const std::vector<CardBase*>& cards) {
-    TableServices::PlaySound("CardErro");
+    PlayTableSound("CardErro");
     for (CardBase* c : cards) c->ShakeCard();
 }
 
@@ -207,7 +207,7 @@ bool CardSlot::TurnUpTopAfterMove() {
     CardBase* top = GetTopCard();
     if (!top || top->flip) return false;
     FlipTopCard(true);
-    if (IsAnchor(anchorIndex)) TableServices::Analytics("SendFunnelNewPlayerEvent", "level1_cardflip_{0}");
+    if (IsAnchor(anchorIndex)) TableAnalytics("SendFunnelNewPlayerEvent", "level1_cardflip_{0}");
     return true;
 }
 
@@ -234,7 +234,7 @@ bool CardSlot::OnTapCard(CardBase* card) {
     CardSlot* target = nullptr;
     if (MoveRule::Instance().TestSmartMove(run, this, target)) {
         OnPrepareSmartMove(run, target);
-        TableServices::PlaySound(placeCardSound);
+        PlayTableSound(placeCardSound);
         if (gameCtrl && !gameCtrl->CheckGameWin()) gameCtrl->CheckGamePoint();
     } else {
         OnDenySmartMove(run);
@@ -277,7 +277,7 @@ bool CardSlot::OnDropCard(CardBase* card) {
     const int n = static_cast<int>(held.size());
     target->DropCard(held);
     PopCards(n);
-    if (!IsSite(target->anchorIndex)) TableServices::PlaySound(dropCardSound);
+    if (!IsSite(target->anchorIndex)) PlayTableSound(dropCardSound);
     const int score = RecordMoveTo(target, n);
     if (score != 0) held.front()->ShowScore(score);
     moveCtrl->Clear();
@@ -656,7 +656,7 @@ bool CardDeck::OnTapCard(CardBase*) {
     if (cardStack.empty()) return false;
     int n = Draw3() ? 3 : 1;
     n = std::min(n, Count());
-    TableServices::PlaySound(n == 1 ? "CardDraw1" : "CardDraw3");
+    PlayTableSound(n == 1 ? "CardDraw1" : "CardDraw3");
     std::vector<CardBase*> drawn(cardStack.begin(), cardStack.begin() + n);
     for (CardBase* c : drawn) c->SetDepth(52);
     cardStack.erase(cardStack.begin(), cardStack.begin() + n);

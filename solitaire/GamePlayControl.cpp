@@ -94,14 +94,14 @@ void GamePlayControl::Awake() {
 }
 
 void GamePlayControl::Start() {
-    if (auto& init = TableServices::Get().resultAnimInit) init();
+    TableSeam::Call<&TableServices::resultAnimInit>();
 }
 
 void GamePlayControl::Update() {
     hintCtrl->OnUpdate();
 #ifdef TIDEMOOR_DEV_TOOLS
     if (devKeys && engine::Input::GetKeyDown(engine::Key::G))
-        if (auto& test = TableServices::Get().testSetCardPos) test();
+        TableSeam::Call<&TableServices::testSetCardPos>();
 #endif
 }
 
@@ -208,7 +208,7 @@ void GamePlayControl::StartNewGame() {
         return;
     }
     Messenger::Broadcast<int, LevelType>(EventDefine::START_GAME, round->levelId, NORMAL);
-    TableServices::Analytics("SendGameStartEvent", round->roundId, "false");
+    TableAnalytics("SendGameStartEvent", round->roundId, "false");
     BeginDeal(*round);
 }
 
@@ -239,15 +239,18 @@ void GamePlayControl::RestartGame() {
     Stats::Instance().SetGameStartReason(Stats::REASON_REPEAT);
     Messenger::Broadcast<int, LevelType>(EventDefine::START_GAME, ds->lastPlayLevelId(),
                                          ds->lastPlayLevelType());
-    TableServices::Analytics("SendGameStartEvent", round->roundId, "true");
+    TableAnalytics("SendGameStartEvent", round->roundId, "true");
     // Held as dealing from now on, so a second press cannot queue another replay.
     mDealing = true;
     TimedTasks::Stop(flowTag);
     auto start = [this, r = *round] { BeginDeal(r); };
-    if (auto& wait = TableServices::Get().waitForInterstitial)
-        wait(start);
-    else
+    if (TableSeam::Has<&TableServices::waitForInterstitial>())
+        TableSeam::Call<&TableServices::waitForInterstitial>(start);
+    else {
+        // Logs the missing wire-up; the replay still deals.
+        TableSeam::Call<&TableServices::waitForInterstitial>(nullptr);
         start();
+    }
     StopHintTimer();
     ResetAutoHintCardTimer();
 }
@@ -344,15 +347,11 @@ bool GamePlayControl::CheckGameWin() {
     if (uiAutoComplete && uiAutoComplete->IsShow()) uiAutoComplete->Show(false, nullptr);
     const auto round = GetCurrentRound();
     const std::string gameId = round ? round->roundId : MakeRoundId(currentLevelId, NORMAL);
-    TableServices::Analytics("SendGameWinEvent", gameId);
-    TableServices::Analytics("SendGameFinishEvent", gameId, "win");
+    TableAnalytics("SendGameWinEvent", gameId);
+    TableAnalytics("SendGameFinishEvent", gameId, "win");
     SetWinData();
     TimedTasks::Delay(
-        0.8,
-        [] {
-            if (auto& play = TableServices::Get().playResultAnim) play();
-        },
-        flowTag, this);
+        0.8, [] { TableSeam::Call<&TableServices::playResultAnim>(); }, flowTag, this);
     StopHintTimer();
     ResetAutoHintCardTimer();
     return true;

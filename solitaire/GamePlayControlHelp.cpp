@@ -157,7 +157,7 @@ GamePlayControl::HintFound GamePlayControl::FindHint() const {
 
 bool GamePlayControl::ShowSmartMoveHint(bool isAuto, bool onlyForTest) {
     const auto round = GetCurrentRound();
-    TableServices::Analytics("SendHintEvent", round ? round->roundId : "");
+    TableAnalytics("SendHintEvent", round ? round->roundId : "");
     mLastHint = FindHint();
     if (mLastHint.step != 0) {
         if (onlyForTest) return true;
@@ -171,9 +171,8 @@ bool GamePlayControl::ShowSmartMoveHint(bool isAuto, bool onlyForTest) {
     }
     if (onlyForTest) return false;
     Stats::Instance().deadTimes += 1;
-    TableServices::Analytics("SendDeadGameEvent", GetGameLayoutData());
-    if (!isAuto)
-        if (auto& show = TableServices::Get().showNoMoreMoveWnd) show();
+    TableAnalytics("SendDeadGameEvent", GetGameLayoutData());
+    if (!isAuto) TableSeam::Call<&TableServices::showNoMoreMoveWnd>();
     return false;
 }
 
@@ -263,7 +262,7 @@ void GamePlayControl::SettingAutoHintSwitch(bool isOn) {
         StartHintTimer();
     else
         ResetAutoHintCardTimer();
-    TableServices::Analytics("SendUserProps", "auto_hint", isOn ? "true" : "false");
+    TableAnalytics("SendUserProps", "auto_hint", isOn ? "true" : "false");
 }
 
 std::string GamePlayControl::GetGameLayoutData() const {
@@ -300,7 +299,7 @@ bool GamePlayControl::CheckGamePoint() {
         // An undo or a draw-mode change can take back what made the offer right.
         if (uiAutoComplete && uiAutoComplete->IsShow()) {
             uiAutoComplete->Show(false, nullptr);
-            if (auto& menu = TableServices::Get().showMenuPart) menu(true);
+            TableSeam::Call<&TableServices::showMenuPart>(true);
         }
         return false;
     }
@@ -312,7 +311,7 @@ bool GamePlayControl::CheckGamePoint() {
         autoPlaying = true;
         TimedTasks::Run(DoAutoPlaying(), flowTag, this);
     });
-    if (auto& menu = TableServices::Get().showMenuPart) menu(false);
+    TableSeam::Call<&TableServices::showMenuPart>(false);
     StopHintTimer();
     ResetAutoHintCardTimer();
     return true;
@@ -373,8 +372,8 @@ engine::Task<> GamePlayControl::DoAutoPlaying() {
                 if (++idleSteps > limit || (cardDeck->Count() == 0 && cardDraw->Count() < 2)) {
                     engine::Log::Warning("auto-play found no card to put away; play goes back to the player");
                     autoPlaying = false;
-                    if (auto& bars = TableServices::Get().showTopAndBottom) bars(true);
-                    if (auto& menu = TableServices::Get().showMenuPart) menu(true);
+                    TableSeam::Call<&TableServices::showTopAndBottom>(true);
+                    TableSeam::Call<&TableServices::showMenuPart>(true);
                     co_return;
                 }
                 if (CardBase* top = cardDeck->GetTopCard()) {
@@ -476,7 +475,7 @@ void GamePlayControl::ShowMagicWandEffect() {
     const Vec3 local = card->transform()->localPosition() + Vec3{0, 60, 0};
     const engine::Transform* parent = card->transform()->parent();
     const Vec3 world = parent ? parent->TransformPoint(local) : local;
-    if (auto& magic = TableServices::Get().playHelpMagic) magic(world, [] {});
+    TableSeam::Call<&TableServices::playHelpMagic>(world, [] {});
     TimedTasks::Run(PlayMagiceCardMove(card), flowTag, this);
 }
 

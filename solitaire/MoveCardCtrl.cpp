@@ -153,7 +153,7 @@ int64_t HintMoveCtrl::GetTickCount() {
 
 void HintMoveCtrl::HintMove(const std::vector<CardBase*>& cards, engine::GameObject* hint,
                             Callback callback) {
-    TableServices::PlaySound("UseHint");
+    PlayTableSound("UseHint");
     Set(cards);
     finCallback = std::move(callback);
     hintGo = hint;

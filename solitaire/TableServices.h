@@ -1,12 +1,12 @@
 #pragma once
 // What the card table asks of the layers built around it: the sounds, the game window, the
-// win celebration, the interstitial before a replay and the analytics. The screens and the
-// services fill these in at boot; until they do, the table plays silently and every window
-// call does nothing, so the table also runs on its own in tests and in the developer table.
+// win celebration, the interstitial before a replay and the analytics. app/ installs these
+// once at start (screens/game/CardTableServices.cpp); tests install fakes the same way.
 #include <functional>
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Seam.h"
 
 namespace engine {
 class GameObject;
@@ -15,9 +15,7 @@ class GameObject;
 namespace SolitaireReefholm {
 
 struct TableServices {
-    static TableServices& Get();
-    // Forgets every hook (tests).
-    static void Reset();
+    static constexpr const char* seamName = "TableServices";
 
     // Plays a named sound item ("PlaceCard", "CardSiteIn03").
     std::function<void(const std::string& name)> playSound;
@@ -43,10 +41,17 @@ struct TableServices {
     // TAEvent: one call per analytics operation, named as the operation
     // ("SendGameStartEvent"), with its arguments as text.
     std::function<void(const std::string& operation, const std::string& a, const std::string& b)> analytics;
-
-    // Helpers that check the hook first.
-    static void PlaySound(const std::string& name);
-    static void Analytics(const std::string& operation, const std::string& a = {}, const std::string& b = {});
 };
+
+using TableSeam = engine::Seam<TableServices>;
+
+// The two calls the table makes most, spelled short.
+inline void PlayTableSound(const std::string& name) {
+    TableSeam::Call<&TableServices::playSound>(name);
+}
+inline void TableAnalytics(const std::string& operation, const std::string& a = {},
+                           const std::string& b = {}) {
+    TableSeam::Call<&TableServices::analytics>(operation, a, b);
+}
 
 }  // namespace SolitaireReefholm

@@ -93,8 +93,8 @@ void UIAutoComplete::Show(bool show, std::function<void(bool)> cb) {
         return;
     }
     if (panel) panel->SetActive(true);
-    TableServices::PlaySound("SkipBtn");
-    TableServices::Analytics("SendAutoCompleteEvent", "auto_complete_show", SixDigits(RoundOrder()));
+    PlayTableSound("SkipBtn");
+    TableAnalytics("SendAutoCompleteEvent", "auto_complete_show", SixDigits(RoundOrder()));
     if (!guideFingerGo) return;
     if (RoundOrder() > 1) {
         guideFingerGo->SetActive(false);
@@ -126,8 +126,8 @@ void UIAutoComplete::OnConfirmBtn() {
             if (guideFingerGo) guideFingerGo->SetActive(false);
         },
         {}, this);
-    if (auto& bars = TableServices::Get().showTopAndBottom) bars(false);
-    TableServices::Analytics("SendAutoCompleteEvent", "auto_complete_click", SixDigits(RoundOrder()));
+    TableSeam::Call<&TableServices::showTopAndBottom>(false);
+    TableAnalytics("SendAutoCompleteEvent", "auto_complete_click", SixDigits(RoundOrder()));
 }
 
 // --- effects ---
@@ -257,7 +257,7 @@ void CardSite::PlayOnSiteAnimation(KelvaraGame::Define::CardSuit suit) {
             }
             int n = ctrl->cardCombo % 7;
             if (n == 0) n = 7;
-            TableServices::PlaySound(FormatName("CardSiteIn{0:00}", n));
+            PlayTableSound(FormatName("CardSiteIn{0:00}", n));
         },
         {}, this);
 }
@@ -293,7 +293,7 @@ engine::Task<> DealCardsAni::DoDeal() {
     while (dealt) {
         dealt = false;
         passes += 1;
-        if (passes <= 4) TableServices::PlaySound("NewDeal");
+        if (passes <= 4) PlayTableSound("NewDeal");
         for (size_t i = 0; i < cardAnchorList.size(); ++i) {
             CardAnchor* col = cardAnchorList[i];
             CardBase* card = nullptr;

@@ -127,19 +127,25 @@ engine::GameObject* BuildButtonBar(engine::GameObject* parent, const std::vector
     return bar;
 }
 
-std::function<void()> BuildNoMoreMoveNotice(engine::GameObject* parent) {
+namespace {
+// The notice of the table on screen; there is one table at a time.
+engine::Handle<GameBarHud> gNotice;
+}  // namespace
+
+void BuildNoMoreMoveNotice(engine::GameObject* parent) {
     engine::GameObject* notice = Panel(parent, "Notice", {0, -300}, {1000, 160}, {0, 0, 0, 0.6f});
     Caption(notice, "No more moves: try the wand", 52, {1000, 160});
     notice->SetActive(false);
     auto* hud = notice->AddComponent<GameBarHud>();
     hud->notice = notice;
-    engine::Handle<GameBarHud> handle = hud;
-    return [handle] {
-        GameBarHud* h = handle.get();
-        if (!h) return;
-        h->gameObject()->SetActive(true);
-        h->noticeUntil = engine::Time::time() + 2.5;
-    };
+    gNotice = hud;
+}
+
+void ShowNoMoreMoveNotice() {
+    GameBarHud* h = gNotice.get();
+    if (!h) return;
+    h->gameObject()->SetActive(true);
+    h->noticeUntil = engine::Time::time() + 2.5;
 }
 
 }  // namespace GameScreens

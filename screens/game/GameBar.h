@@ -43,7 +43,8 @@ engine::GameObject* BuildFelt(engine::GameObject* parent);
 engine::GameObject* BuildScoreLine(engine::GameObject* parent);
 // The bottom row of buttons, evenly spread.
 engine::GameObject* BuildButtonBar(engine::GameObject* parent, const std::vector<BarButton>& buttons);
-// The short "no more moves" notice; answers what shows it for a while.
-std::function<void()> BuildNoMoreMoveNotice(engine::GameObject* parent);
+// The short "no more moves" notice, hidden until ShowNoMoreMoveNotice shows it for a while.
+void BuildNoMoreMoveNotice(engine::GameObject* parent);
+void ShowNoMoreMoveNotice();
 
 }  // namespace GameScreens

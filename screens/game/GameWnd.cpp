@@ -6,7 +6,6 @@
 #include "screens/game/GameBar.h"
 #include "solitaire/CardTable.h"
 #include "solitaire/GamePlayControl.h"
-#include "solitaire/TableServices.h"
 
 using SolitaireReefholm::GamePlayControl;
 
@@ -21,9 +20,7 @@ void GameWnd::BuildTable() {
     GameScreens::BuildFelt(gameObject());
     SolitaireReefholm::BuildCardTable(gameObject());
     GameScreens::BuildScoreLine(gameObject());
-    // Until the no-more-moves window exists, a short notice says so.
-    SolitaireReefholm::TableServices::Get().showNoMoreMoveWnd =
-        GameScreens::BuildNoMoreMoveNotice(gameObject());
+    GameScreens::BuildNoMoreMoveNotice(gameObject());
     GameScreens::BuildButtonBar(gameObject(), {{"Undo", GameScreens::OnBtnUndoClick},
                                                {"Hint", GameScreens::OnBtnHintClick},
                                                {"Wand", GameScreens::OnBtnMagicClick},

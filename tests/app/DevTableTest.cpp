@@ -28,7 +28,7 @@ protected:
     void TearDown() override {
         Fresh();
         SolitaireReefholm::GameHooks::SetStore(nullptr);
-        SolitaireReefholm::TableServices::Reset();
+        SolitaireReefholm::TableSeam::Uninstall();
     }
     static void Fresh() {
         engine::TimedTasks::Reset();

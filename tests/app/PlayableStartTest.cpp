@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         engine::Tweens::Reset();
         SolitaireReefholm::GameHooks::SetStore(nullptr);
-        SolitaireReefholm::TableServices::Reset();
+        SolitaireReefholm::TableSeam::Uninstall();
         FrameworkTest::TearDown();
     }
 
@@ -57,7 +57,7 @@ protected:
     static void Restart() {
         engine::PlayerPrefs::Save();
         engine::Tweens::Reset();
-        SolitaireReefholm::TableServices::Reset();
+        SolitaireReefholm::TableSeam::Uninstall();
         Fresh();
         Boot();
     }
@@ -145,7 +145,7 @@ TEST_F(PlayableStartTest, the_step_after_a_win_goes_back_home) {
     Boot();
     Press(eUi_mainWnd, "Play");
     ASSERT_NE(SettledTable(), nullptr);
-    SolitaireReefholm::TableServices::Get().playResultAnim();
+    SolitaireReefholm::TableSeam::Call<&SolitaireReefholm::TableServices::playResultAnim>();
     EXPECT_FALSE(Shown(eUi_gameWnd));
     EXPECT_TRUE(Shown(eUi_mainWnd));
 }

@@ -363,7 +363,7 @@ TEST_F(HelpTest, ADragMovesTheRunByThePointersCanvasMovementWhateverTheWindowSiz
 
 TEST_F(HelpTest, TheDeveloperKeyGAnswersOnlyOnADeveloperTable) {
     int laidOut = 0;
-    TableServices::Get().testSetCardPos = [&] { laidOut += 1; };
+    InstallServices([&] { laidOut += 1; });
     Build();
     engine::Input::QueueKey(engine::Key::G, true);
     Frames(1);
@@ -371,7 +371,6 @@ TEST_F(HelpTest, TheDeveloperKeyGAnswersOnlyOnADeveloperTable) {
     Frames(1);
     EXPECT_EQ(laidOut, 0);
     TearScene();
-    TableServices::Get().testSetCardPos = [&] { laidOut += 1; };
     ClientManager::Instance();
     ctrl = BuildCardTable(nullptr, true);
     Frames(1);

@@ -51,15 +51,31 @@ protected:
             this);
         GameHooks::SetStore(&store);
         TearScene();
-        TableServices::Get().playSound = [this](const std::string& s) { sounds.push_back(s); };
-        TableServices::Get().analytics = [this](const std::string& op, const std::string& a,
-                                                const std::string&) { analytics.push_back(op + ":" + a); };
-        TableServices::Get().showNoMoreMoveWnd = [this] { noMoreMoveShown += 1; };
-        TableServices::Get().playResultAnim = [this] { celebrations += 1; };
+        InstallServices();
+    }
+    // The table's services as fakes that record what the table asked for.
+    void InstallServices(std::function<void()> testSetCardPos = [] {}) {
+        TableServices s;
+        s.playSound = [this](const std::string& name) { sounds.push_back(name); };
+        s.analytics = [this](const std::string& op, const std::string& a, const std::string&) {
+            analytics.push_back(op + ":" + a);
+        };
+        s.showNoMoreMoveWnd = [this] { noMoreMoveShown += 1; };
+        s.playResultAnim = [this] { celebrations += 1; };
+        s.gameWndNode = [] { return nullptr; };
+        s.playHelpMagic = [](engine::Vec3, std::function<void()> done) {
+            if (done) done();
+        };
+        s.showMenuPart = [](bool) {};
+        s.showTopAndBottom = [](bool) {};
+        s.resultAnimInit = [] {};
+        s.testSetCardPos = std::move(testSetCardPos);
+        s.waitForInterstitial = [](std::function<void()> done) { done(); };
+        TableSeam::Install(std::move(s));
     }
     void TearDown() override {
         TearScene();
-        TableServices::Reset();
+        TableSeam::Uninstall();
         GameHooks::SetStore(nullptr);
         engine::Log::SetTestSink(nullptr, nullptr);
         engine::WallClock::ClearTestClock();
