@@ -4,6 +4,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -26,6 +28,90 @@ std::string_view Trim(std::string_view s) {
     size_t e = s.find_last_not_of(ws);
     return s.substr(b, e - b + 1);
 }
+
+// Reads a JSON object's members in the order their names first appear; a name given twice
+// keeps its first place and its last value. An ordered JSON object finds each key by a
+// linear search, which made a large catalogue take quadratic time.
+class TopLevelEntries : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::vector<std::pair<std::string, nlohmann::json>> entries;
+    bool isObject() const { return mRootObject; }
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool v) override { return Put(v); }
+    bool number_integer(number_integer_t v) override { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+    bool string(string_t& v) override { return Put(std::move(v)); }
+    bool binary(binary_t& v) override { return Put(nlohmann::json::binary(std::move(v))); }
+    bool start_object(std::size_t) override {
+        if (mOpen.empty() && !mInRoot) {
+            mInRoot = true;
+            mRootObject = true;
+            return true;
+        }
+        return Open(nlohmann::json::object());
+    }
+    bool key(string_t& name) override {
+        if (!mOpen.empty()) {
+            mKey = std::move(name);
+            return true;
+        }
+        auto [at, added] = mIndex.try_emplace(name, entries.size());
+        if (added)
+            entries.emplace_back(std::move(name), nullptr);
+        else
+            entries[at->second].second = nullptr;
+        mSlot = &entries[at->second].second;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override {
+        if (mOpen.empty() && !mInRoot) return false;  // not an object: nothing to read
+        return Open(nlohmann::json::array());
+    }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    // Where the next value goes: the open container, or the top-level member named last.
+    nlohmann::json* Place(nlohmann::json&& value) {
+        if (mOpen.empty()) {
+            if (!mSlot) return nullptr;  // a value at the top level: not an object
+            *mSlot = std::move(value);
+            nlohmann::json* placed = mSlot;
+            mSlot = nullptr;
+            return placed;
+        }
+        nlohmann::json& open = *mOpen.back();
+        if (open.is_array()) {
+            open.push_back(std::move(value));
+            return &open.back();
+        }
+        nlohmann::json& member = open[mKey];
+        member = std::move(value);
+        return &member;
+    }
+    bool Put(nlohmann::json&& value) { return Place(std::move(value)) != nullptr; }
+    bool Open(nlohmann::json&& container) {
+        nlohmann::json* placed = Place(std::move(container));
+        if (!placed) return false;
+        mOpen.push_back(placed);
+        return true;
+    }
+    bool Close() {
+        if (!mOpen.empty()) mOpen.pop_back();
+        return true;
+    }
+
+    std::unordered_map<std::string, size_t> mIndex;
+    std::vector<nlohmann::json*> mOpen;  // containers inside a top-level member, innermost last
+    nlohmann::json* mSlot = nullptr;
+    std::string mKey;
+    bool mInRoot = false, mRootObject = false;
+};
 }  // namespace
 
 std::string MakeRoundId(int levelId, LevelType type) {
@@ -110,16 +196,16 @@ bool SolvableData::Init(const TextLoader& load, int levelOrderIndex) {
 }
 
 bool SolvableData::InitFromTexts(const std::string& levelsText, const std::string& orderText) {
-    // Ordered, so that of two entries with one id the later one wins.
-    nlohmann::ordered_json levels = nlohmann::ordered_json::parse(levelsText, nullptr, false);
+    TopLevelEntries levels;
+    const bool read = nlohmann::json::sax_parse(levelsText, &levels) && levels.isObject();
     nlohmann::json order = nlohmann::json::parse(orderText, nullptr, false);
-    if (!levels.is_object() || !order.is_array()) {
+    if (!read || !order.is_array()) {
         engine::Log::Error("level catalogue or order is not readable JSON");
         return false;
     }
     levelList.clear();
     levelOrder.clear();
-    for (const auto& [name, entry] : levels.items()) {
+    for (const auto& [name, entry] : levels.entries) {
         if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) {
             engine::Log::Error("level entry \"" + name + "\" has no id; skipped");
             continue;

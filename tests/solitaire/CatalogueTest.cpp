@@ -67,6 +67,27 @@ TEST(Catalogue, LoadingRejectsBrokenRecordsAndKeepsTheLaterOfTwoIds) {
     EXPECT_FALSE(data.InitFromTexts("not json", "[]"));
 }
 
+// The reader keeps the parsed form of an ordered JSON object: members in the order their
+// names first appear, a name given twice with its last value in its first place.
+TEST(Catalogue, ANameGivenTwiceKeepsItsFirstPlaceAndItsLastValue) {
+    auto entry = [](const char* name, int id, int lv, const std::string& extra = "") {
+        return std::string("\"") + name + "\":{\"id\":" + std::to_string(id) + ",\"data\":\"" + kDeal +
+               "\",\"lv\":" + std::to_string(lv) + extra + "}";
+    };
+    SolvableData data;
+    ASSERT_TRUE(data.InitFromTexts("{" + entry("a", 1, 1) + "," + entry("b", 1, 2) + "," +
+                                       entry("a", 1, 3, ",\"more\":{\"lv\":9,\"x\":[{\"id\":4}]}") + "," +
+                                       entry("c", 2, 5) + ",\"d\":[1,{\"id\":3}]}",
+                                   "[]"));
+    ASSERT_EQ(data.levelList.size(), 2u);
+    EXPECT_EQ(data.levelList[1].lv, 2);  // "a" (lv 3) is read first, then "b"
+    EXPECT_EQ(data.levelList[2].lv, 5);
+    for (const char* notAnObject : {"[]", "[{\"id\":1}]", "7", "\"levels\"", "null", "{\"a\":1", "{} {}"})
+        EXPECT_FALSE(data.InitFromTexts(notAnObject, "[]")) << notAnObject;
+    EXPECT_TRUE(data.InitFromTexts("{}", "[]"));
+    EXPECT_TRUE(data.levelList.empty());
+}
+
 TEST(Catalogue, OrderResourceFollowsTheRemoteSwitch) {
     std::vector<std::string> asked;
     auto load = [&](const std::string& path) -> std::optional<std::string> {
