@@ -12,6 +12,10 @@ bool ParseNumber(const std::string& s, T& out) {
 }
 }  // namespace
 
+engine::GameIdentity Identity() {
+    return {.title = "Tidemoor", .dataFolder = "tidemoor", .envPrefix = "TIDEMOOR"};
+}
+
 const char* UsageText() {
     return "usage: tidemoor [--headless] [--frames N] [--data-dir DIR] [--assets-dir DIR] [--seed N]\n"
            "                [--window WxH] [--screenshot FILE] [--dev] [--table LEVEL]\n";

@@ -8,8 +8,13 @@
 
 namespace app {
 
+// The game as the engine knows it: window title "Tidemoor", saves under
+// $XDG_DATA_HOME/tidemoor, environment variables TIDEMOOR_ASSETS, TIDEMOOR_GPU_VENDOR and
+// TIDEMOOR_GPU_MEMORY_MB.
+engine::GameIdentity Identity();
+
 struct Options {
-    engine::EngineConfig engine;
+    engine::EngineConfig engine{.identity = Identity()};
     bool dev = false;     // developer tools (only in builds with them)
     int tableLevel = -1;  // --table LEVEL: open the card table on its own (developer builds)
     bool help = false;

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
+    // The data folder and the environment variables are the game's own, known before the engine starts.
+    engine::GameIdentity::Install(options.engine.identity);
     engine::Paths::SetDataDir(options.engine.dataDir.empty() ? engine::Paths::DefaultDataDir()
                                                              : options.engine.dataDir);
     options.engine.dataDir = engine::Paths::DataDir();

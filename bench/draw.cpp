@@ -132,7 +132,7 @@ void DrawWith(benchmark::State& state, SdlBackend::Mode mode) {
     state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
     state.SetLabel(backend->rendererName());
     Scene::Current().Clear();
-    Engine::Get().Init(EngineConfig{});
+    Engine::Get().Init(EngineConfig{.headless = true});
 }
 
 void BM_DrawOffscreenWindow(benchmark::State& state) {

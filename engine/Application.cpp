@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/GameIdentity.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -17,9 +18,10 @@ namespace engine {
 
 namespace {
 
-std::optional<int64_t> EnvNumber(const char* name) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return std::nullopt;
+std::optional<int64_t> EnvNumber(std::string_view name) {
+    const auto variable = GameIdentity::Current().Environment(name);
+    if (!variable) return std::nullopt;
+    const std::string& text = *variable;
     std::string_view s(text);
     int base = 10;
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
@@ -29,7 +31,8 @@ std::optional<int64_t> EnvNumber(const char* name) {
     int64_t value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
     if (ec != std::errc() || end != s.data() + s.size()) {
-        Log::Warning(std::string("device: ") + name + " is not a number: " + text);
+        Log::Warning("device: " + GameIdentity::Current().envPrefix + "_" + std::string(name) +
+                     " is not a number: " + text);
         return std::nullopt;
     }
     return value;
@@ -55,8 +58,8 @@ DeviceInfo MeasureDevice() {
     info.processorCount = online > 0 ? static_cast<int>(online)
                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     info.systemMemoryMB = SystemMemoryMB();
-    info.graphicsVendorId = static_cast<int>(EnvNumber("TIDEMOOR_GPU_VENDOR").value_or(0));
-    info.graphicsMemoryMB = EnvNumber("TIDEMOOR_GPU_MEMORY_MB").value_or(0);
+    info.graphicsVendorId = static_cast<int>(EnvNumber("GPU_VENDOR").value_or(0));
+    info.graphicsMemoryMB = EnvNumber("GPU_MEMORY_MB").value_or(0);
     return info;
 }
 

@@ -126,7 +126,8 @@ public:
     static void InstallShutdownHook();
 
     // Processor count and system memory from the system; graphics values from the backend
-    // (SetGraphicsDevice), else from TIDEMOOR_GPU_VENDOR and TIDEMOOR_GPU_MEMORY_MB, else 0.
+    // (SetGraphicsDevice), else from the game's PREFIX_GPU_VENDOR and PREFIX_GPU_MEMORY_MB
+    // environment variables (GameIdentity), else 0.
     static const DeviceInfo& Device();
     static void SetGraphicsDevice(int vendorId, int64_t memoryMB);
     // Replaces every device value; tests use it for the device tier.

@@ -1,8 +1,7 @@
 #include "engine/Audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -365,22 +364,43 @@ void AudioSource::Refresh() {
 
 namespace {
 
+// Seconds of sound in a WAV file, from its format and data chunks; 0 when it is not one.
+float WavSeconds(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, 12) || std::string_view(riff, 4) != "RIFF" || std::string_view(riff + 8, 4) != "WAVE")
+        return 0;
+    auto le = [](const unsigned char* b, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
+        return v;
+    };
+    uint32_t bytesPerSecond = 0;
+    unsigned char head[8];
+    while (in.read(reinterpret_cast<char*>(head), 8)) {
+        const std::string_view id(reinterpret_cast<const char*>(head), 4);
+        const uint32_t size = le(head + 4, 4);
+        if (id == "fmt ") {
+            unsigned char fmt[16];
+            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return 0;
+            bytesPerSecond = le(fmt + 8, 4);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (id == "data") {
+            return bytesPerSecond > 0 ? static_cast<float>(size) / bytesPerSecond : 0;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);  // chunks are padded to even sizes
+        }
+    }
+    return 0;
+}
+
 class SilentDevice : public AudioDevice {
 public:
     bool silent() const override { return true; }
     float Length(const std::string& file) override {
         auto it = mLengths.find(file);
         if (it != mLengths.end()) return it->second;
-        float seconds = 0;
-        SDL_AudioSpec spec;
-        Uint8* buf = nullptr;
-        Uint32 len = 0;
-        // Reading a WAV needs no audio device.
-        if (SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
-            const int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * std::max<int>(1, spec.channels);
-            if (spec.freq > 0 && bytes > 0) seconds = static_cast<float>(len) / bytes / spec.freq;
-            SDL_FreeWAV(buf);
-        }
+        const float seconds = WavSeconds(file);
         mLengths[file] = seconds;
         return seconds;
     }

@@ -3,7 +3,7 @@
 // each item to its files (sub-items), volume and loop:
 //   {"items": {"TapBtn": {"files": ["audio/tap"], "volume": 0.8},
 //              "BgMusic": {"files": ["audio/music_loop"], "loop": true, "music": true}}}
-// Played through SDL2_mixer; without an audio device (CI, headless) a silent backend
+// Played through the mixer device of engine/sdl/; without an audio device (CI, headless) a silent one
 // keeps time, reports clip lengths and records what was played, so tests can check it.
 #include <memory>
 #include <string>

@@ -28,6 +28,12 @@ bool Engine::Init(const EngineConfig& config, std::unique_ptr<Backend> backend) 
     mConfig = config;
     mQuitRequested = false;
     mShutDown = false;
+    GameIdentity::Install(config.identity);
+    if (!backend && !config.headless) {
+        mBackend.reset();
+        Log::Error("engine: no backend to draw with; pass one, or ask for a headless run");
+        return false;
+    }
     mBackend = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
     if (!mBackend->Init(mConfig)) {
         Log::Error("engine: the backend failed to start");

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/GameIdentity.h"
+
 namespace engine {
 
 class Scene;
 
 struct EngineConfig {
+    GameIdentity identity;  // the game's title, data folder and environment prefix
     bool headless = false;
     int64_t maxFrames = -1;  // stop after this many frames; -1 runs until quit
     std::string dataDir;     // preference store, log file and the persistent data folder
@@ -60,7 +63,8 @@ class Engine {
 public:
     static Engine& Get();
 
-    // Installs the backend (headless when null) and the configuration.
+    // Installs the configuration, the game's identity and the backend. Without a backend the
+    // engine runs headless only when the configuration says so; otherwise it is an error.
     bool Init(const EngineConfig& config, std::unique_ptr<Backend> backend = nullptr);
     // Runs frames until quit is requested or maxFrames is reached; answers the exit code.
     int Run();

@@ -1,15 +1,15 @@
 #pragma once
-// Fonts (TrueType through SDL2_ttf) and the rasterising of text into textures. Works
-// without a window, so headless runs measure and lay out texts the same way.
+// Fonts (TrueType files) and the rasterising of text into textures, through the media
+// library (engine/Media.h). Works without a window, so headless runs measure and lay out
+// texts the same way.
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/Math.h"
+#include "engine/Media.h"
 #include "engine/Texture.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -34,7 +34,6 @@ public:
     static constexpr const char* kDefaultPath = "fonts/DejaVuSans";
 
     explicit Font(std::string file) : mFile(std::move(file)) {}
-    ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
@@ -47,9 +46,9 @@ public:
     int LineHeight(int pixelSize);
 
 private:
-    TTF_Font* At(int pixelSize);
+    FontFace* At(int pixelSize);
     std::string mFile;
-    std::map<int, TTF_Font*> mSizes;
+    std::map<int, std::unique_ptr<FontFace>> mSizes;
 };
 
 }  // namespace engine

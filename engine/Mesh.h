@@ -1,5 +1,5 @@
 #pragma once
-// Meshes drawn as triangles (SDL_RenderGeometry): a mesh renderer draws a mesh with a
+// Meshes drawn as triangles by the backend: a mesh renderer draws a mesh with a
 // texture or a sprite's part of one. A strip mesh is a band of quads along x that can
 // bend: each column is moved up or down by an offset function, which is how a fish's
 // body swims. Particles are simple quads born, moved and faded by a particle system.

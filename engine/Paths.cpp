@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/GameIdentity.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -14,8 +15,7 @@ std::string gData;
 
 const std::string& Paths::AssetsDir() {
     if (gAssets.empty()) {
-        const char* env = std::getenv("TIDEMOOR_ASSETS");
-        gAssets = env && *env ? env : TIDEMOOR_SOURCE_ASSETS;
+        gAssets = GameIdentity::Current().Environment("ASSETS").value_or(TIDEMOOR_SOURCE_ASSETS);
     }
     return gAssets;
 }
@@ -25,10 +25,11 @@ void Paths::SetAssetsDir(std::string dir) {
 }
 
 std::string Paths::DefaultDataDir() {
+    const std::string& folder = GameIdentity::Current().dataFolder;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/tidemoor";
+    if (xdg && *xdg) return std::string(xdg) + "/" + folder;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/tidemoor";
+    return std::string(home && *home ? home : ".") + "/.local/share/" + folder;
 }
 
 const std::string& Paths::DataDir() {

@@ -7,13 +7,15 @@ namespace engine {
 
 class Paths {
 public:
-    // The assets folder; every resource path resolves inside it.
+    // The assets folder; every resource path resolves inside it. Unless set: the game's
+    // PREFIX_ASSETS environment variable (GameIdentity), else the source tree's assets.
     static const std::string& AssetsDir();
     static void SetAssetsDir(std::string dir);
     // The persistent data folder (preference store, log, downloads); created on first use.
     static const std::string& DataDir();
     static void SetDataDir(std::string dir);
-    // The XDG data folder for the game: $XDG_DATA_HOME/tidemoor or ~/.local/share/tidemoor.
+    // The XDG data folder for the game (GameIdentity::dataFolder): $XDG_DATA_HOME/FOLDER or
+    // ~/.local/share/FOLDER.
     static std::string DefaultDataDir();
     // Joins a relative resource path under the assets folder; empty when the path would
     // leave it (absolute, or a ".." piece).

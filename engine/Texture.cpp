@@ -1,12 +1,9 @@
 #include "engine/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/Media.h"
 
 namespace engine {
 
@@ -15,12 +12,6 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
 }
 
-void EnsureImageInit() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFormat format, bool renderTarget)
@@ -52,20 +43,8 @@ std::shared_ptr<Texture> Texture::FromRgba(int width, int height, const uint8_t*
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
-    EnsureImageInit();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Log::Error("texture: cannot convert " + path + ": " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_LockSurface(rgba);
-    auto t = FromRgba(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), rgba->pitch);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    t->setName(path);
+    auto t = MediaLibrary::Current().LoadImage(path);
+    if (t) t->setName(path);
     return t;
 }
 

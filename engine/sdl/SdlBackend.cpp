@@ -120,8 +120,9 @@ bool SdlBackend::Init(const EngineConfig& config) {
             width = std::max(1, width * usable.h * 9 / 10 / height);
             height = usable.h * 9 / 10;
         }
-        mWindow = SDL_CreateWindow("Tidemoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        mWindow =
+            SDL_CreateWindow(config.identity.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!mWindow) {
             Log::Error(std::string("sdl: cannot open a window: ") + SDL_GetError());
             return false;

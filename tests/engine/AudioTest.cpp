@@ -13,7 +13,7 @@ namespace {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Get().Init(EngineConfig{});
+        Engine::Get().Init(EngineConfig{.headless = true});
         Audio::Init(true);
         Audio::ClearPlayed();
         Audio::SetSoundMuted(false);

@@ -126,7 +126,7 @@ TEST_F(SceneTest, RectTransformPlacesPivotFromAnchors) {
 
 TEST(EngineTest, ShutdownRunsHooksAddedByOtherShutdownHooks) {
     Engine& engine = Engine::Get();
-    ASSERT_TRUE(engine.Init({}));
+    ASSERT_TRUE(engine.Init({.headless = true}));
     int ran = 0;
     engine.AddShutdownHook([&] {
         ++ran;

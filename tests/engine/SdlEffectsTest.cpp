@@ -30,7 +30,7 @@ class DrawingTest : public ::testing::Test {
 protected:
     void TearDown() override {
         Scene::Current().Clear();
-        Engine::Get().Init(EngineConfig{});
+        Engine::Get().Init(EngineConfig{.headless = true});
     }
 };
 

@@ -75,7 +75,7 @@ protected:
     void TearDown() override {
         Scene::Current().Clear();
         // Back to a headless engine; the SDL backend closes as it is replaced.
-        Engine::Get().Init(EngineConfig{});
+        Engine::Get().Init(EngineConfig{.headless = true});
     }
     EngineConfig config;
     SdlBackend* backend = nullptr;
