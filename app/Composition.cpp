@@ -7,9 +7,10 @@
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "data/DataSetting.h"
+#include "data/DataStatistics.h"
 #include "data/GuideManager.h"
 #include "devtools/TestToolManager.h"
-#include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/RectTransform.h"
@@ -17,13 +18,12 @@
 #include "framework/DeviceLevel.h"
 #include "framework/FlyItem.h"
 #include "framework/GameMusic.h"
+#include "framework/Helper.h"
 #include "framework/PoolManager.h"
 #include "framework/ScheduleManager.h"
-#include "framework/UIDialog.h"
 #include "framework/UIManager.h"
 #include "framework/Utils.h"
 #include "framework/ViewManager.h"
-#include "framework/Widgets.h"
 #include "screens/game/CardTableServices.h"
 #include "screens/game/GameScreens.h"
 #include "screens/game/LoadingWnd.h"
@@ -31,6 +31,8 @@
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
 #include "services/RemoteConfigManager.h"
+#include "services/TAEvent.h"
+#include "solitaire/GamePlayControl.h"
 #include "solitaire/PrefsSaveStore.h"
 
 namespace app {
@@ -170,33 +172,89 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
     return steps;
 }
 
-// What the reward flight reaches. Until the aquarium has its fly layer, flights arrive at
-// once; the top bar's experience counter grants each arriving point.
+// A deal is being played: the table is shown (the game window, or the developer table).
+// Stands in for the aquarium controller's IsGaming until the aquarium is built.
+bool IsGaming() {
+    auto* ctrl = SolitaireReefholm::GamePlayControl::instance;
+    return ctrl && ctrl->gameObject()->activeInHierarchy();
+}
+
+// What the reward flight reaches. Until the aquarium has its fly layer and the bars their
+// counters, flights arrive at once and the counters only animate, except the experience
+// counter, which grants each arriving point.
 FlyItemTargets FlightTargets() {
     FlyItemTargets t;
+    t.flyItemPart = []() -> engine::Transform* { return nullptr; };
+    t.isGaming = IsGaming;
+    auto animateOnly = [](int, float, bool) {};
+    t.topCoinChangeAnim = animateOnly;
+    t.gameCoinChangeAnim = animateOnly;
+    t.foodChangeAnim = animateOnly;
     t.expChangeAnim = [](int num, float, bool) {
         if (auto* client = ClientManager::Instance()) client->AddExp(num);
     };
+    auto centre = [] { return engine::Vec3{}; };
+    t.topCoinPos = centre;
+    t.gameCoinPos = centre;
+    t.expPos = centre;
+    t.fishPos = centre;
+    // No feed button yet, so none of its animation to close.
+    t.feedButtonActive = [] { return true; };
+    t.flyToFoodBtnComplete = [] {};
     return t;
 }
 
-void WireSoundsAndMusic() {
-    auto play = [](const std::string& item) { engine::Audio::Play(item); };
-    ButtonItem::SetSoundPlayer(play);
-    KelvaraGame::UIAnimationHelper::SetSoundPlayer(play);
-    KelvaraGame::GameMusic::MusicSettingHook() = [] {
+// What the play statistics report and restart.
+DataStatistics::Hooks StatisticsHooks() {
+    DataStatistics::Hooks h;
+    h.SendUserPropsSet = [](const std::string& key, int value, const std::string& extra) {
+        KelvaraGame::TAEvent::SendUserProps(KelvaraGame::TAEventType::Set, key, value, extra);
+    };
+    h.IsGaming = IsGaming;
+    // The developer panel's new level order: the running deal counts as lost and the
+    // level the new values select is dealt.
+    h.RestartRunningGame = [] {
+        if (auto* ctrl = SolitaireReefholm::GamePlayControl::instance) {
+            ctrl->SetGameFail();
+            ctrl->RestartGame();
+        }
+    };
+    return h;
+}
+
+// Until the aquarium is built, a new fish or decoration is only recorded, and the home
+// window has no feed button to refresh.
+ClientManagerHooks ClientHooks() {
+    ClientManagerHooks h;
+    h.CreateFishByID = [](int, FishData&, std::optional<bool>) -> engine::Task<void> { co_return; };
+    h.CreateArchitectureByID = [](int, ArchitectureData&) -> engine::Task<void> { co_return; };
+    h.OnFishFeed = [] {};
+    return h;
+}
+
+// What the lower storey asks of the layers above it, installed once for either start.
+void InstallSeams() {
+    UIManager::PlayerSeam::Install(PlayerHooks());
+    FlyItemSeam::Install(FlightTargets());
+    DataStatistics::HooksSeam::Install(StatisticsHooks());
+    ClientManagerSeam::Install(ClientHooks());
+    KelvaraGame::MusicSettingSeam::Install({.isMusicOn = [] {
         auto* setting = SolitaireReefholm::DataSetting::Instance();
         return !setting || setting->GetMusic();
-    };
-    // Switching music off with no legacy player in the scene does nothing.
-    SolitaireReefholm::DataSetting::StopMusicHook() = [] {
-        if (auto* music = KelvaraGame::GameMusic::instance) music->StopMusic();
-    };
+    }});
+    // The tank's camera is the scene's main camera; without one every point is the corner.
+    TankCameraSeam::Install({.worldToScreenPoint = [](engine::Vec3 world) {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return engine::Vec2{};
+        const engine::Vec3 pixel = camera->WorldToScreenPoint(world);
+        return engine::Vec2{pixel.x, pixel.y};
+    }});
 }
 
 }  // namespace
 
 void BuildFirstScene(const Options& options) {
+    InstallSeams();
     if (OpenDevTable(options)) return;
     // The aquarium's render layers; "UI" is the engine's own.
     engine::Layers::Define(Define::FishLayer, "Fish");
@@ -215,12 +273,6 @@ void BuildFirstScene(const Options& options) {
     MetaScreens::RegisterWindows();
     GameScreens::PlaceWindows(canvas);
     MetaScreens::PlaceWindows(canvas);
-    UIManager::SetPlayerHooks(PlayerHooks());
-    FlyItem::SetTargets(FlightTargets());
-    WireSoundsAndMusic();
-    LoadingWnd::hooks().checkOrders = [] {
-        if (auto* orders = SolitaireReefholm::DataOrder::Instance()) orders->CheckOrders();
-    };
 
     engine::GameObject* bootObject = engine::GameObject::Create("ScheduleManager");
     bootObject->AddComponent<UpdateFrame>();

@@ -292,11 +292,6 @@ std::string ToText(const StarBoxLimitData& d) {
 
 }  // namespace saved
 
-ClientManagerHooks& ClientManager::Hooks() {
-    static ClientManagerHooks hooks;
-    return hooks;
-}
-
 engine::Task<bool> ClientManager::Init() {
     InitUserData();
     InitFishData();
@@ -604,7 +599,9 @@ engine::Task<void> ClientManager::AddFish(int id) {
     FishData& stored = mFishDataDict[uid] = std::move(record);
     SaveFishData();
     fishBuyEvent.Raise(id);
-    if (Hooks().CreateFishByID) co_await Hooks().CreateFishByID(id, stored, true);
+    if (auto shown = ClientManagerSeam::Call<&ClientManagerHooks::CreateFishByID>(id, stored, true);
+        shown.valid())
+        co_await shown;
 }
 
 void ClientManager::RemoveFish(const std::string& uid) {
@@ -613,7 +610,7 @@ void ClientManager::RemoveFish(const std::string& uid) {
     fishSellEvent.Raise(it->second.id);
     mFishDataDict.erase(it);
     SaveFishData();
-    if (Hooks().OnFishFeed) Hooks().OnFishFeed();
+    ClientManagerSeam::Call<&ClientManagerHooks::OnFishFeed>();
 }
 
 engine::Task<void> ClientManager::FishBackScene(const std::string& uid, int sceneID) {
@@ -621,7 +618,10 @@ engine::Task<void> ClientManager::FishBackScene(const std::string& uid, int scen
     if (it == mFishDataDict.end()) throw std::out_of_range("FishBackScene: no fish with uid " + uid);
     it->second.sceneID = sceneID;
     SaveFishData();
-    if (Hooks().CreateFishByID) co_await Hooks().CreateFishByID(it->second.id, it->second, std::nullopt);
+    if (auto shown = ClientManagerSeam::Call<&ClientManagerHooks::CreateFishByID>(it->second.id, it->second,
+                                                                                  std::nullopt);
+        shown.valid())
+        co_await shown;
 }
 
 engine::Task<void> ClientManager::AddArchitecture(int id) {
@@ -634,7 +634,9 @@ engine::Task<void> ClientManager::AddArchitecture(int id) {
     ArchitectureData& stored = mArchitectureDataDict[uid] = std::move(record);
     SaveArchitectureData();
     if (stored.sceneID == mUserData.CurSceneID) {
-        if (Hooks().CreateArchitectureByID) co_await Hooks().CreateArchitectureByID(id, stored);
+        if (auto shown = ClientManagerSeam::Call<&ClientManagerHooks::CreateArchitectureByID>(id, stored);
+            shown.valid())
+            co_await shown;
     } else {
         // Shown in place, without the drop-in, when its tank is shown later in this run.
         stored.isInit = true;

@@ -11,12 +11,13 @@
 #include "data/AdsMethodData.h"
 #include "data/UserData.h"
 #include "engine/Application.h"
+#include "engine/Seam.h"
 #include "engine/Task.h"
 #include "framework/Singleton.h"
 
-// What the hub asks of the aquarium and the home window. The aquarium and the screens fill
-// these in at boot; until they do, a new fish or decoration is only recorded.
+// What the hub asks of the aquarium and the home window; app/ installs it at start.
 struct ClientManagerHooks {
+    static constexpr const char* seamName = "ClientManagerHooks";
     // GameController::CreateFishByID: isBuy is true for a bought fish (it enters with the
     // new-fish animation) and unset for a fish put back into a tank.
     std::function<engine::Task<void>(int id, FishData& record, std::optional<bool> isBuy)> CreateFishByID;
@@ -25,11 +26,10 @@ struct ClientManagerHooks {
     // MainWnd::OnFishFeed, reached through the window manager: refreshes the feed button.
     std::function<void()> OnFishFeed;
 };
+using ClientManagerSeam = engine::Seam<ClientManagerHooks>;
 
 class ClientManager : public Singleton<ClientManager> {
 public:
-    static ClientManagerHooks& Hooks();
-
     // Loads every record, rolls the daily counters over and writes them; always true. A
     // record that cannot be read starts from its defaults (its text kept aside).
     engine::Task<bool> Init() override;

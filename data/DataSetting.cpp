@@ -1,11 +1,8 @@
 #include "data/DataSetting.h"
 
-namespace SolitaireReefholm {
+#include "framework/GameMusic.h"
 
-std::function<void()>& DataSetting::StopMusicHook() {
-    static std::function<void()> hook;
-    return hook;
-}
+namespace SolitaireReefholm {
 
 void DataSetting::InitData() {
     // An unreadable record is kept aside by the store and answered as absent: start afresh.
@@ -28,7 +25,9 @@ void DataSetting::SetGameSound(bool isOn) {
 
 void DataSetting::SetMusic(bool isOn) {
     save.music = isOn;
-    if (!isOn && StopMusicHook()) StopMusicHook()();
+    // Without a legacy player in the scene there is nothing to fade.
+    if (!isOn)
+        if (auto* music = KelvaraGame::GameMusic::instance) music->StopMusic();
     Save();
 }
 

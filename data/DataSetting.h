@@ -1,8 +1,6 @@
 #pragma once
 // The card game's own three switches (sound, music, notification). Only the music switch
-// is read, by the legacy background-music player.
-#include <functional>
-
+// is read, by the legacy background-music player, which switching music off fades out.
 #include "framework/GameSaveData.h"
 #include "framework/Singleton.h"
 
@@ -16,9 +14,6 @@ public:
         bool music = true;
         bool notification = true;
     };
-
-    // Stops the legacy background music; the music player fills it in.
-    static std::function<void()>& StopMusicHook();
 
     void Awake() override { InitData(); }
     void InitData();

@@ -9,11 +9,6 @@
 #include "framework/Messenger.h"
 #include "framework/Utils.h"
 
-DataStatistics::Hooks& DataStatistics::hooks() {
-    static Hooks h;
-    return h;
-}
-
 void DataStatistics::Awake() {
     InitData();
     mStartGame = Messenger::AddListener<int, KelvaraGame::Define::LevelType>(
@@ -52,7 +47,7 @@ void DataStatistics::InitData() {
 void DataStatistics::StartGame(int rid, KelvaraGame::Define::LevelType type) {
     if (type == KelvaraGame::Define::NORMAL && rid != dataSave.lastPlayLevelId) {
         dataSave.roundOrder += 1;
-        if (hooks().SendUserPropsSet) hooks().SendUserPropsSet("game_progress", dataSave.roundOrder, "");
+        HooksSeam::Call<&Hooks::SendUserPropsSet>("game_progress", dataSave.roundOrder, "");
     }
     dataSave.lastPlayLevelType = type;
     dataSave.lastPlayLevelId = rid;
@@ -63,7 +58,7 @@ void DataStatistics::StartGame(int rid, KelvaraGame::Define::LevelType type) {
 void DataStatistics::TestToolSetOrder(int levelID, int order) {
     dataSave.lastPlayLevelId = levelID;
     dataSave.roundOrder = order;
-    if (hooks().IsGaming && hooks().IsGaming() && hooks().RestartRunningGame) hooks().RestartRunningGame();
+    if (HooksSeam::Call<&Hooks::IsGaming>()) HooksSeam::Call<&Hooks::RestartRunningGame>();
 }
 
 void DataStatistics::SetRated() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Seam.h"
 #include "framework/CardDefine.h"
 #include "framework/GameSaveData.h"
 #include "framework/Singleton.h"
@@ -28,8 +29,9 @@ public:
         int version = VERSION;
     };
 
-    // What the statistics ask of the layers above; filled in at boot.
+    // What the statistics ask of the layers above; app/ installs it at start.
     struct Hooks {
+        static constexpr const char* seamName = "DataStatistics.Hooks";
         // TAEvent::SendUserProps with the set operation: key, value, extra.
         std::function<void(const std::string& key, int value, const std::string& extra)> SendUserPropsSet;
         // GameController.IsGaming.
@@ -37,7 +39,7 @@ public:
         // Marks the running game failed and restarts it through the play controller.
         std::function<void()> RestartRunningGame;
     };
-    static Hooks& hooks();
+    using HooksSeam = engine::Seam<Hooks>;
 
     void Awake() override;
     void InitData();

@@ -152,16 +152,13 @@ engine::Task<> Launch(std::shared_ptr<Flight> f, engine::Handle<engine::GameObje
     }
 }
 
+// A counter of the flight, reached through the seam when the icons arrive.
+template <auto Counter>
+FlyItemTargets::Counter CounterOf() {
+    return [](int amount, float duration, bool isAD) { FlyItemSeam::Call<Counter>(amount, duration, isAD); };
+}
+
 }  // namespace
-
-void FlyItem::SetTargets(FlyItemTargets targets) {
-    Targets() = std::move(targets);
-}
-
-FlyItemTargets& FlyItem::Targets() {
-    static FlyItemTargets targets;
-    return targets;
-}
 
 int FlyItem::IconCount(int itemType, int price, bool isAD) {
     if (itemType != kCoin) return price;
@@ -197,28 +194,28 @@ void FlyItem::FlyItemIcon(int itemType, int price, std::function<void()> complet
     f->isAD = isAD;
     f->complete = std::move(complete);
     f->num = IconCount(itemType, price, isAD);
-    const FlyItemTargets& t = Targets();
-    engine::Transform* partTrans = t.flyItemPart ? t.flyItemPart() : nullptr;
+    using T = FlyItemTargets;
+    engine::Transform* partTrans = FlyItemSeam::Call<&T::flyItemPart>();
     engine::GameObject* part = partTrans ? partTrans->gameObject() : nullptr;
 
     std::string icon;
     engine::Vec3 to{};
     if (itemType == kCoin) {
         icon = "CoinItem";
-        const bool gaming = t.isGaming && t.isGaming();
-        f->action = gaming ? t.gameCoinChangeAnim : t.topCoinChangeAnim;
-        const auto& pos = gaming ? t.gameCoinPos : t.topCoinPos;
-        if (pos) to = pos();
+        const bool gaming = FlyItemSeam::Call<&T::isGaming>();
+        f->action = gaming ? CounterOf<&T::gameCoinChangeAnim>() : CounterOf<&T::topCoinChangeAnim>();
+        to = gaming ? FlyItemSeam::Call<&T::gameCoinPos>() : FlyItemSeam::Call<&T::topCoinPos>();
     } else if (itemType == kExp) {
         icon = "ExpItem";
-        f->action = t.expChangeAnim;
-        if (t.expPos) to = t.expPos();
+        f->action = CounterOf<&T::expChangeAnim>();
+        to = FlyItemSeam::Call<&T::expPos>();
     } else if (itemType == kFishFood) {
         icon = "FoodItem";
-        f->action = t.foodChangeAnim;
-        if (t.fishPos) to = t.fishPos();
+        f->action = CounterOf<&T::foodChangeAnim>();
+        to = FlyItemSeam::Call<&T::fishPos>();
         // The feed button closes its own animation too; the caller's completion still runs.
-        if (t.feedButtonActive && !t.feedButtonActive()) f->foodComplete = t.flyToFoodBtnComplete;
+        if (!FlyItemSeam::Call<&T::feedButtonActive>())
+            f->foodComplete = [] { FlyItemSeam::Call<&T::flyToFoodBtnComplete>(); };
     }
     if (f->num <= 0) {
         // Nothing to fly: done at once, and input never blocked.

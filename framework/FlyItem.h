@@ -7,13 +7,15 @@
 #include <functional>
 
 #include "engine/Math.h"
+#include "engine/Seam.h"
 
 namespace engine {
 class Transform;
 }
 
-// What the flight reaches of the aquarium and the screens; filled in at boot.
+// What the flight reaches of the aquarium and the screens; app/ installs it at start.
 struct FlyItemTargets {
+    static constexpr const char* seamName = "FlyItemTargets";
     using Counter = std::function<void(int amount, float duration, bool isAD)>;
     std::function<engine::Transform*()> flyItemPart;  // origin of the burst, parent of the icons
     std::function<bool()> isGaming;                   // a card game runs: coins go to the game window
@@ -22,6 +24,7 @@ struct FlyItemTargets {
     std::function<bool()> feedButtonActive;
     std::function<void()> flyToFoodBtnComplete;
 };
+using FlyItemSeam = engine::Seam<FlyItemTargets>;
 
 class FlyItem {
 public:
@@ -30,8 +33,6 @@ public:
     static constexpr const char* kIconPath = "UIPrefab/FlyItemPrefab/";
     static constexpr const char* kMultiplyEffect = "Effects/eff_prefab/effects_Multiply_fly";
 
-    static void SetTargets(FlyItemTargets targets);
-    static FlyItemTargets& Targets();
     // Starts a flight and returns at once.
     static void FlyItemIcon(int itemType, int price, std::function<void()> complete, bool isAD);
     // Icons of a flight: coins thin out above 10 and again above 50, at most 60.

@@ -9,14 +9,11 @@ namespace KelvaraGame {
 
 GameMusic* GameMusic::instance = nullptr;
 
-std::function<bool()>& GameMusic::MusicSettingHook() {
-    static std::function<bool()> hook;
-    return hook;
+namespace {
+bool MusicOn() {
+    return MusicSettingSeam::Call<&MusicSetting::isMusicOn>();
 }
-
-bool GameMusic::MusicOn() {
-    return !MusicSettingHook() || MusicSettingHook()();
-}
+}  // namespace
 
 void GameMusic::Awake() {
     instance = this;

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Seam.h"
 #include "engine/Task.h"
 
 namespace engine {
@@ -13,6 +14,13 @@ class AudioSource;
 }
 
 namespace KelvaraGame {
+
+// The player's music switch, which lives with the card game's settings; app/ installs it.
+struct MusicSetting {
+    static constexpr const char* seamName = "MusicSetting";
+    std::function<bool()> isMusicOn;
+};
+using MusicSettingSeam = engine::Seam<MusicSetting>;
 
 class GameMusic : public engine::Component {
 public:
@@ -23,9 +31,6 @@ public:
 
     // The live player, or null when the scene has none.
     static GameMusic* instance;
-    // Whether the player's music switch is on; the composition root says where it lives.
-    static std::function<bool()>& MusicSettingHook();
-
     void PlayMusic(bool isGame);
     void StopMusic();
     // Steps the volume to target (0 or 1), then sets the mute.
@@ -38,9 +43,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-
-private:
-    static bool MusicOn();
 };
 
 }  // namespace KelvaraGame

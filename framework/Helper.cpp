@@ -73,11 +73,6 @@ int64_t AbsGap(const engine::LocalDateTime& a, const engine::LocalDateTime& b) {
     return std::llabs(Helper::CalendarSeconds(a) - Helper::CalendarSeconds(b));
 }
 
-std::function<engine::Vec2(engine::Vec3)>& WorldToScreen() {
-    static std::function<engine::Vec2(engine::Vec3)> project;
-    return project;
-}
-
 }  // namespace
 
 float Helper::RealHeight() {
@@ -288,13 +283,9 @@ engine::Vec2 Helper::ScreenPixelToUi(engine::Vec2 pixel, float width, float heig
 }
 
 engine::Vec2 Helper::GetScreenPosBy3DPos(engine::Vec3 world) {
-    const engine::Vec2 pixel = WorldToScreen() ? WorldToScreen()(world) : engine::Vec2{};
+    const engine::Vec2 pixel = TankCameraSeam::Call<&TankCamera::worldToScreenPoint>(world);
     return ScreenPixelToUi(pixel, static_cast<float>(GetScreenWidth()),
                            static_cast<float>(GetScreenHeight()));
-}
-
-void Helper::SetWorldToScreenPoint(std::function<engine::Vec2(engine::Vec3)> project) {
-    WorldToScreen() = std::move(project);
 }
 
 void Helper::SetLayerToAll(engine::Transform* t, int layer) {

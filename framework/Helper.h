@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Seam.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -18,6 +19,14 @@ class GameObject;
 class PointerEventData;
 class Transform;
 }  // namespace engine
+
+// The aquarium's main camera, as the tank-to-UI projection needs it; app/ installs it.
+struct TankCamera {
+    static constexpr const char* seamName = "TankCamera";
+    // A tank point to screen pixels (y-up).
+    std::function<engine::Vec2(engine::Vec3)> worldToScreenPoint;
+};
+using TankCameraSeam = engine::Seam<TankCamera>;
 
 class Helper {
 public:
@@ -86,10 +95,8 @@ public:
     static int GetScreenHeight();
     // A screen pixel (y-up) to the 1440-wide UI space with the origin at the centre.
     static engine::Vec2 ScreenPixelToUi(engine::Vec2 pixel, float width, float height);
-    // A tank point to that UI space, through the aquarium camera's projection.
+    // A tank point to that UI space, through the aquarium camera's projection (TankCamera).
     static engine::Vec2 GetScreenPosBy3DPos(engine::Vec3 world);
-    // The aquarium registers its main camera's world-to-pixel projection here.
-    static void SetWorldToScreenPoint(std::function<engine::Vec2(engine::Vec3)> project);
 
     // Sets the layer on t's object and every active object below it.
     static void SetLayerToAll(engine::Transform* t, int layer);

@@ -1,6 +1,7 @@
 #include "framework/UIDialog.h"
 
 #include "engine/Animator.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -441,19 +442,8 @@ void UIActiveButton::Press() {
     if (queued) manager->RunQueue();
 }
 
-namespace {
-std::function<void(const std::string&)>& SoundPlayer() {
-    static std::function<void(const std::string&)> player;
-    return player;
-}
-}  // namespace
-
-void UIAnimationHelper::SetSoundPlayer(std::function<void(const std::string&)> player) {
-    SoundPlayer() = std::move(player);
-}
-
 void UIAnimationHelper::PlaySoundEffect(const std::string& fileName) {
-    if (SoundPlayer()) SoundPlayer()(fileName);
+    engine::Audio::Play(fileName);
 }
 
 void UIAnimationHelper::PlayActionQueue(int index) {

@@ -219,8 +219,6 @@ public:
 
 class UIAnimationHelper : public engine::Component {
 public:
-    // The audio package plays named sounds; the composition root says how.
-    static void SetSoundPlayer(std::function<void(const std::string&)> player);
     void PlaySoundEffect(const std::string& fileName);
     void PlayActionQueue(int index);
     void SwitchAnimatorState(const std::string& stateName);

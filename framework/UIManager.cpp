@@ -10,14 +10,8 @@ std::map<eUi, UIManager::WndFinder>& Registry() {
     static std::map<eUi, UIManager::WndFinder> registry;
     return registry;
 }
-UIManager::PlayerHooks& Hooks() {
-    static UIManager::PlayerHooks hooks;
-    return hooks;
-}
-template <class F, class... A>
-auto Call(const F& f, decltype(f(std::declval<A>()...)) fallback, A... args) {
-    return f ? f(args...) : fallback;
-}
+using Player = UIManager::PlayerHooks;
+using PlayerSeam = UIManager::PlayerSeam;
 bool Active(WndBase* wnd) {
     return wnd && wnd->gameObject()->activeSelf();
 }
@@ -29,16 +23,13 @@ void UIManager::RegisterWnd(eUi ui, WndFinder finder) {
 void UIManager::ClearRegistry() {
     Registry().clear();
 }
-void UIManager::SetPlayerHooks(PlayerHooks hooks) {
-    Hooks() = std::move(hooks);
-}
 
 bool UIManager::Init(engine::GameObject* canvas) {
     mUICanvas = canvas;
     if (canvas) canvas->SetActive(true);
     mUiDict.clear();
     Adapt();
-    if (Call(Hooks().isFirstStart, false)) {
+    if (PlayerSeam::Call<&Player::isFirstStart>()) {
         if (WndBase* main = GetWnd(eUi_mainWnd)) main->gameObject()->SetActive(false);
         if (WndBase* top = GetWnd(eUi_topInfoWnd)) top->gameObject()->SetActive(false);
         // Shown without its hooks; the loading window turns it off when loading ends.
@@ -180,7 +171,7 @@ void UIManager::EnterGame(bool isAd) {
 }
 
 void UIManager::ShowNewOldWnd(Action complete) {
-    if (Call(Hooks().isShowNewPlayerWnd, false) && Call(Hooks().greetingSwitch, true)) {
+    if (PlayerSeam::Call<&Player::isShowNewPlayerWnd>() && PlayerSeam::Call<&Player::greetingSwitch>()) {
         ShowWnd(eUi_newOldWnd, std::vector<Action>{std::move(complete)});
         return;
     }
@@ -188,7 +179,7 @@ void UIManager::ShowNewOldWnd(Action complete) {
 }
 
 void UIManager::LoginWnd() {
-    if (!Call(Hooks().isFirstStart, false)) {
+    if (!PlayerSeam::Call<&Player::isFirstStart>()) {
         if (OldPlayerChangeLevel()) {
             ShowWnd(eUi_upUpdateWnd);
         } else {
@@ -201,23 +192,22 @@ void UIManager::LoginWnd() {
         if (auto* ui = UIManager::Instance()) ui->ShowWnd(eUi_gameWnd);
     });
     // A new player never gets the returning-player migration.
-    if (!Call(Hooks().isGetLevelUpReward, true) && Hooks().setGetLevelUpReward) Hooks().setGetLevelUpReward();
+    if (!PlayerSeam::Call<&Player::isGetLevelUpReward>()) PlayerSeam::Call<&Player::setGetLevelUpReward>();
 }
 
 bool UIManager::OldPlayerChangeLevel() {
-    if (Call(Hooks().isGetLevelUpReward, true)) return false;
+    if (PlayerSeam::Call<&Player::isGetLevelUpReward>()) return false;
     int level = 1;
-    if (Hooks().ownedUnlocks)
-        for (const OwnedUnlock& owned : Hooks().ownedUnlocks()) {
-            if (!owned.unlockLevel) {
-                // A saved id the tables no longer know: skip it rather than fail every login.
-                engine::Log::Error("UIManager: returning-player level skips " + owned.what +
-                                   ", which has no table row");
-                continue;
-            }
-            level = std::max(level, *owned.unlockLevel);
+    for (const OwnedUnlock& owned : PlayerSeam::Call<&Player::ownedUnlocks>()) {
+        if (!owned.unlockLevel) {
+            // A saved id the tables no longer know: skip it rather than fail every login.
+            engine::Log::Error("UIManager: returning-player level skips " + owned.what +
+                               ", which has no table row");
+            continue;
         }
-    level = std::max(level, Call(Hooks().currentLevel, 1));
-    if (Hooks().applyReturningLevel) Hooks().applyReturningLevel(level);
+        level = std::max(level, *owned.unlockLevel);
+    }
+    level = std::max(level, PlayerSeam::Call<&Player::currentLevel>());
+    PlayerSeam::Call<&Player::applyReturningLevel>(level);
     return true;
 }

@@ -4,7 +4,7 @@
 // screens and chooses the first window after loading.
 //
 // It knows no window class: each screen folder registers how to find its windows,
-// and the composition root tells it what it needs of the player's records.
+// and the composition root installs what it needs of the player's records (PlayerSeam).
 #include <any>
 #include <functional>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
+#include "engine/Seam.h"
 #include "framework/Singleton.h"
 #include "framework/WndBase.h"
 #include "framework/eUi.h"
@@ -32,6 +33,7 @@ public:
     };
     // What the login and the returning-player migration read and write of the player.
     struct PlayerHooks {
+        static constexpr const char* seamName = "UIManager.PlayerHooks";
         std::function<bool()> isFirstStart;        // the guide is at its first step
         std::function<bool()> isShowNewPlayerWnd;  // the record asks for the greeting
         std::function<bool()> greetingSwitch;      // the remote greeting switch is on
@@ -43,6 +45,7 @@ public:
         // Level, experience 0, no level chests, the flag set, saved.
         std::function<void(int level)> applyReturningLevel;
     };
+    using PlayerSeam = engine::Seam<PlayerHooks>;
 
     // A screen says how its window class is found under the canvas.
     static void RegisterWnd(eUi ui, WndFinder finder);
@@ -53,7 +56,6 @@ public:
         });
     }
     static void ClearRegistry();
-    static void SetPlayerHooks(PlayerHooks hooks);
 
     // The start-up step: keeps and activates the canvas; answers true.
     bool Init(engine::GameObject* canvas);

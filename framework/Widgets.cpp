@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Animator.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
@@ -13,13 +14,6 @@
 #include "framework/FlyItem.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Utils.h"
-
-namespace {
-std::function<void(const std::string&)>& SoundPlayer() {
-    static std::function<void(const std::string&)> player;
-    return player;
-}
-}  // namespace
 
 void NewButton::Awake() {
     animator = gameObject()->GetComponent<engine::Animator>();
@@ -52,10 +46,6 @@ void NewButton::AnimOut() {
     if (engine::Animator* a = animator.get()) a->SetTrigger("Out");
 }
 
-void ButtonItem::SetSoundPlayer(std::function<void(const std::string&)> player) {
-    SoundPlayer() = std::move(player);
-}
-
 void ButtonItem::Start() {
     animator = gameObject()->GetComponent<engine::Animator>();
     mButton = gameObject()->GetComponent<engine::Button>();
@@ -68,7 +58,7 @@ void ButtonItem::Start() {
 }
 
 void ButtonItem::OnClick() {
-    if (!PressSoundName.empty() && SoundPlayer()) SoundPlayer()(PressSoundName);
+    if (!PressSoundName.empty()) engine::Audio::Play(PressSoundName);
     if (engine::Button* b = mButton.get()) b->setInteractable(false);
     if (auto* schedule = ScheduleManager::Instance()) {
         ScheduleManager::ScheduleUpdateHandler reEnable(this, &ButtonItem::ReEnable);

@@ -49,9 +49,6 @@ class ButtonItem : public engine::Component,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler {
 public:
-    // The audio package plays named sounds; the composition root says how.
-    static void SetSoundPlayer(std::function<void(const std::string&)> player);
-
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
     void OnClick();

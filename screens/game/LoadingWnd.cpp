@@ -3,11 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/TimedTasks.h"
 #include "framework/UIManager.h"
-
-LoadingWnd::Hooks& LoadingWnd::hooks() {
-    static Hooks h;
-    return h;
-}
+#include "services/DataOrder.h"
+#include "services/TAEvent.h"
 
 void LoadingWnd::Load() {
     engine::TimedTasks::Run(Finish(), "LoadingWnd", this);
@@ -18,9 +15,9 @@ engine::Task<> LoadingWnd::Finish() {
     if (auto* ui = UIManager::Instance()) {
         if (WndBase* tips = ui->GetWnd(eUi_levelUpTipsWnd)) tips->gameObject()->SetActive(false);
     }
-    if (hooks().funnelEvent) hooks().funnelEvent("loading_finish");
+    KelvaraGame::TAEvent::SendFunnelNewPlayerEvent("loading_finish");
     if (auto* ui = UIManager::Instance()) ui->LoginWnd();
-    if (hooks().checkOrders) hooks().checkOrders();
+    if (auto* orders = SolitaireReefholm::DataOrder::Instance()) orders->CheckOrders();
     mLoaded = true;
     co_await engine::WaitSeconds(0.3);
     engine::GameObject::Destroy(gameObject());

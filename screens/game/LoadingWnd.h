@@ -1,21 +1,11 @@
 #pragma once
 // The boot loading screen under the UI canvas (not a window of the window manager).
 // Until the start-up screens are built: no bar to draw, only the hand-over when loading ends.
-#include <functional>
-#include <string>
-
 #include "engine/Component.h"
 #include "engine/Task.h"
 
 class LoadingWnd : public engine::Component {
 public:
-    // What the end of loading calls above this folder; the composition root fills it in.
-    struct Hooks {
-        std::function<void()> checkOrders;                    // DataOrder::CheckOrders
-        std::function<void(const std::string&)> funnelEvent;  // the new-player funnel
-    };
-    static Hooks& hooks();
-
     // Starts the first half of the loading bar.
     void Init() {}
     // Starts the finish and returns at once: the bar completes, the first window opens,

@@ -95,17 +95,18 @@ TEST_F(BootChainTest, switching_music_off_stops_the_legacy_player_and_does_nothi
 }
 
 TEST_F(BootChainTest, the_returning_players_gift_is_granted_then_flown_to_the_counters) {
+    engine::PlayerPrefs::DeleteAll();  // a first start: the greeting, not a deal, is showing
     ASSERT_TRUE(Boot()->inited());
     auto* client = ClientManager::Instance();
     const double coins = client->UserData().Coin;
     const int food = client->UserData().FishFoodNum;
     std::vector<std::pair<int, double>> counted;  // amount, record when the counter starts
-    FlyItemTargets targets;
+    FlyItemTargets targets = FlyItemSeam::Get();  // the game's own, with two counters watched
     targets.topCoinChangeAnim = [&](int n, float, bool) { counted.emplace_back(n, client->UserData().Coin); };
     targets.foodChangeAnim = [&](int n, float, bool) {
         counted.emplace_back(n, client->UserData().FishFoodNum);
     };
-    FlyItem::SetTargets(targets);
+    FlyItemSeam::Install(targets);
     UIManager::Instance()->ShowWnd(eUi_upUpdateWnd);
     UIManager::Instance()->HideWnd(eUi_upUpdateWnd);
     engine::Engine::Get().StepFrames(120);

@@ -228,10 +228,12 @@ TEST_F(ClientTest, ItemsGrantedInOneSecondKeepTheirOwnUids) {
     StartAt(At(2026, 5, 10));
     ASSERT_TRUE(Run(Data().Init()));
     int shown = 0;
-    ClientManager::Hooks().CreateArchitectureByID = [&](int, ArchitectureData&) -> engine::Task<void> {
+    ClientManagerHooks hooks = ClientManagerSeam::Get();
+    hooks.CreateArchitectureByID = [&](int, ArchitectureData&) -> engine::Task<void> {
         ++shown;
         co_return;
     };
+    ClientManagerSeam::Install(hooks);
     // A level chest granting two decorations, one of another tank.
     Run(Client().AddArchitecture(101));
     Run(Client().AddArchitecture(201));
@@ -268,12 +270,13 @@ TEST_F(ClientTest, ChangesRaiseTheirEventsAndReachTheAquariumThroughItsHooks) {
         EXPECT_TRUE(engine::PlayerPrefs::HasKey(SaveDataDefine::FishData)) << "saved before the event";
     });
     auto t3 = Client().fishSellEvent.Add([&](int id) { sold.push_back(id); });
-    ClientManager::Hooks().CreateFishByID = [&](int, FishData&,
-                                                std::optional<bool> buy) -> engine::Task<void> {
+    ClientManagerHooks hooks = ClientManagerSeam::Get();
+    hooks.CreateFishByID = [&](int, FishData&, std::optional<bool> buy) -> engine::Task<void> {
         isBuy = buy;
         co_return;
     };
-    ClientManager::Hooks().OnFishFeed = [&] { ++feedRefreshes; };
+    hooks.OnFishFeed = [&] { ++feedRefreshes; };
+    ClientManagerSeam::Install(hooks);
     Client().AddCoin(-2.9);
     Client().AddCoin(5);
     EXPECT_EQ(coins, (std::vector<int>{-2, 5}));

@@ -39,6 +39,7 @@ private:
 
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
+#include "data/DataStatistics.h"
 #include "engine/Engine.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -55,11 +56,28 @@ protected:
         engine::PlayerPrefs::DeleteAll();
         engine::PlayerPrefs::Save();
         ResetManagers();
+        InstallQuietSeams();
     }
     void TearDown() override {
         ResetManagers();
-        ClientManager::Hooks() = {};
+        ClientManagerSeam::Uninstall();
+        DataStatistics::HooksSeam::Uninstall();
         engine::WallClock::ClearTestClock();
+    }
+
+    // What app/ installs above the data layer, doing nothing; a case that watches a call
+    // installs a copy with that member replaced.
+    static void InstallQuietSeams() {
+        ClientManagerHooks client;
+        client.CreateFishByID = [](int, FishData&, std::optional<bool>) -> engine::Task<void> { co_return; };
+        client.CreateArchitectureByID = [](int, ArchitectureData&) -> engine::Task<void> { co_return; };
+        client.OnFishFeed = [] {};
+        ClientManagerSeam::Install(client);
+        DataStatistics::Hooks stats;
+        stats.SendUserPropsSet = [](const std::string&, int, const std::string&) {};
+        stats.IsGaming = [] { return false; };
+        stats.RestartRunningGame = [] {};
+        DataStatistics::HooksSeam::Install(stats);
     }
 
     static void ResetManagers() {

@@ -4,7 +4,10 @@
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
 #include "data/GuideManager.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
 #include "framework/EventDefine.h"
+#include "framework/GameMusic.h"
 #include "framework/GameSaveData.h"
 #include "framework/Messenger.h"
 #include "tests/data/DataTestSupport.h"
@@ -16,11 +19,6 @@ using KelvaraGame::Define::NORMAL;
 
 class GuideTest : public DataTest {
 protected:
-    void TearDown() override {
-        DataStatistics::hooks() = {};
-        SolitaireReefholm::DataSetting::StopMusicHook() = nullptr;
-        DataTest::TearDown();
-    }
     static void BootAll() {
         Boot();
         ASSERT_TRUE(Run(GuideManager::Instance()->Init()));
@@ -59,22 +57,22 @@ TEST_F(GuideTest, FlagsAreSetOnlyByTheTextOne) {
     EXPECT_TRUE(GuideManager::Instance()->GetGuideEvent(GuideManager::GuideEvent::GuideToGame));
 }
 
-TEST_F(GuideTest, SoundSwitchesStartOnAndMusicOffStopsTheMusicBeforeSaving) {
+TEST_F(GuideTest, SoundSwitchesStartOnAndMusicOffFadesTheLegacyPlayer) {
     auto* setting = SolitaireReefholm::DataSetting::Instance();
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataSettingSave", ""),
               R"({"sound":true,"music":true,"notification":true})");
     EXPECT_TRUE(setting->GetGameSound() && setting->GetMusic() && setting->GetNotification());
-    int stops = 0;
-    SolitaireReefholm::DataSetting::StopMusicHook() = [&] {
-        ++stops;
-        EXPECT_TRUE(SolitaireReefholm::DataSetting::Instance()->GetMusic() == false);
-        EXPECT_NE(engine::PlayerPrefs::GetString("DataSettingSave", "").find("\"music\":true"),
-                  std::string::npos)
-            << "the music stops before the record is saved";
-    };
-    setting->SetMusic(false);
+    setting->SetMusic(false);  // no legacy player in the scene: only saved
+    engine::GameObject* go = engine::GameObject::Create("GameMusic");
+    auto* source = go->AddComponent<engine::AudioSource>();
+    go->AddComponent<KelvaraGame::GameMusic>()->music = source;
+    source->volume = 1;
     setting->SetMusic(true);
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(source->volume, 1.0f);
+    setting->SetMusic(false);
+    EXPECT_LT(source->volume, 1.0f);  // its fade-out has begun
+    EXPECT_NE(engine::PlayerPrefs::GetString("DataSettingSave", "").find("\"music\":false"),
+              std::string::npos);
     setting->SetNotification(false);
     Restart();
     EXPECT_FALSE(SolitaireReefholm::DataSetting::Instance()->GetNotification());
@@ -88,10 +86,12 @@ TEST_F(GuideTest, StatisticsCountDistinctLevelsAndEveryStart) {
     EXPECT_GT(stats->dataSave.firstLoginTimestamp, 1600000000);
     EXPECT_TRUE(GameSaveData::Exist("DataStatistics"));
     std::vector<int> progress;
-    DataStatistics::hooks().SendUserPropsSet = [&](const std::string& key, int value, const std::string&) {
+    DataStatistics::Hooks hooks = DataStatistics::HooksSeam::Get();
+    hooks.SendUserPropsSet = [&](const std::string& key, int value, const std::string&) {
         EXPECT_EQ(key, "game_progress");
         progress.push_back(value);
     };
+    DataStatistics::HooksSeam::Install(hooks);
     Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7,
                                                               NORMAL);
     Messenger::Broadcast<int, KelvaraGame::Define::LevelType>(KelvaraGame::EventDefine::START_GAME, 7,
@@ -141,8 +141,10 @@ TEST_F(GuideTest, TheTestPanelsOrderRestartsARunningGame) {
     auto* stats = DataStatistics::Instance();
     int restarts = 0;
     bool gaming = false;
-    DataStatistics::hooks().IsGaming = [&] { return gaming; };
-    DataStatistics::hooks().RestartRunningGame = [&] { ++restarts; };
+    DataStatistics::Hooks hooks = DataStatistics::HooksSeam::Get();
+    hooks.IsGaming = [&] { return gaming; };
+    hooks.RestartRunningGame = [&] { ++restarts; };
+    DataStatistics::HooksSeam::Install(hooks);
     stats->TestToolSetOrder(40, 12);
     EXPECT_EQ(restarts, 0);
     gaming = true;

@@ -37,11 +37,11 @@ protected:
         t.fishPos = [] { return engine::Vec3{0, -1000, 0}; };
         t.feedButtonActive = [this] { return feedActive; };
         t.flyToFoodBtnComplete = [this] { ++feedClosed; };
-        FlyItem::SetTargets(t);
+        FlyItemSeam::Install(t);
     }
     void TearDown() override {
         FlyItem::ResetForTest();
-        FlyItem::SetTargets({});
+        FlyItemSeam::Uninstall();
         FrameworkTest::TearDown();
     }
     engine::GameObject* part = nullptr;

@@ -15,14 +15,33 @@
 #include "framework/Messenger.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
+#include "framework/UIManager.h"
 #include "tests/engine/TestSupport.h"
 
 class FrameworkTest : public ::testing::Test {
 protected:
-    void SetUp() override { Fresh(); }
+    void SetUp() override {
+        Fresh();
+        InstallQuietPlayer();
+    }
     void TearDown() override {
         engine::Scene::Current().Clear();
         Fresh();
+        UIManager::PlayerSeam::Uninstall();
+    }
+    // The window manager's view of the player, as app/ installs it, for a player past the
+    // first start who has had the returning-player gift. A case about the login installs its own.
+    static void InstallQuietPlayer() {
+        UIManager::PlayerHooks h;
+        h.isFirstStart = [] { return false; };
+        h.isShowNewPlayerWnd = [] { return false; };
+        h.greetingSwitch = [] { return true; };
+        h.isGetLevelUpReward = [] { return true; };
+        h.setGetLevelUpReward = [] {};
+        h.ownedUnlocks = [] { return std::vector<UIManager::OwnedUnlock>{}; };
+        h.currentLevel = [] { return 1; };
+        h.applyReturningLevel = [](int) {};
+        UIManager::PlayerSeam::Install(h);
     }
     static void Fresh() {
         engine::TimedTasks::Reset();

@@ -12,10 +12,10 @@ protected:
         source = go->AddComponent<engine::AudioSource>();
         player = go->AddComponent<GameMusic>();
         player->music = source;
-        GameMusic::MusicSettingHook() = [this] { return musicOn; };
+        KelvaraGame::MusicSettingSeam::Install({.isMusicOn = [this] { return musicOn; }});
     }
     void TearDown() override {
-        GameMusic::MusicSettingHook() = nullptr;
+        KelvaraGame::MusicSettingSeam::Uninstall();
         FrameworkTest::TearDown();
     }
     engine::AudioSource* source = nullptr;

@@ -103,6 +103,16 @@ TEST_F(HelperTest, notch_measures_by_screen_shape) {
     EXPECT_EQ(Helper::ScreenPixelToUi({1080, 1920}, 1080, 1920), (engine::Vec2{720, 1280}));
 }
 
+TEST_F(HelperTest, a_tank_point_reaches_the_ui_through_the_installed_camera) {
+    engine::Screen::SetSize(1080, 1920);
+    TankCameraSeam::Install({.worldToScreenPoint = [](engine::Vec3 w) {
+        return engine::Vec2{w.x / w.z, w.y / w.z};
+    }});
+    EXPECT_EQ(Helper::GetScreenPosBy3DPos({2160, 3840, 2}), (engine::Vec2{720, 1280}));
+    TankCameraSeam::Uninstall();
+    engine::Screen::SetSize(540, 960);
+}
+
 TEST_F(HelperTest, seeded_shuffle_repeats_and_reseeds_even_for_tiny_lists) {
     std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8}, b = a;
     Utils::ShuffleBySeed(77, a);

@@ -38,6 +38,32 @@ class SettingWnd : public RecordingWnd {};
 class NewOldWnd : public RecordingWnd {};
 class UIUpUpdate : public RecordingWnd {};
 class LevelUpTipsWnd : public RecordingWnd {};
+
+// The player records the login reads, as the composition root installs them.
+struct Player {
+    bool firstStart = false, showGreeting = true, greeting = true, gotReward = false;
+    int level = 3, appliedLevel = -1, saves = 0;
+    std::vector<UIManager::OwnedUnlock> owned;
+    UIManager::PlayerHooks Hooks() {
+        UIManager::PlayerHooks h;
+        h.isFirstStart = [this] { return firstStart; };
+        h.isShowNewPlayerWnd = [this] { return showGreeting; };
+        h.greetingSwitch = [this] { return greeting; };
+        h.isGetLevelUpReward = [this] { return gotReward; };
+        h.setGetLevelUpReward = [this] {
+            gotReward = true;
+            ++saves;
+        };
+        h.ownedUnlocks = [this] { return owned; };
+        h.currentLevel = [this] { return level; };
+        h.applyReturningLevel = [this](int l) {
+            appliedLevel = level = l;
+            gotReward = true;
+            ++saves;
+        };
+        return h;
+    }
+};
 }  // namespace
 
 class UIManagerTest : public FrameworkTest {
@@ -45,7 +71,7 @@ protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         UIManager::ClearRegistry();
-        UIManager::SetPlayerHooks({});
+        UIManager::PlayerSeam::Install(player.Hooks());
         canvas = engine::GameObject::Create("UICanvas");
         Place<MainWnd>(eUi_mainWnd);
         Place<TopInfoWnd>(eUi_topInfoWnd);
@@ -59,7 +85,6 @@ protected:
     }
     void TearDown() override {
         UIManager::ClearRegistry();
-        UIManager::SetPlayerHooks({});
         engine::Screen::SetSize(540, 960);
         FrameworkTest::TearDown();
     }
@@ -76,6 +101,7 @@ protected:
     }
     engine::GameObject* canvas = nullptr;
     UIManager* ui = nullptr;
+    Player player;
 };
 
 TEST_F(UIManagerTest, the_touch_mask_is_the_first_child_of_windows_but_the_home_and_top_bar_and_comes_once) {
@@ -153,37 +179,8 @@ TEST_F(UIManagerTest, tall_screens_lower_each_layer_top_edge_by_the_notch_inset)
     EXPECT_NEAR(layer->anchoredPosition().y, -40.5f, 1e-3);
 }
 
-namespace {
-struct Player {
-    bool firstStart = false, showGreeting = true, greeting = true, gotReward = false;
-    int level = 3, appliedLevel = -1, saves = 0;
-    std::vector<UIManager::OwnedUnlock> owned;
-    UIManager::PlayerHooks Hooks() {
-        UIManager::PlayerHooks h;
-        h.isFirstStart = [this] { return firstStart; };
-        h.isShowNewPlayerWnd = [this] { return showGreeting; };
-        h.greetingSwitch = [this] { return greeting; };
-        h.isGetLevelUpReward = [this] { return gotReward; };
-        h.setGetLevelUpReward = [this] {
-            gotReward = true;
-            ++saves;
-        };
-        h.ownedUnlocks = [this] { return owned; };
-        h.currentLevel = [this] { return level; };
-        h.applyReturningLevel = [this](int l) {
-            appliedLevel = level = l;
-            gotReward = true;
-            ++saves;
-        };
-        return h;
-    }
-};
-}  // namespace
-
 TEST_F(UIManagerTest, a_returning_player_is_moved_to_the_highest_unlock_once_and_sees_the_gift_first) {
-    Player player;
     player.owned = {{"fish 1", 5}, {"fish 2", 2}, {"decoration 7", 4}, {"tank 1", 1}};
-    UIManager::SetPlayerHooks(player.Hooks());
     ui->Init(canvas);
     ui->LoginWnd();
     EXPECT_EQ(player.appliedLevel, 5);
@@ -197,9 +194,7 @@ TEST_F(UIManagerTest, a_returning_player_is_moved_to_the_highest_unlock_once_and
 }
 
 TEST_F(UIManagerTest, the_migration_skips_a_saved_id_without_a_table_row_instead_of_failing) {
-    Player player;
     player.owned = {{"fish 404", std::nullopt}, {"fish 2", 6}};
-    UIManager::SetPlayerHooks(player.Hooks());
     enginetest::LogCapture log;
     EXPECT_TRUE(ui->OldPlayerChangeLevel());
     EXPECT_EQ(player.appliedLevel, 6);
@@ -207,9 +202,7 @@ TEST_F(UIManagerTest, the_migration_skips_a_saved_id_without_a_table_row_instead
 }
 
 TEST_F(UIManagerTest, a_first_start_shows_the_greeting_then_the_card_game_or_the_card_game_at_once) {
-    Player player;
     player.firstStart = true;
-    UIManager::SetPlayerHooks(player.Hooks());
     ui->Init(canvas);
     EXPECT_FALSE(Wnd<MainWnd>()->gameObject()->activeSelf());
     EXPECT_TRUE(Wnd<LevelUpTipsWnd>()->gameObject()->activeSelf());

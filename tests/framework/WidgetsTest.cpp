@@ -1,3 +1,4 @@
+#include "engine/Audio.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -14,16 +15,11 @@ protected:
         engine::GameObject::Create("Boot")->AddComponent<ScheduleManager>();
         Frames(1);
     }
-    void TearDown() override {
-        ButtonItem::SetSoundPlayer(nullptr);
-        FrameworkTest::TearDown();
-    }
 };
 
 TEST_F(WidgetsTest, a_button_item_locks_its_button_after_a_click_with_or_without_a_sound) {
     for (const char* sound : {"TapBtn", ""}) {
-        std::vector<std::string> played;
-        ButtonItem::SetSoundPlayer([&](const std::string& s) { played.push_back(s); });
+        engine::Audio::ClearPlayed();
         engine::GameObject* go = engine::GameObject::Create("Btn");
         auto* button = go->AddComponent<engine::Button>();
         auto* item = go->AddComponent<ButtonItem>();
@@ -34,7 +30,9 @@ TEST_F(WidgetsTest, a_button_item_locks_its_button_after_a_click_with_or_without
         button->Press();
         button->Press();  // a double tap
         EXPECT_EQ(clicks, 1) << sound;
-        EXPECT_EQ(played.size(), std::string(sound).empty() ? 0u : 1u);
+        const std::vector<std::string> heard =
+            std::string(sound).empty() ? std::vector<std::string>{} : std::vector<std::string>{sound};
+        EXPECT_EQ(engine::Audio::played(), heard);
         EXPECT_FALSE(button->interactable());
         Frames(61);
         EXPECT_TRUE(button->interactable()) << sound;

@@ -52,6 +52,8 @@ protected:
         GameHooks::SetStore(&store);
         TearScene();
         InstallServices();
+        DataStatistics::HooksSeam::Install(
+            {.SendUserPropsSet = [](const std::string&, int, const std::string&) {}});
     }
     // The table's services as fakes that record what the table asked for.
     void InstallServices(std::function<void()> testSetCardPos = [] {}) {
@@ -76,6 +78,7 @@ protected:
     void TearDown() override {
         TearScene();
         TableSeam::Uninstall();
+        DataStatistics::HooksSeam::Uninstall();
         GameHooks::SetStore(nullptr);
         engine::Log::SetTestSink(nullptr, nullptr);
         engine::WallClock::ClearTestClock();

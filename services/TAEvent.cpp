@@ -1,0 +1,16 @@
+#include "services/TAEvent.h"
+
+#include "engine/Log.h"
+
+namespace KelvaraGame {
+
+void TAEvent::SendFunnelNewPlayerEvent(const std::string& flow) {
+    engine::Log::Debug("[TAEvent] SendFunnelNewPlayerEvent " + flow);
+}
+
+void TAEvent::SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra) {
+    (void)type;
+    engine::Log::Debug("[TAEvent] SendUserProps set " + key + " " + std::to_string(value) + " " + extra);
+}
+
+}  // namespace KelvaraGame

@@ -1,0 +1,19 @@
+#pragma once
+// The event-analytics wrapper. Until the analytics services are built, every event the game
+// sends is written to the debug log as "[TAEvent] <operation> <arguments>".
+#include <string>
+
+namespace KelvaraGame {
+
+// The operations on a user property.
+enum class TAEventType { Set };
+
+class TAEvent {
+public:
+    // One step of the new-player funnel ("loading_finish").
+    static void SendFunnelNewPlayerEvent(const std::string& flow);
+    // A user property ("game_progress" set to the progress index).
+    static void SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra);
+};
+
+}  // namespace KelvaraGame
