@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Composition.h"
+#include "data/DataStatistics.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -20,6 +21,7 @@
 #include "solitaire/CardSlot.h"
 #include "solitaire/GameHooks.h"
 #include "solitaire/GamePlayControl.h"
+#include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -148,6 +150,27 @@ TEST_F(PlayableStartTest, the_step_after_a_win_goes_back_home) {
     SolitaireReefholm::TableSeam::Call<&SolitaireReefholm::TableServices::playResultAnim>();
     EXPECT_FALSE(Shown(eUi_gameWnd));
     EXPECT_TRUE(Shown(eUi_mainWnd));
+}
+
+TEST_F(PlayableStartTest, the_panels_level_order_replays_only_a_deal_on_display_and_counts_it_lost) {
+    engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
+    Boot();
+    Press(eUi_mainWnd, "Play");
+    ASSERT_NE(SettledTable(), nullptr);
+    auto& totals = TotalStats::Instance();
+    const int played = totals.GetTotalStats().gamePlayed;
+    DataStatistics::Instance()->TestToolSetOrder(7, 5);
+    GamePlayControl* ctrl = SettledTable();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->currentLevelId, 7);
+    EXPECT_EQ(totals.GetTotalStats().gamePlayed, played + 1);
+    ExpectFreshDeal();
+
+    Press(eUi_gameWnd, "Home");
+    DataStatistics::Instance()->TestToolSetOrder(9, 6);  // no deal on display: only the order changes
+    Frames(120);
+    EXPECT_EQ(GamePlayControl::instance->currentLevelId, 7);
+    EXPECT_EQ(totals.GetTotalStats().gamePlayed, played + 1);
 }
 
 }  // namespace
