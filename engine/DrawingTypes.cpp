@@ -233,6 +233,11 @@ void RegisterComponents() {
         p.Read("radius", c.radius);
         p.Read("isTrigger", c.isTrigger);
     });
+    ComponentRegistry::Register<SphereCollider>("SphereCollider", [](SphereCollider& c, TemplateProps& p) {
+        p.Read("center", c.center);
+        p.Read("radius", c.radius);
+        p.Read("isTrigger", c.isTrigger);
+    });
     ComponentRegistry::Register<BoxCollider>("BoxCollider", [](BoxCollider& c, TemplateProps& p) {
         p.Read("center", c.center);
         p.Read("size", c.size);

@@ -7,6 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
@@ -80,6 +81,7 @@ void Engine::StepFrame(double dt) {
     if (mBackend && !mBackend->PollEvents()) mQuitRequested = true;
     RunPhase(FramePhase::Input);
     scene.Update();
+    Physics::StepTriggers();
     RunPhase(FramePhase::AfterUpdate);
     scene.LateUpdate();
     Tweens::Step();

@@ -331,6 +331,13 @@ Tween& Tween::SetTarget(const Object* target) {
     if (mCore) detail::SetTargetKey(*mCore, target, target);
     return *this;
 }
+Tween& Tween::SetLink(const Object* owner) {
+    if (mCore && owner) {
+        mCore->alive = owner->AliveToken();
+        mCore->hasAlive = true;
+    }
+    return *this;
+}
 Tween& Tween::SetRelative(bool relative) {
     if (mCore) mCore->relative = relative;
     return *this;
@@ -585,8 +592,7 @@ void Tweens::Step() {
         detail::TweenCore* t = list[i].get();  // stays alive: nothing leaves the list until the sweep
         if (!t->active || t->nested || t->createdFrame == frame) continue;
         if (t->TargetDead()) {
-            t->active = false;  // silently: its target is gone
-            t->WakeWaiters();
+            t->End(false);  // killed with what it drives: OnKill, no update, no completion
             continue;
         }
         t->Advance(t->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime());

@@ -2,8 +2,9 @@
 // Tweens: a value driven from its current state to an end over a duration, with an
 // ease, delay, loops and callbacks; sequences of them. Tweens are stepped in the
 // Tweens phase of the frame; one created during a frame first moves in the next one.
-// A tween whose target died stops silently; killing one never runs its OnComplete
-// unless asked to complete it.
+// A tween dies with the object it drives (its target, or the object given to SetLink):
+// it is killed, so OnKill runs and its awaiters go on, but OnComplete never runs unless a
+// kill asks to complete it.
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -96,7 +97,8 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1 loops forever
     Tween& SetUpdate(bool unscaledTime);  // true: runs on unscaled time, through pauses of timeScale
     Tween& SetId(std::string id);
-    Tween& SetTarget(const Object* target);    // for kill by target; the tween stops when it dies
+    Tween& SetTarget(const Object* target);    // for kill by target; the tween is killed when it dies
+    Tween& SetLink(const Object* owner);       // killed when owner dies, whatever its target key
     Tween& SetRelative(bool relative = true);  // the end is an offset from the start
     Tween& OnComplete(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);

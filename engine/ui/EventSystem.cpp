@@ -30,6 +30,11 @@ PointerState& P() {
     return p;
 }
 
+Handle<GameObject>& Background() {
+    static Handle<GameObject> background;
+    return background;
+}
+
 Handle<GameObject>& Selected() {
     static Handle<GameObject> selected;
     return selected;
@@ -170,7 +175,22 @@ RaycastResult EventSystem::Raycast(Vec2 screen) {
         r.distance = hit->distance;
         return r;
     }
-    return {};
+    RaycastResult r;
+    if (GameObject* bg = Background().get(); bg && bg->activeInHierarchy()) {
+        r.gameObject = bg;
+        Camera* cam = Camera::main();
+        r.camera = cam;
+        r.worldPosition = cam ? cam->ScreenToWorldAtDepth(screen, 0) : Vec3{screen.x, screen.y, 0};
+    }
+    return r;
+}
+
+void EventSystem::SetBackground(GameObject* object) {
+    Background() = Handle<GameObject>(object);
+}
+
+GameObject* EventSystem::background() {
+    return Background().get();
 }
 
 bool EventSystem::IsPointerOverUi() {
@@ -293,6 +313,7 @@ void EventSystem::Process(const PointerInput& in) {
 void EventSystem::Reset() {
     P() = PointerState{};
     Selected() = Handle<GameObject>();
+    Background() = Handle<GameObject>();
     enabled = true;
 }
 

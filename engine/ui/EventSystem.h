@@ -1,8 +1,9 @@
 #pragma once
 // Pointer events. A pointer position is hit-tested against the UI first, in reverse
 // draw order (so a touch mask blocks what lies under it), then against the colliders
-// the cameras see. The object hit, or the nearest ancestor with a handler, receives
-// enter, exit, down, up, click, drag begin, drag, drag end, drop and scroll.
+// the cameras see, and what hits neither goes to the background object when one is set.
+// The object hit, or the nearest ancestor with a handler, receives enter, exit, down, up,
+// click, drag begin, drag, drag end, drop and scroll.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -169,8 +170,13 @@ public:
     // How far (reference units) a pressed pointer moves before a drag begins.
     static float dragThreshold;
 
-    // The topmost hit under a screen point: UI first, then the colliders the cameras see.
+    // The topmost hit under a screen point: UI first, then the colliders the cameras see,
+    // then the background.
     static RaycastResult Raycast(Vec2 screen);
+    // The object that takes what neither the UI nor a collider takes (the tank's water);
+    // null for none.
+    static void SetBackground(GameObject* object);
+    static GameObject* background();
     // Every UI graphic under the point, topmost first (blocked ones included).
     static std::vector<RaycastResult> RaycastUiAll(Vec2 screen);
     // Whether the pointer is over a UI graphic that takes hits.

@@ -251,17 +251,35 @@ TEST_F(TweenTest, KillByTargetOrIdStopsThoseTweensWithOrWithoutCompleting) {
     EXPECT_FALSE(a.IsActive());
 }
 
-TEST_F(TweenTest, ATweenWhoseTargetDiedStopsSilently) {
-    int calls = 0;
-    Tween t =
-        Tweens::Move(go->transform(), {10, 0, 0}, 1).OnComplete([&] { ++calls; }).OnUpdate([&] { ++calls; });
+TEST_F(TweenTest, ATweenIsKilledWithTheObjectItDrives) {
+    int calls = 0, kills = 0;
+    Tween t = Tweens::Move(go->transform(), {10, 0, 0}, 1)
+                  .OnComplete([&] { ++calls; })
+                  .OnUpdate([&] { ++calls; })
+                  .OnKill([&] { ++kills; });
+    // A value tween of a plain model, linked to the scene object that shows it.
+    GameObject* view = GameObject::Create("View");
+    float modelX = 0;
+    bool awaited = false;
+    Tween linked =
+        Tweens::Number(0, 5, 1, [&](float v) { modelX = v; }).SetLink(view).OnKill([&] { ++kills; });
+    auto waiter = [](Tween tw, bool& done) -> Task<> {
+        co_await tw;
+        done = true;
+    }(linked, awaited);
     Frames(5);
     GameObject::Destroy(go);  // gone at the end of the next frame
+    GameObject::Destroy(view);
     Frames(1);
     const int before = calls;
+    const float whereLeft = modelX;
     Frames(70);
     EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(linked.IsActive());
     EXPECT_EQ(calls, before + 0) << "no update or completion after the target died";
+    EXPECT_EQ(kills, 2) << "both are killed, each once";
+    EXPECT_FLOAT_EQ(modelX, whereLeft);
+    EXPECT_TRUE(awaited) << "whoever waits on a killed tween goes on";
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
