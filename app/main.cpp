@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,13 @@ int main(int argc, char** argv) {
     options.engine.dataDir = engine::Paths::DataDir();
     if (!options.engine.assetsDir.empty()) engine::Paths::SetAssetsDir(options.engine.assetsDir);
     engine::Log::SetFile(engine::Paths::DataDir() + "/tidemoor.log");
+    // Opening the store locks the data folder for this run: a second copy stops here.
+    engine::PlayerPrefs::Open();
+    if (engine::PlayerPrefs::OpenedByAnotherCopy()) {
+        std::fprintf(stderr, "tidemoor: another copy of the game is using %s; close it first\n",
+                     engine::Paths::DataDir().c_str());
+        return 1;
+    }
     engine::Random::InitState(options.engine.seedGiven ? options.engine.seed
                                                        : static_cast<int32_t>(std::time(nullptr)));
     if (options.engine.headless && options.engine.fixedDeltaTime <= 0)

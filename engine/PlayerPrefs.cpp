@@ -1,8 +1,13 @@
 #include "engine/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
@@ -38,8 +43,12 @@ struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
-    bool memoryOnly = false;
-    bool memoryOnlyReported = false;
+    int lockFd = -1;
+    bool lockUnsupported = false;  // the file system takes no locks: write without one
+    bool otherCopy = false;        // another running copy holds the folder
+    bool fileRead = true;          // the file was read in full or did not exist
+    bool faultReported = false;    // the current write fault has had its log line
+    bool failFast = false;         // the last save found the file locked: do not wait again
     std::unordered_map<std::string, Value> values;
     std::unordered_set<std::string> dirty;
     bool clearAll = false;
@@ -53,8 +62,18 @@ Store& S() {
     return *store;
 }
 
+// A save waits this long once for a lock another connection holds; after it found the
+// file locked, the next saves fail at once until one succeeds.
+constexpr int kLockWaitMs = 200;
+// Reading at start waits longer: it happens once.
+constexpr int kReadWaitMs = 2000;
+
 std::string Errmsg(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+int Code(sqlite3* db) {
+    return db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_NOMEM;
 }
 
 bool Exec(sqlite3* db, const char* sql, std::string* error) {
@@ -73,7 +92,48 @@ void CloseDb(Store& s) {
     s.db = nullptr;
 }
 
-enum class ReadResult { Ok, Busy, Unreadable };
+// Closing is the only release: a forked child shares the lock and must not drop it.
+void ReleaseFolder(Store& s) {
+    if (s.lockFd >= 0) ::close(s.lockFd);
+    s.lockFd = -1;
+    s.lockUnsupported = false;
+}
+
+enum class LockResult { Held, OtherCopy, Unavailable };
+
+// One lock file per folder, held for the run: a second copy of the game, or a second open
+// file in this process, finds it taken.
+LockResult LockFolder(Store& s, std::string& error) {
+    if (s.lockFd >= 0 || s.lockUnsupported) return LockResult::Held;
+    const std::string lockPath = (fs::path(s.path).parent_path() / PlayerPrefs::kLockFileName).string();
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only folder
+    if (fd < 0) {
+        error = lockPath + ": " + std::strerror(errno);
+        return LockResult::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        s.lockFd = fd;
+        return LockResult::Held;
+    }
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return LockResult::OtherCopy;
+    if (err == ENOLCK || err == EINVAL || err == EOPNOTSUPP) {
+        s.lockUnsupported = true;
+        return LockResult::Held;
+    }
+    error = lockPath + ": " + std::strerror(err);
+    return LockResult::Unavailable;
+}
+
+enum class ReadResult { Ok, Damaged, Busy, Unavailable };
+
+// Only SQLite's own verdict on the bytes counts as damage; a full disk, a read-only folder,
+// a missing permission or a lock say nothing about the file.
+bool IsDamage(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
 
 // The first line of an integrity report that says something ("*** in database main ***" does not).
 std::string FirstFinding(const std::string& report) {
@@ -87,31 +147,32 @@ std::string FirstFinding(const std::string& report) {
 }
 
 // Reads every row without writing to the file, so a damaged store is never touched.
-ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string, Value>& out,
-                        std::string& error) {
+ReadResult ReadFile(const std::string& name, int flags, std::unordered_map<std::string, Value>& out,
+                    std::string& error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    auto fail = [&](int code) {
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, nullptr);
+    auto fail = [&] {
         error = Errmsg(db);
-        const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        const int code = Code(db);
         sqlite3_close_v2(db);
-        return busy ? ReadResult::Busy : ReadResult::Unreadable;
+        if (IsDamage(code)) return ReadResult::Damaged;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED ? ReadResult::Busy : ReadResult::Unavailable;
     };
-    if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_busy_timeout(db, 2000);
+    if (rc != SQLITE_OK) return fail();
+    sqlite3_busy_timeout(db, kReadWaitMs);
 
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return fail();
     rc = sqlite3_step(check);
     const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
     const bool healthy = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
     if (!healthy && verdict) error = FirstFinding(reinterpret_cast<const char*>(verdict));
     sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(rc);
+    if (rc != SQLITE_ROW) return fail();
     if (!healthy) {
         sqlite3_close_v2(db);
-        return ReadResult::Unreadable;
+        return ReadResult::Damaged;
     }
 
     // A fresh database without our table is an empty store, not a damaged one.
@@ -127,7 +188,13 @@ ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string,
 
     sqlite3_stmt* rows = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc == SQLITE_ERROR) {
+        // A prefs table of another shape: a healthy database, but no store of ours.
+        error = Errmsg(db);
+        sqlite3_close_v2(db);
+        return ReadResult::Damaged;
+    }
+    if (rc != SQLITE_OK) return fail();
     while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
         if (!key) continue;
@@ -154,9 +221,45 @@ ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string,
         out.emplace(key, std::move(v));
     }
     sqlite3_finalize(rows);
-    if (rc != SQLITE_DONE) return fail(rc);
+    if (rc != SQLITE_DONE) return fail();
     sqlite3_close_v2(db);
     return ReadResult::Ok;
+}
+
+bool HasWalContent(const std::string& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path + "-wal", ec);
+    return !ec && size > 0;
+}
+
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr const char* hex = "0123456789abcdef";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+ReadResult ReadExisting(const std::string& path, std::unordered_map<std::string, Value>& out,
+                        std::string& error) {
+    ReadResult result = ReadFile(path, 0, out, error);
+    // Reading a write-ahead store needs its shared-memory index, which a full disk or a
+    // read-only folder cannot hold. With no log beside it the main file holds every saved
+    // row, so it is read as it lies; not while someone else holds it, who may be writing.
+    if (result == ReadResult::Unavailable && !HasWalContent(path)) {
+        out.clear();
+        std::string second;
+        result = ReadFile(ImmutableUri(path), SQLITE_OPEN_URI, out, second);
+        if (result != ReadResult::Unavailable) error = second;
+    }
+    return result;
 }
 
 // A name beside the damaged file that nothing uses yet.
@@ -193,7 +296,7 @@ bool OpenForWriting(Store& s, std::string& error) {
         CloseDb(s);
         return false;
     }
-    sqlite3_busy_timeout(s.db, 2000);
+    s.failFast = false;
     const bool ok =
         Exec(s.db, "PRAGMA journal_mode=WAL", &error) && Exec(s.db, "PRAGMA synchronous=FULL", &error) &&
         Exec(s.db,
@@ -208,6 +311,42 @@ bool OpenForWriting(Store& s, std::string& error) {
         CloseDb(s);
     }
     return ok;
+}
+
+// One error line per fault; the saves that fail after it say nothing more until one succeeds.
+void ReportFault(Store& s, const std::string& line) {
+    if (s.faultReported) {
+        Log::Debug(line);
+        return;
+    }
+    s.faultReported = true;
+    Log::Error(line);
+}
+
+// Takes the folder and opens the file for writing; false while either cannot be done yet.
+bool Connect(Store& s) {
+    if (s.db) return true;
+    if (s.otherCopy || !s.fileRead) return false;
+    std::string error;
+    switch (LockFolder(s, error)) {
+        case LockResult::Held:
+            break;
+        case LockResult::OtherCopy:
+            s.otherCopy = true;
+            ReportFault(s, "prefs: another copy of the game took " + s.path +
+                               " meanwhile; this run's changes stay in memory only");
+            return false;
+        case LockResult::Unavailable:
+            ReportFault(s, "prefs: the store file " + s.path + " cannot be locked (" + error +
+                               "); this run keeps its preferences in memory only and saves when it can");
+            return false;
+    }
+    if (!OpenForWriting(s, error)) {
+        ReportFault(s, "prefs: the store file " + s.path + " cannot be opened for writing (" + error +
+                           "); this run keeps its preferences in memory only and saves when it can");
+        return false;
+    }
+    return true;
 }
 
 bool SaveLocked(Store& s);
@@ -233,13 +372,20 @@ void InstallHooks(Store& s) {
     }
 }
 
-void OpenLocked(Store& s) {
+void Forget(Store& s) {
     CloseDb(s);
+    ReleaseFolder(s);
     s.values.clear();
     s.dirty.clear();
     s.clearAll = false;
-    s.memoryOnly = false;
-    s.memoryOnlyReported = false;
+    s.otherCopy = false;
+    s.fileRead = true;
+    s.faultReported = false;
+    s.failFast = false;
+}
+
+void OpenLocked(Store& s) {
+    Forget(s);
     const std::string folder = s.folder.empty() ? Paths::DataDir() : s.folder;
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -248,38 +394,51 @@ void OpenLocked(Store& s) {
     InstallHooks(s);
 
     std::string error;
+    const LockResult lock = LockFolder(s, error);
+    if (lock == LockResult::OtherCopy) {
+        s.otherCopy = true;
+        s.faultReported = true;
+        Log::Error("prefs: another copy of the game is using the store file " + s.path +
+                   "; this run neither reads nor writes it");
+        return;
+    }
+
     if (fs::exists(s.path, ec)) {
-        switch (ReadExisting(s.path, s.values, error)) {
+        std::string readError;
+        switch (ReadExisting(s.path, s.values, readError)) {
             case ReadResult::Ok:
                 break;
             case ReadResult::Busy:
-                // Another copy of the game holds it: that is no damage, so leave the file alone.
-                Log::Error("prefs: the store file " + s.path + " is in use (" + error +
-                           "); this run keeps its preferences in memory only");
-                s.values.clear();
-                s.memoryOnly = true;
+            case ReadResult::Unavailable:
+                // Not damage: the file stays as it is, and is not written over from a partial read.
+                s.fileRead = false;
+                s.faultReported = true;
+                Log::Error("prefs: the store file " + s.path + " cannot be read (" + readError +
+                           "); it is left as it is, and this run keeps its preferences in memory only");
                 return;
-            case ReadResult::Unreadable: {
+            case ReadResult::Damaged: {
                 s.values.clear();
                 std::string target;
                 if (!MoveAside(s.path, target)) {
-                    Log::Error("prefs: the store file " + s.path + " is unreadable (" + error +
+                    s.fileRead = false;
+                    s.faultReported = true;
+                    Log::Error("prefs: the store file " + s.path + " is damaged (" + readError +
                                ") and cannot be moved aside; this run keeps its preferences in memory only");
-                    s.memoryOnly = true;
                     return;
                 }
-                Log::Error("prefs: the store file " + s.path + " is unreadable (" + error +
+                Log::Error("prefs: the store file " + s.path + " is damaged (" + readError +
                            "); moved it to " + target + " and started an empty store");
                 break;
             }
         }
     }
-    error.clear();
-    if (!OpenForWriting(s, error)) {
-        Log::Error("prefs: the store file " + s.path + " cannot be opened for writing (" + error +
-                   "); this run keeps its preferences in memory only");
-        s.memoryOnly = true;
+    if (lock == LockResult::Unavailable) {
+        s.faultReported = true;
+        Log::Error("prefs: the store file " + s.path + " cannot be locked (" + error +
+                   "); this run keeps its preferences in memory only and saves when it can");
+        return;
     }
+    Connect(s);
 }
 
 Store& Ready() {
@@ -308,13 +467,12 @@ bool Bind(sqlite3_stmt* st, const std::string& key, const Value& v) {
 
 bool SaveLocked(Store& s) {
     if (s.dirty.empty() && !s.clearAll) return true;
-    if (s.memoryOnly || !s.db) {
-        if (!s.memoryOnlyReported) {
-            s.memoryOnlyReported = true;
-            Log::Error("prefs: nothing is saved this run, the store file " + s.path + " is not open");
-        }
+    if (!Connect(s)) {
+        if (s.otherCopy || !s.fileRead)
+            ReportFault(s, "prefs: nothing is saved this run, the store file " + s.path + " is not open");
         return false;
     }
+    sqlite3_busy_timeout(s.db, s.failFast ? 0 : kLockWaitMs);
     std::string error;
     bool ok = Exec(s.db, "BEGIN IMMEDIATE", &error);
     if (ok && s.clearAll) ok = Exec(s.db, "DELETE FROM prefs", &error);
@@ -333,11 +491,24 @@ bool SaveLocked(Store& s) {
     sqlite3_reset(s.remove);
     if (ok) ok = Exec(s.db, "COMMIT", &error);
     if (!ok) {
+        const int code = Code(s.db);
         Exec(s.db, "ROLLBACK", nullptr);
-        // The changes stay pending, so the next save tries again.
-        Log::Error("prefs: saving to " + s.path + " failed: " + error);
+        // The changes stay pending, so a later save writes them.
+        ReportFault(s, "prefs: saving to " + s.path + " failed (" + error +
+                           "); the changes are kept in memory and saved when it can");
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            s.failFast = true;
+        } else {
+            // A connection opened while the folder was read-only stays read-only: open anew
+            // at the next save, and leave the file as it is meanwhile (no checkpoint).
+            sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            CloseDb(s);
+        }
         return false;
     }
+    if (s.faultReported) Log::Info("prefs: saving to " + s.path + " works again");
+    s.faultReported = false;
+    s.failFast = false;
     s.dirty.clear();
     s.clearAll = false;
     return true;
@@ -440,10 +611,7 @@ void PlayerPrefs::Close() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     if (s.opened) SaveLocked(s);
-    CloseDb(s);
-    s.values.clear();
-    s.dirty.clear();
-    s.clearAll = false;
+    Forget(s);
     s.opened = false;
     s.folder.clear();
     s.path.clear();
@@ -454,10 +622,7 @@ void PlayerPrefs::SimulateKill() {
     std::lock_guard lock(s.mutex);
     // A killed process never checkpoints: leave the write-ahead log on disk as it would.
     if (s.db) sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    CloseDb(s);
-    s.values.clear();
-    s.dirty.clear();
-    s.clearAll = false;
+    Forget(s);
     s.opened = false;  // the folder is kept: the next use reads the same file
 }
 
@@ -476,7 +641,13 @@ bool PlayerPrefs::HasPendingChanges() {
 bool PlayerPrefs::IsMemoryOnly() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
-    return s.opened && s.memoryOnly;
+    return s.opened && !s.db;
+}
+
+bool PlayerPrefs::OpenedByAnotherCopy() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.opened && s.otherCopy;
 }
 
 }  // namespace engine

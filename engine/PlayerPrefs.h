@@ -11,6 +11,8 @@ namespace engine {
 class PlayerPrefs {
 public:
     static constexpr const char* kFileName = "prefs.sqlite";
+    // Held locked beside the store for the whole run, so two copies never share a folder.
+    static constexpr const char* kLockFileName = "prefs.lock";
 
     static void SetString(const std::string& key, const std::string& value);
     static void SetInt(const std::string& key, int32_t value);
@@ -22,11 +24,17 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Makes every pending change durable; false (and a log line) when it could not.
+    // Makes every pending change durable; false (and a log line) when it could not. The
+    // changes then stay pending, and a later save that can write writes them all. A save
+    // waits for a lock held elsewhere only until one save found it held.
     static bool Save();
 
     // Opens the store in folder (the data folder when empty), saving and closing any
-    // store already open. A file that cannot be read is moved aside and the store starts empty.
+    // store already open, and locks the folder for this run. A file SQLite finds damaged is
+    // renamed aside and the store starts empty. A file that is only out of reach (a full disk,
+    // a read-only folder, no permission, a lock) is left as it is and the run goes on in
+    // memory; when the file could be read in full, a later save that can write writes every
+    // pending change, and otherwise this run writes nothing over it.
     static void Open(const std::string& folder = "");
     // Saves and closes; the next use opens the data folder's store again.
     static void Close();
@@ -38,8 +46,11 @@ public:
     static std::string FilePath();
     // Whether unsaved changes are waiting.
     static bool HasPendingChanges();
-    // Whether the store lives in memory only (its file could neither be read nor set aside).
+    // Whether the store lives in memory only for now (its file is not open for writing).
     static bool IsMemoryOnly();
+    // Whether another running copy of the game holds the store's folder. Such a store
+    // neither reads nor writes its file; the game tells the player and stops.
+    static bool OpenedByAnotherCopy();
 };
 
 }  // namespace engine
