@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/Ease.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -221,6 +222,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
     }
     Enter(s, normalizedTime);
     Apply();
+    Engine::Get().RequestFrame();
 }
 
 void Animator::Enter(const AnimatorState* state, float normalizedTime) {
@@ -242,6 +244,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
 
 void Animator::SetTrigger(std::string_view name) {
     mTriggers.insert(std::string(name));
+    Engine::Get().RequestFrame();
 }
 void Animator::ResetTrigger(std::string_view name) {
     if (auto it = mTriggers.find(name); it != mTriggers.end()) mTriggers.erase(it);
@@ -261,6 +264,21 @@ bool Animator::TakeTriggerTransition() {
 
 void Animator::Update() {
     Step((unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed);
+    if (Moving()) Engine::Get().RequestFrame();
+}
+
+bool Animator::Moving() const {
+    if (!mController || speed == 0 || (!unscaledTime && Time::timeScale() == 0)) return false;
+    if (!mState) return true;  // the default state is entered on the next step
+    if (mState->clip && mState->speed != 0 && (mState->clip->loop || mTime < mState->clip->length))
+        return true;
+    for (const auto& t : mController->transitions()) {
+        const bool fromHere = t.from == "*" || t.from == mState->name;
+        if (t.trigger.empty() ? t.from == mState->name && mState->speed != 0
+                              : fromHere && mTriggers.count(t.trigger))
+            return true;
+    }
+    return false;
 }
 
 void Animator::Step(float seconds) {

@@ -121,6 +121,9 @@ public:
 
     // Advances by seconds and applies the pose (Update does this each frame).
     void Step(float seconds);
+    // Something is still to play: a clip running or looping, a transition ready to fire. While
+    // it is, the animator asks the engine for frames.
+    bool Moving() const;
 
 protected:
     void Start() override;

@@ -235,6 +235,7 @@ float Audio::ClipLength(std::string_view name) {
 void Audio::PlayMusic(std::string_view name, float fadeIn) {
     EnsureDevice();
     Hook();
+    Engine::Get().RequestFrame();  // a fade in moves from the next frame
     State& s = S();
     if (!Known(name)) return;
     if (s.music == name && s.musicHandle && s.device->IsPlaying(s.musicHandle)) {
@@ -263,6 +264,7 @@ void Audio::StopMusic(float fadeOut) {
     }
     s.fadeTarget = 0;
     s.fadeSpeed = 1 / fadeOut;
+    Engine::Get().RequestFrame();
 }
 
 const std::string& Audio::currentMusic() {
@@ -320,6 +322,7 @@ void Audio::ClearPlayed() {
 void Audio::Tick(float dt) {
     State& s = S();
     if (!s.device || s.musicFade == s.fadeTarget) return;
+    Engine::Get().RequestFrame();  // a fade moves on every frame
     const float step = s.fadeSpeed * dt;
     if (s.musicFade < s.fadeTarget)
         s.musicFade = std::min(s.fadeTarget, s.musicFade + step);

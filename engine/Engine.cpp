@@ -1,11 +1,15 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 #include "engine/Application.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
@@ -15,6 +19,32 @@
 #include "engine/Tween.h"
 
 namespace engine {
+
+namespace {
+
+// The backend a worker thread may wake, and whether one did since the frame began.
+std::mutex gWakeLock;
+Backend* gWakeTarget = nullptr;
+std::atomic<bool> gWokenFromThread{false};
+
+void SetWakeTarget(Backend* backend) {
+    std::lock_guard guard(gWakeLock);
+    gWakeTarget = backend;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Float frame times add up to a hair under a due time.
+constexpr double kTimeSlack = 1e-5;
+
+}  // namespace
+
+void Backend::WaitForEvents(double timeoutSeconds) {
+    if (timeoutSeconds > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(timeoutSeconds, 1.0)));
+}
 
 void HeadlessBackend::Render(Scene&) {
     ++mFrames;
@@ -31,11 +61,14 @@ bool Engine::Init(const EngineConfig& config, std::unique_ptr<Backend> backend) 
     mShutDown = false;
     GameIdentity::Install(config.identity);
     if (!backend && !config.headless) {
+        SetWakeTarget(nullptr);
         mBackend.reset();
         Log::Error("engine: no backend to draw with; pass one, or ask for a headless run");
         return false;
     }
+    SetWakeTarget(nullptr);
     mBackend = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
+    SetWakeTarget(mBackend.get());
     if (!mBackend->Init(mConfig)) {
         Log::Error("engine: the backend failed to start");
         return false;
@@ -75,8 +108,37 @@ void Engine::RunPhase(FramePhase phase) {
     std::erase_if(list, [](const Hook& h) { return !h.fn; });
 }
 
+void Engine::WakeAfter(double unscaledSeconds) {
+    // Rounded up to a millisecond, so code asking for the same moment every frame asks once.
+    const double at = std::ceil((Time::unscaledTime() + std::max(0.0, unscaledSeconds)) * 1000.0) / 1000.0;
+    mWakes.insert(at);
+}
+
+void Engine::WakeFromAnyThread() {
+    gWokenFromThread = true;
+    std::lock_guard guard(gWakeLock);
+    if (gWakeTarget) gWakeTarget->Interrupt();
+}
+
+double Engine::SecondsUntilDue() const {
+    if (mFrameRequested || gWokenFromThread || Input::busy() || Tweens::ActiveCount() > 0 ||
+        (mBackend && mBackend->PictureChanged()))
+        return 0;
+    double due = Flows::SecondsUntilDue();
+    if (!mWakes.empty()) due = std::min(due, *mWakes.begin() - Time::unscaledTime());
+    return std::max(0.0, due);
+}
+
+double Engine::FrameSeconds(double elapsed, double rested) {
+    return std::clamp(elapsed, 0.0, std::max(0.0, rested) + kMaxFrameSeconds);
+}
+
 void Engine::StepFrame(double dt) {
     Time::Advance(dt);
+    mFrameRequested = false;
+    gWokenFromThread = false;
+    while (!mWakes.empty() && *mWakes.begin() <= Time::unscaledTime() + kTimeSlack)
+        mWakes.erase(mWakes.begin());
     Scene& scene = Scene::Current();
     if (mBackend && !mBackend->PollEvents()) mQuitRequested = true;
     RunPhase(FramePhase::Input);
@@ -98,23 +160,38 @@ void Engine::StepFrame(double dt) {
 }
 
 int Engine::Run() {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    int64_t frames = 0;
     const bool fixed = mConfig.fixedDeltaTime > 0;
+    // Only a window on the real clock rests; headless runs and tests step every frame.
+    const bool rests = !fixed && !mConfig.headless && mBackend && !mBackend->IsHeadless();
+    const auto clock = mConfig.clock ? mConfig.clock : SteadySeconds;
+    if (rests) mBackend->PresentChangesOnly(true);
+    double last = clock();
+    double rested = 0;  // the rest planned after the last frame, from its start
+    int64_t frames = 0;
     while (!mQuitRequested && (mConfig.maxFrames < 0 || frames < mConfig.maxFrames)) {
-        const auto now = clock::now();
-        double dt = fixed ? mConfig.fixedDeltaTime : std::chrono::duration<double>(now - last).count();
-        last = now;
-        dt = std::min(dt, 0.1);  // a long stall (debugger, suspend) must not jump animations
+        const double start = clock();
+        const double dt = fixed ? mConfig.fixedDeltaTime : FrameSeconds(start - last, rested);
+        last = start;
         StepFrame(frames == 0 && !fixed ? 0.0 : dt);
         ++frames;
-        if (!fixed && Time::targetFrameRate() > 0) {
-            const auto frameEnd = now + std::chrono::duration_cast<clock::duration>(
-                                            std::chrono::duration<double>(1.0 / Time::targetFrameRate()));
-            std::this_thread::sleep_until(frameEnd);
+        rested = 0;
+        const double frameSeconds = Time::targetFrameRate() > 0 ? 1.0 / Time::targetFrameRate() : 0;
+        const bool final = mQuitRequested || (mConfig.maxFrames >= 0 && frames >= mConfig.maxFrames);
+        if (rests && !final) {
+            const double due = SecondsUntilDue();
+            if (due > frameSeconds) {
+                const double wait = due - (clock() - start);  // the frame itself used some of it
+                if (wait > 0) mBackend->WaitForEvents(wait);
+                rested = due;
+                continue;
+            }
+        }
+        if (!fixed && frameSeconds > 0) {
+            const double left = frameSeconds - (clock() - start);
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
     }
+    if (rests && mBackend) mBackend->PresentChangesOnly(false);
     if (mBackend && !mConfig.screenshotPath.empty() && !mBackend->SaveScreenshot(mConfig.screenshotPath))
         Log::Error("engine: could not write the screenshot " + mConfig.screenshotPath);
     return 0;
@@ -143,8 +220,10 @@ void Engine::Shutdown() {
     Flows::Reset();
     Scene::Current().Clear();
     for (auto& list : mHooks) list.clear();
+    SetWakeTarget(nullptr);
     if (mBackend) mBackend->Shutdown();
     mBackend.reset();
+    mWakes.clear();
 }
 
 }  // namespace engine

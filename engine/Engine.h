@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ struct EngineConfig {
     int32_t seed = 0;        // 0: seed from the clock
     bool seedGiven = false;
     int windowWidth = 540, windowHeight = 960;
-    std::string screenshotPath;  // a PNG of the last frame, written before exit
-    double fixedDeltaTime = 0;   // > 0: every frame advances exactly this much (headless runs)
+    std::string screenshotPath;     // a PNG of the last frame, written before exit
+    double fixedDeltaTime = 0;      // > 0: every frame advances exactly this much (headless runs)
+    std::function<double()> clock;  // seconds of a steady clock for Run; tests give their own
 };
 
 // What draws and listens. The headless backend draws nothing and counts.
@@ -38,6 +40,17 @@ public:
     virtual bool IsHeadless() const = 0;
     // Writes the last drawn frame as PNG; false when this backend cannot.
     virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
+
+    // Resting. Blocks until an event is pending or the timeout passes (seconds; infinity:
+    // none); the event stays queued for the next PollEvents.
+    virtual void WaitForEvents(double timeoutSeconds);
+    // Ends a WaitForEvents early. Safe from any thread.
+    virtual void Interrupt() {}
+    // From now on a frame is shown only when its picture differs from the last one shown,
+    // or the window needs it again (exposed, resized).
+    virtual void PresentChangesOnly(bool /*on*/) {}
+    // The last Render showed a picture different from the frame before.
+    virtual bool PictureChanged() const { return false; }
 };
 
 class HeadlessBackend : public Backend {
@@ -67,6 +80,8 @@ public:
     // engine runs headless only when the configuration says so; otherwise it is an error.
     bool Init(const EngineConfig& config, std::unique_ptr<Backend> backend = nullptr);
     // Runs frames until quit is requested or maxFrames is reached; answers the exit code.
+    // With a window and the real clock the loop rests: when no frame is due (SecondsUntilDue)
+    // it presents nothing and waits for an event or the next due time.
     int Run();
     // One frame of dt seconds (unscaled). Tests call it directly.
     void StepFrame(double dt);
@@ -77,6 +92,23 @@ public:
     bool quitRequested() const { return mQuitRequested; }
     // Quit notices, then the whole scene is torn down and the backend closed.
     void Shutdown();
+
+    // Asks for the next frame without a rest (something moves that the engine cannot see).
+    void RequestFrame() { mFrameRequested = true; }
+    // Asks for a frame no later than this many unscaled seconds from the current frame's time.
+    void WakeAfter(double unscaledSeconds);
+    // Ends a rest at once (a worker thread finished something). Safe from any thread.
+    static void WakeFromAnyThread();
+    // Unscaled seconds from the current frame's time until a frame is due: 0 when one is due
+    // now (a tween or an animation runs, a wait ends, input came, the picture changed, a frame
+    // was asked for), infinity when nothing waits at all.
+    double SecondsUntilDue() const;
+    // The seconds a frame's clocks advance by when `elapsed` real seconds passed since the
+    // last frame began and the engine chose to rest `rested` of them: the real time, but at
+    // most 0.1 s more than the rest, so a stall (a debugger, a suspend, a slow frame) never
+    // jumps animations while a planned rest still counts in full.
+    static double FrameSeconds(double elapsed, double rested);
+    static constexpr double kMaxFrameSeconds = 0.1;
 
     const EngineConfig& config() const { return mConfig; }
     Backend* backend() const { return mBackend.get(); }
@@ -101,6 +133,8 @@ private:
     std::vector<Hook> mHooks[static_cast<int>(FramePhase::Count)];
     std::vector<Hook> mShutdownHooks;
     HookId mNextHook = 1;
+    std::set<double> mWakes;  // unscaled frame times a frame was asked for
+    bool mFrameRequested = false;
     bool mQuitRequested = false;
     bool mShutDown = false;
 };

@@ -148,6 +148,12 @@ void Input::ProcessFrame() {
     EventSystem::ProcessFrame(s.pointers);
 }
 
+bool Input::busy() {
+    const State& s = S();
+    return !s.keyQueue.empty() || !s.textQueue.empty() || !s.pointerQueue.empty() || !s.down.empty() ||
+           !s.up.empty() || !s.text.empty() || !s.pointers.empty();
+}
+
 void Input::Reset() {
     State& s = S();
     const bool installed = s.installed;

@@ -133,6 +133,9 @@ public:
     static void Install();
     // Turns the queue into this frame's input and dispatches the pointer events.
     static void ProcessFrame();
+    // Input is queued, or this frame had some: the next frame is due at once, since what
+    // answers input may finish its work a frame later.
+    static bool busy();
     // Forgets all state and queued input (tests).
     static void Reset();
 };

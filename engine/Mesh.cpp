@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -74,6 +75,7 @@ void ParticleSystem::Play() {
     mElapsed = 0;
     mEmitDebt = 0;
     if (burst > 0) Emit(burst);
+    Engine::Get().RequestFrame();
 }
 
 void ParticleSystem::Stop() {
@@ -101,6 +103,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Update() {
     Simulate(Time::deltaTime());
+    if (isAlive()) Engine::Get().RequestFrame();
 }
 
 void ParticleSystem::Simulate(float dt) {

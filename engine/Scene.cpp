@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Engine.h"
 #include "engine/GuardedCall.h"
 #include "engine/Log.h"
 
@@ -32,6 +33,7 @@ void Scene::Register(Component* c) {
     c->mSceneIndex = mComponents.size();
     mComponents.push_back(c);
     ++mLiveComponents;
+    Engine::Get().RequestFrame();  // its Start is due in the next frame
 }
 
 void Scene::Unregister(Component* c) {

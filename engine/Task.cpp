@@ -1,7 +1,10 @@
 #include "engine/Task.h"
 
+#include <algorithm>
+#include <limits>
 #include <unordered_set>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -121,8 +124,11 @@ void Resume(StatePtr s) {
 }
 
 void Wake(StatePtr state) {
-    std::lock_guard guard(Sched().wakeLock);
-    Sched().woken.push_back(std::move(state));
+    {
+        std::lock_guard guard(Sched().wakeLock);
+        Sched().woken.push_back(std::move(state));
+    }
+    Engine::WakeFromAnyThread();  // an outcome delivered by a worker ends the main loop's rest
 }
 
 void Stop(const StatePtr& s) {
@@ -218,6 +224,31 @@ void Flows::Reset() {
 
 size_t Flows::LiveCount() {
     return detail::Sched().live.size();
+}
+
+double Flows::SecondsUntilDue() {
+    auto& sched = detail::Sched();
+    {
+        std::lock_guard guard(sched.wakeLock);
+        if (!sched.woken.empty()) return 0;
+    }
+    if (!sched.endOfFrame.empty()) return 0;
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& p : sched.waiting) {
+        if (p.state->done) continue;
+        if (p.state->stopRequested || p.state->OwnerDead()) return 0;
+        switch (p.kind) {
+            case detail::WaitKind::Seconds:
+                if (Time::timeScale() > 0) due = std::min(due, (p.due - Time::time()) / Time::timeScale());
+                break;
+            case detail::WaitKind::UnscaledSeconds:
+                due = std::min(due, p.due - Time::unscaledTime());
+                break;
+            default:
+                return 0;
+        }
+    }
+    return std::max(0.0, due);
 }
 
 }  // namespace engine

@@ -390,6 +390,10 @@ public:
     static void Reset();
     // Coroutines alive right now (running or suspended).
     static size_t LiveCount();
+    // Unscaled seconds from this frame until a parked wait or a delivered outcome needs a
+    // Coroutines phase: 0 for NextFrame, WaitUntil, EndOfFrame and delivered outcomes;
+    // infinity when nothing is parked (or only scaled waits while time stands still).
+    static double SecondsUntilDue();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/Media.h"
@@ -13,6 +14,11 @@ uint8_t ToByte(float v) {
 }
 
 }  // namespace
+
+uint64_t Texture::NextVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 Texture::Texture(int width, int height, TextureFormat format, bool renderTarget)
     : mWidth(std::max(1, width)), mHeight(std::max(1, height)), mFormat(format), mRenderTarget(renderTarget) {

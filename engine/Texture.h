@@ -47,7 +47,7 @@ public:
     FilterMode filterMode() const { return mFilter; }
     void setFilterMode(FilterMode f) {
         mFilter = f;
-        ++mVersion;
+        mVersion = NextVersion();
     }
 
     // Pixels use y-up coordinates: (0, 0) is the lower-left pixel. Alpha8 textures keep
@@ -58,23 +58,26 @@ public:
     void SetPixels(int x, int y, int width, int height, const Color* colors);
     void Fill(Color c);
     // Marks the pixel writes done; the next draw uploads them.
-    void Apply() { ++mVersion; }
+    void Apply() { mVersion = NextVersion(); }
 
     // RGBA bytes, top row first (4 bytes a pixel; for Alpha8 one byte a pixel).
     const uint8_t* data() const { return mPixels.data(); }
     uint8_t* data() { return mPixels.data(); }
     int bytesPerPixel() const { return mFormat == TextureFormat::Alpha8 ? 1 : 4; }
+    // Never the same for two textures or two states of one, so a texture and its version
+    // tell whether a frame would draw the same pixels.
     uint64_t version() const { return mVersion; }
 
     // The backend's copy; reset when the backend closes.
     std::shared_ptr<GpuTexture> gpu;
 
 private:
+    static uint64_t NextVersion();
     int mWidth, mHeight;
     TextureFormat mFormat;
     bool mRenderTarget;
     FilterMode mFilter = FilterMode::Bilinear;
-    uint64_t mVersion = 1;
+    uint64_t mVersion = NextVersion();
     std::string mName;
     std::vector<uint8_t> mPixels;
 };

@@ -110,6 +110,7 @@ void Perform(Job& job) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     job.finished = true;
+    Engine::WakeFromAnyThread();  // answered in the next frame's input phase
 }
 
 // Main thread, start of each frame: hands finished answers to their callbacks.
@@ -183,6 +184,7 @@ WebRequest::Id WebRequest::Send(std::string url, WebRequestOptions options, Call
     } else {
         job->worker = std::thread([raw = job.get()] { Perform(*raw); });
     }
+    if (job->finished) Engine::Get().RequestFrame();  // a refusal is answered next frame
     s.jobs.emplace(job->id, job);
     return job->id;
 }

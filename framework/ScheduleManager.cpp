@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -98,12 +99,14 @@ void ScheduleManager::On(float deltaTime, ScheduleUpdateHandler handler, int loo
         Node node = std::prev(mScheduleUpdateItemList.end());
         *node = sScheduleUpdateItem{deltaTime, 0, loopNum, std::move(handler), false};
         mScheduleUpdateItemDic.emplace(node->handler.key(), node);
+        engine::Engine::Get().RequestFrame();  // the next Update schedules its wake
         return;
     }
     sScheduleUpdateItem& item = *it->second;
     // An entry whose object died at the same address is as good as off.
     if (item.off || item.handler.expired()) {
         item = sScheduleUpdateItem{deltaTime, 0, loopNum, std::move(handler), false};
+        engine::Engine::Get().RequestFrame();
         return;
     }
     engine::Log::Error("ScheduleUpdate, 同一个函数不能同时注册多个更新器");
@@ -124,6 +127,13 @@ void ScheduleManager::Update() {
     const float dt = engine::Time::deltaTime();
     mTimePassedInGame += dt;
     Walk(dt);
+    // The engine rests between frames: wake when the next entry is due.
+    float next = -1;
+    for (const sScheduleUpdateItem& item : mScheduleUpdateItemList)
+        if (!item.off && (next < 0 || item.deltaTime - item.accTime < next))
+            next = item.deltaTime - item.accTime;
+    if (next >= 0 && engine::Time::timeScale() > 0)
+        engine::Engine::Get().WakeAfter(next / engine::Time::timeScale());
 }
 
 void ScheduleManager::Walk(float dt) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -176,6 +177,7 @@ Vec3 StepToward(Vec3 from, Vec3 to, float maxStep) {
 }  // namespace
 
 void HintMoveCtrl::OnUpdate() {
+    if (state != State::none) engine::Engine::Get().RequestFrame();  // a hint plays frame by frame
     switch (state) {
         case State::delay:
             if (GetTickCount() >= tickCount) state = delayState;

@@ -114,6 +114,10 @@ bool SdlBackend::Init(const EngineConfig& config) {
             return false;
         }
         mVideoStarted = true;
+        if (!mWakeEvent) {
+            const Uint32 type = SDL_RegisterEvents(1);
+            if (type != static_cast<Uint32>(-1)) mWakeEvent = type;
+        }
         // The default phone-like size shrinks to fit a small display, keeping its shape.
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h) {
@@ -204,6 +208,11 @@ bool SdlBackend::PollEvents() {
                 keepRunning = false;
                 break;
             case SDL_WINDOWEVENT:
+                // What the window showed may be gone: the next frame is presented whatever it draws.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    mMustPresent = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     UpdateScreenSize();
                 else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
@@ -561,15 +570,49 @@ void SdlBackend::Execute(const DrawList& list) {
 }
 
 void SdlBackend::Present() {
+    ++mPresented;
     if (mCaptureFrames) CaptureFrame();
     SDL_RenderPresent(mRenderer);
 }
 
 void SdlBackend::Render(Scene&) {
     if (!mRenderer) return;
+    mPictureChanged = false;
+    if (mChangesOnly && mWindow && (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+        return;  // nobody sees it
     Graphics::BuildFrame(mList);
+    if (mChangesOnly) {
+        mPictureChanged = !mShown.Matches(mList);
+        if (!mPictureChanged && !mMustPresent) return;
+        mShown.Keep(mList);
+        mMustPresent = false;
+    }
     Execute(mList);
     Present();
+}
+
+void SdlBackend::WaitForEvents(double timeoutSeconds) {
+    if (mMode == Mode::Surface) return Backend::WaitForEvents(timeoutSeconds);
+    // The event stays queued for PollEvents.
+    if (!std::isfinite(timeoutSeconds) || timeoutSeconds >= INT32_MAX / 1000.0)
+        SDL_WaitEvent(nullptr);
+    else
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(timeoutSeconds * 1000.0))));
+}
+
+void SdlBackend::Interrupt() {
+    const uint32_t type = mWakeEvent;
+    if (!type) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+void SdlBackend::PresentChangesOnly(bool on) {
+    mChangesOnly = on;
+    mMustPresent = true;
+    mPictureChanged = false;
+    mShown.Forget();
 }
 
 void SdlBackend::CaptureFrame() {

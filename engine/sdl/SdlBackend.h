@@ -3,12 +3,14 @@
 // falling back to software), mouse and touch as one pointer, the keyboard, and window
 // notices. Without a window (surface mode) it draws into memory with the software
 // renderer, which is what screenshots of headless runs use.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
+#include "engine/ShownFrame.h"
 #include "engine/Texture.h"
 
 struct SDL_Window;
@@ -33,11 +35,16 @@ public:
     void Shutdown() override;
     bool IsHeadless() const override { return false; }
     bool SaveScreenshot(const std::string& path) override;
+    void WaitForEvents(double timeoutSeconds) override;
+    void Interrupt() override;
+    void PresentChangesOnly(bool on) override;
+    bool PictureChanged() const override { return mPictureChanged; }
 
     // Plays a draw list built elsewhere (benchmarks time the two halves apart).
     void Execute(const DrawList& list);
     void Present();
     int64_t drawCalls() const { return mDrawCalls; }
+    int64_t framesPresented() const { return mPresented; }
     const std::string& rendererName() const { return mRendererName; }
     // The colour of a pixel of the last frame (y-up); tests read it.
     bool ReadPixel(int x, int y, uint8_t rgba[4]);
@@ -66,8 +73,16 @@ private:
     DrawList mList;
     std::string mRendererName;
     int64_t mDrawCalls = 0;
+    int64_t mPresented = 0;
     std::vector<std::weak_ptr<GpuTexture>> mUploaded;
     std::vector<DrawVertex> mPending;  // triangles of the batch not drawn yet
+    // Resting: a frame is shown only when it differs from the last one shown, or the window
+    // was exposed or resized since.
+    bool mChangesOnly = false;
+    bool mMustPresent = true;
+    bool mPictureChanged = false;
+    ShownFrame mShown;
+    std::atomic<uint32_t> mWakeEvent{0};  // an event type of our own that ends a wait
 };
 
 }  // namespace engine

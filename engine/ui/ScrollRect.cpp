@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
@@ -223,6 +224,10 @@ void ScrollRect::LateUpdate() {
     }
     mPrevPosition = c->anchoredPosition();
     NotifyIfMoved();
+    // Held, gliding or springing back: the next frame moves it on.
+    const Vec2 spring = movementType == MovementType::Elastic ? CalculateOffset({}) : Vec2{};
+    if (mDragging || mVelocity != Vec2{} || std::fabs(spring.x) > 0.01f || std::fabs(spring.y) > 0.01f)
+        Engine::Get().RequestFrame();
 }
 
 void ScrollRect::NotifyIfMoved() {

@@ -1,5 +1,6 @@
 #include "screens/game/GameBar.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
@@ -37,6 +38,11 @@ protected:
             notice->SetActive(false);
             noticeUntil = 0;
         }
+        // The engine rests between frames: wake when the clock turns over and when the notice goes.
+        if (s.startTime != 0 && !s.pause)
+            engine::Engine::Get().WakeAfter(1.0 - engine::WallClock::NowUnixMillis() % 1000 / 1000.0);
+        if (notice && noticeUntil > 0 && engine::Time::timeScale() > 0)
+            engine::Engine::Get().WakeAfter((noticeUntil - engine::Time::time()) / engine::Time::timeScale());
     }
 };
 

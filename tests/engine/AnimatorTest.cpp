@@ -3,6 +3,7 @@
 // refused with a message.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,30 @@ TEST_F(AnimatorTest, TriggersSwitchStatesAndAreUsedUp) {
     animator->SetTrigger("In");  // from any state
     Frames(1);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Open"));
+}
+
+// While it has something to play the animator keeps the engine from resting, and only then.
+TEST_F(AnimatorTest, AnAnimatorAsksForFramesWhileItHasSomethingToPlay) {
+    auto due = [&] {
+        Frames(1);
+        return Engine::Get().SecondsUntilDue();
+    };
+    Frames(2);
+    EXPECT_TRUE(std::isinf(due())) << "idle";
+    animator->Play("Open");
+    EXPECT_EQ(due(), 0) << "a clip playing";
+    Frames(10);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    EXPECT_TRUE(std::isinf(due())) << "back to idle";
+    animator->SetTrigger("Out");
+    EXPECT_EQ(Engine::Get().SecondsUntilDue(), 0) << "a trigger set between frames";
+    Frames(10);
+    animator->SetTrigger("Out");  // Close has no way out on it
+    Frames(1);
+    EXPECT_TRUE(std::isinf(due())) << "a trigger nothing takes";
+    animator->Play("Pulse");
+    Frames(40);
+    EXPECT_EQ(due(), 0) << "a loop";
 }
 
 TEST_F(AnimatorTest, LoopingStateWrapsAndDisabledAnimatorHolds) {

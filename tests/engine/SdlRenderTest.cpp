@@ -225,6 +225,35 @@ TEST_P(SdlRenderTest, PerspectiveCameraDrawsFarSpritesSmallerAndBehind) {
     EXPECT_NEAR(back.z, 10, 1e-4f);
 }
 
+// A resting window shows a frame only when its picture differs from the last one shown.
+TEST_P(SdlRenderTest, ARestingWindowPresentsOnlyAChangedPicture) {
+    GameObject* canvas = MakeCanvas();
+    Image* square = MakeImage(canvas, "Square", {0, 0}, {400, 400}, {1, 0, 0, 1});
+    auto pixels = Texture::Create(4, 4);
+    pixels->Fill({1, 1, 1, 1});
+    pixels->Apply();
+    GameObject* raw = GameObject::Create("Raw", canvas);
+    raw->AddComponent<RectTransform>()->setSizeDelta({100, 100});
+    raw->AddComponent<RawImage>()->setTexture(pixels);
+    backend->PresentChangesOnly(true);
+    Engine::Get().StepFrame(1.0 / 60);
+    const int64_t shown = backend->framesPresented();
+    EXPECT_TRUE(backend->PictureChanged());
+    Engine::Get().StepFrames(3);
+    EXPECT_EQ(backend->framesPresented(), shown);
+    EXPECT_FALSE(backend->PictureChanged());
+    square->setColor({0, 1, 0, 1});
+    Engine::Get().StepFrame(1.0 / 60);
+    EXPECT_EQ(backend->framesPresented(), shown + 1) << "a new colour";
+    pixels->SetPixel(0, 0, {0, 0, 0, 1});
+    pixels->Apply();
+    Engine::Get().StepFrame(1.0 / 60);
+    EXPECT_EQ(backend->framesPresented(), shown + 2) << "new pixels in the same texture";
+    backend->PresentChangesOnly(false);
+    Engine::Get().StepFrames(2);
+    EXPECT_EQ(backend->framesPresented(), shown + 4) << "every frame again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SdlRenderTest,
                          ::testing::Values(SdlBackend::Mode::Window, SdlBackend::Mode::Surface),
                          [](const auto& info) {

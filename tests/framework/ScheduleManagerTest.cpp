@@ -177,3 +177,12 @@ TEST_F(ScheduleManagerTest, paused_or_quitting_the_scheduler_fires_and_accumulat
     Frames(8, kDt);
     EXPECT_EQ(ticker->fired.size(), 1u);
 }
+
+TEST_F(ScheduleManagerTest, a_resting_engine_is_woken_when_the_next_entry_is_due) {
+    engine::Time::setTimeScale(0.5f);  // entries count scaled time, the engine rests in real time
+    schedule->On(2.0f, Handler(ticker, &Ticker::Other), 1);
+    schedule->Once(1.0f, tick());
+    Frames(2, kDt);
+    EXPECT_NEAR(engine::Engine::Get().SecondsUntilDue(), (1.0 - 2 * kDt * 0.5) / 0.5, 1e-3);
+    engine::Time::setTimeScale(1);
+}
