@@ -36,7 +36,7 @@ struct DrawCommand {
     std::optional<PixelRect> clip;
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstIndex = 0, indexCount = 0;  // indices are relative to firstVertex
-    Texture* target = nullptr;                // SetTarget: null is the screen
+    Texture* target = nullptr;                // SetTarget, Clear: null is the screen
     Color clearColor;                         // Clear
 };
 
@@ -65,6 +65,15 @@ public:
     // Batches of triangles: what a GPU would call draw calls.
     int64_t drawCalls() const;
 
+    // Drops every triangle that an opaque, axis-aligned quad drawn later into the same
+    // target hides whole (a window's touch mask under a full-screen backdrop), and a clear
+    // of a target that such quads then cover whole. Answers how many triangles went.
+    int CullCovered(int screenWidth, int screenHeight);
+    // Whether a quad of this batch with full vertex alpha replaces what is under it, so it
+    // can be drawn unblended: an unblended batch, or an alpha blend of an opaque texture or
+    // of no texture.
+    static bool DrawsOpaque(const DrawCommand& c);
+
     static DrawVertex MakeVertex(Vec2 p, Vec2 uv, Color c);
 
 private:
@@ -73,6 +82,13 @@ private:
     std::vector<uint32_t> mIndices;
     std::vector<DrawCommand> mCommands;
     std::optional<PixelRect> mClip;
+    Texture* mTarget = nullptr;
+    struct Unit {
+        uint32_t first, count;  // indices of one triangle or one quad of a batch
+        bool quad, kept;
+    };
+    std::vector<Unit> mUnits;        // scratch of CullCovered
+    std::vector<PixelRect> mCovers;  // scratch of CullCovered
 };
 
 }  // namespace engine

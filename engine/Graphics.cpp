@@ -131,6 +131,7 @@ void Graphics::BuildFrame(DrawList& list) {
     const Projection overlay = CanvasProjection(Screen::width(), Screen::height());
     for (const UiLayer& layer : layers)
         if (!layer.camera) DrawUiLayer(list, layer, overlay);
+    gStats.hidden = list.CullCovered(Screen::width(), Screen::height());
     gStats.drawCalls = list.drawCalls();
     gStats.vertices = static_cast<int64_t>(list.vertices().size());
 }

@@ -16,6 +16,7 @@ struct FrameStats {
     int64_t vertices = 0;
     int64_t renderers = 0;  // world renderers drawn
     int64_t uiItems = 0;    // canvas drawables drawn
+    int64_t hidden = 0;     // triangles left out under opaque quads drawn later
 };
 
 class Graphics {

@@ -84,4 +84,16 @@ void Texture::Fill(Color c) {
         for (int x = 0; x < mWidth; ++x) SetPixel(x, y, c);
 }
 
+bool Texture::isOpaque() const {
+    if (mRenderTarget || mPixels.empty()) return false;
+    if (mOpaqueVersion != mVersion) {
+        const size_t step = static_cast<size_t>(bytesPerPixel());
+        const size_t first = mFormat == TextureFormat::Alpha8 ? 0 : 3;
+        mOpaque = true;
+        for (size_t i = first; i < mPixels.size() && mOpaque; i += step) mOpaque = mPixels[i] == 255;
+        mOpaqueVersion = mVersion;
+    }
+    return mOpaque;
+}
+
 }  // namespace engine

@@ -67,6 +67,9 @@ public:
     // Never the same for two textures or two states of one, so a texture and its version
     // tell whether a frame would draw the same pixels.
     uint64_t version() const { return mVersion; }
+    // True when every pixel has full alpha, so drawing it needs no blending. Render targets
+    // answer false: what the backend drew there is not known here.
+    bool isOpaque() const;
 
     // The backend's copy; reset when the backend closes.
     std::shared_ptr<GpuTexture> gpu;
@@ -78,6 +81,8 @@ private:
     bool mRenderTarget;
     FilterMode mFilter = FilterMode::Bilinear;
     uint64_t mVersion = NextVersion();
+    mutable uint64_t mOpaqueVersion = 0;  // the version mOpaque was found for
+    mutable bool mOpaque = false;
     std::string mName;
     std::vector<uint8_t> mPixels;
 };

@@ -326,13 +326,13 @@ bool UniformColour(const DrawVertex* v, const QuadCorners& k) {
 }
 
 // Its corners line up with the pixel axes, with one colour and texture coordinates that
-// line up too: it can be a plain scaled copy.
-bool AxisAligned(const DrawVertex* v, const QuadCorners& k) {
+// line up too: it can be a plain scaled copy (untextured: a filled rectangle).
+bool AxisAligned(const DrawVertex* v, const QuadCorners& k, bool textured) {
     const DrawVertex &p = v[k.p], &q = v[k.q], &r = v[k.r], &s = v[k.s];
-    const bool verticalFirst = p.x == q.x && r.x == s.x && q.y == r.y && s.y == p.y && p.u == q.u &&
-                               r.u == s.u && q.v == r.v && s.v == p.v;
-    const bool horizontalFirst = p.y == q.y && r.y == s.y && q.x == r.x && s.x == p.x && p.v == q.v &&
-                                 r.v == s.v && q.u == r.u && s.u == p.u;
+    const bool verticalFirst = p.x == q.x && r.x == s.x && q.y == r.y && s.y == p.y &&
+                               (!textured || (p.u == q.u && r.u == s.u && q.v == r.v && s.v == p.v));
+    const bool horizontalFirst = p.y == q.y && r.y == s.y && q.x == r.x && s.x == p.x &&
+                                 (!textured || (p.v == q.v && r.v == s.v && q.u == r.u && s.u == p.u));
     return (verticalFirst || horizontalFirst) && UniformColour(v, k);
 }
 
@@ -439,22 +439,48 @@ void SdlBackend::AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode bl
     for (const DrawVertex* c : corners) mPending.push_back(*c);
 }
 
+// A white texel: untextured triangles are drawn as textured ones, since the software
+// renderer fills an untextured blended triangle through a temporary surface the size of
+// its bounding box, made and freed for every triangle.
+SDL_Texture* SdlBackend::WhiteTexture() {
+    if (!mWhite) {
+        mWhite = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const uint32_t white = 0xffffffffu;
+        if (mWhite) SDL_UpdateTexture(mWhite, nullptr, &white, 4);
+    }
+    return mWhite;
+}
+
 // The software renderer fills triangles pixel by pixel but copies rectangles much
-// faster, so axis-aligned quads (sprites, texts, card slices) go as copies, and the
-// rest are cut down to the texels that show before they are filled.
+// faster, so axis-aligned quads (sprites, texts, card slices) go as copies, or as filled
+// rectangles when untextured, and the rest are cut down to the texels that show before
+// they are filled. A quad that replaces what is under it is drawn without blending.
 void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
                               const std::vector<uint32_t>& idx) {
+    const bool textured = tex != nullptr;
+    if (!textured) tex = WhiteTexture();
+    if (!tex) return;
     const DrawVertex* v = verts.data() + c.firstVertex;
     const uint32_t* in = idx.data() + c.firstIndex;
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     auto* gpu = c.texture ? dynamic_cast<SdlGpu*>(c.texture->gpu.get()) : nullptr;
+    const SDL_BlendMode blend = ToSdl(c.blend);
+    const bool opaqueSource = DrawList::DrawsOpaque(c);
+    SDL_SetTextureBlendMode(tex, blend);
+    SDL_BlendMode texBlend = blend;
     mPending.clear();
+    // Untextured corners all take the one texel.
+    auto corner = [&](const DrawVertex& d) {
+        DrawVertex out = d;
+        if (!textured) out.u = out.v = 0;
+        return out;
+    };
     // Triangles that are not quads go through as they are, whole ones only.
     auto pass = [&](const uint32_t* t, uint32_t n) {
         for (uint32_t j = 0; j + 3 <= n; j += 3)
             if (t[j] < c.vertexCount && t[j + 1] < c.vertexCount && t[j + 2] < c.vertexCount)
-                mPending.insert(mPending.end(), {v[t[j]], v[t[j + 1]], v[t[j + 2]]});
+                mPending.insert(mPending.end(), {corner(v[t[j]]), corner(v[t[j + 1]]), corner(v[t[j + 2]])});
     };
     auto flush = [&] {
         if (mPending.empty()) return;
@@ -470,12 +496,35 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
             pass(in + k, 6);
             continue;
         }
-        if (!AxisAligned(v, q)) {
-            AppendTrimmed(gpu, c.texture, c.blend, tw, th, v, q);
+        if (!AxisAligned(v, q, textured)) {
+            if (textured) {
+                AppendTrimmed(gpu, c.texture, c.blend, tw, th, v, q);
+            } else {
+                const uint32_t t[6] = {q.p, q.q, q.r, q.p, q.r, q.s};
+                pass(t, 6);
+            }
             continue;
         }
         flush();
         const DrawVertex &a = v[q.p], &cc = v[q.r];
+        const bool unblended = opaqueSource && a.a == 255;
+        if (!textured) {
+            // The rectangle the triangle filler covers: corners cut to whole pixels.
+            const int left = static_cast<int>(std::min(a.x, cc.x)),
+                      right = static_cast<int>(std::max(a.x, cc.x));
+            const int top = static_cast<int>(std::min(a.y, cc.y)),
+                      bottom = static_cast<int>(std::max(a.y, cc.y));
+            if (right <= left || bottom <= top) continue;
+            const SDL_Rect rect{left, top, right - left, bottom - top};
+            SDL_SetRenderDrawColor(mRenderer, a.r, a.g, a.b, a.a);
+            SDL_SetRenderDrawBlendMode(mRenderer, unblended ? SDL_BLENDMODE_NONE : blend);
+            SDL_RenderFillRect(mRenderer, &rect);
+            continue;
+        }
+        if (const SDL_BlendMode want = unblended ? SDL_BLENDMODE_NONE : blend; want != texBlend) {
+            SDL_SetTextureBlendMode(tex, want);
+            texBlend = want;
+        }
         float u0 = a.u, u1 = cc.u, v0 = a.v, v1 = cc.v;
         float x0 = a.x, x1 = cc.x, y0 = a.y, y1 = cc.y;
         int flip = SDL_FLIP_NONE;
@@ -517,6 +566,7 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
+    if (texBlend != blend) SDL_SetTextureBlendMode(tex, blend);
     flush();
 }
 
@@ -553,7 +603,7 @@ void SdlBackend::Execute(const DrawList& list) {
                     SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
                 else
                     SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(c.blend));
-                if (mSoftware && tex)
+                if (mSoftware)
                     DrawSoftware(c, tex, verts, idx);
                 else
                     SDL_RenderGeometry(mRenderer, tex,
@@ -649,6 +699,8 @@ bool SdlBackend::ReadPixel(int x, int y, uint8_t rgba[4]) {
 }
 
 void SdlBackend::ReleaseTextures() {
+    if (mWhite) SDL_DestroyTexture(mWhite);
+    mWhite = nullptr;
     for (auto& weak : mUploaded)
         if (auto gpu = weak.lock())
             if (auto* s = dynamic_cast<SdlGpu*>(gpu.get()); s && s->texture) {

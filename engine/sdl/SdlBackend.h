@@ -55,6 +55,7 @@ private:
     void CaptureFrame();
     void ReleaseTextures();
     SDL_Texture* Upload(Texture* texture);
+    SDL_Texture* WhiteTexture();
     void DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
                       const std::vector<uint32_t>& idx);
     void AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode blend, int tw, int th,
@@ -76,6 +77,7 @@ private:
     int64_t mPresented = 0;
     std::vector<std::weak_ptr<GpuTexture>> mUploaded;
     std::vector<DrawVertex> mPending;  // triangles of the batch not drawn yet
+    SDL_Texture* mWhite = nullptr;     // the texel untextured software triangles take
     // Resting: a frame is shown only when it differs from the last one shown, or the window
     // was exposed or resized since.
     bool mChangesOnly = false;

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 #include "engine/Application.h"
 #include "engine/BackendFactory.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Graphics.h"
 #include "engine/Paths.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
@@ -189,6 +191,44 @@ TEST_P(SdlRenderTest, SlicedImagesLeaveNoGapsBetweenTheirPieces) {
             for (int x = x0; x < x1; ++x) dark += shot->GetPixel(x, y).r < 0.8f;
         EXPECT_EQ(dark, 0) << "image at " << c.pos.x << ", " << c.pos.y;
     }
+}
+
+TEST_P(SdlRenderTest, HiddenOpaqueAndTranslucentQuadsShowAsLaidOut) {
+    GameObject* canvas = MakeCanvas();
+    MakeImage(canvas, "TouchMask", {0, 0}, {1440, 2560}, {1, 0, 0, 0.5f});  // hidden by the felt
+    MakeImage(canvas, "Felt", {0, 0}, {1440, 2560}, {0, 0, 1, 1});
+    MakeImage(canvas, "Shadow", {-400, 600}, {300, 300}, {0, 0, 0, 0.25f});
+    Image* turned = MakeImage(canvas, "Turned", {400, 600}, {300, 300}, {0, 1, 0, 1});
+    turned->transform()->setLocalEulerAngles({0, 0, 30});
+    // An opaque texture: drawn unblended at full alpha, blended at half.
+    auto red = Texture::Create(8, 8);
+    red->Fill({1, 0, 0, 1});
+    red->Apply();
+    for (auto [name, x, alpha] : {std::tuple{"Opaque", -200.0f, 1.0f}, std::tuple{"Half", 200.0f, 0.5f}}) {
+        GameObject* go = GameObject::Create(name, canvas);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->setAnchoredPosition({x, -600});
+        rt->setSizeDelta({300, 300});
+        auto* raw = go->AddComponent<RawImage>();
+        raw->setTexture(red);
+        raw->setColor({1, 1, 1, alpha});
+    }
+    Engine::Get().StepFrames(1);
+    EXPECT_EQ(Graphics::lastFrame().hidden, 2);  // the mask's two triangles
+
+    uint8_t px[4];
+    auto at = [&](Vec2 canvasPoint, int r, int g, int b) {
+        SCOPED_TRACE(testing::Message() << canvasPoint.x << ", " << canvasPoint.y);
+        const Vec2 p = Screen::CanvasToScreen(canvasPoint);
+        ASSERT_TRUE(backend->ReadPixel(static_cast<int>(p.x), static_cast<int>(p.y), px));
+        ExpectColor(px, r, g, b);
+    };
+    at({0, 0}, 0, 0, 255);       // felt: the mask under it does not tint it
+    at({-400, 600}, 0, 0, 191);  // a quarter black over the felt
+    at({400, 600}, 0, 255, 0);   // the turned quad's middle
+    at({540, 740}, 0, 0, 255);   // where its corner would be unturned: felt
+    at({-200, -600}, 255, 0, 0);
+    at({200, -600}, 128, 0, 128);  // half red over the felt
 }
 
 TEST_P(SdlRenderTest, PerspectiveCameraDrawsFarSpritesSmallerAndBehind) {

@@ -1,0 +1,145 @@
+// The card table's screen as a player sees it, drawn in software at 540 x 960: the game
+// starts from the first scene with an empty store, the greeting's "New player" opens the
+// game window, the first level is dealt and settles, and then each iteration draws that
+// screen (felt, touch masks, shadows, every card, the bars) through SDL's software renderer
+// on the offscreen driver. Target: under 6 ms a frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Composition.h"
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Task.h"
+#include "engine/Time.h"
+#include "engine/TimedTasks.h"
+#include "engine/sdl/SdlBackend.h"
+#include "framework/Messenger.h"
+#include "framework/ScheduleManager.h"
+#include "framework/Singleton.h"
+#include "framework/UIManager.h"
+#include "screens/game/NewOldWnd.h"
+#include "solitaire/GamePlayControl.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+// A new start in this process: what the last run left is gone.
+void Fresh() {
+    engine::TimedTasks::Reset();
+    engine::Flows::Reset();
+    engine::Scene::Current().Clear();
+    singleton_detail::ResetAll();
+    Messenger::Cleanup();
+    ScheduleManager::ApplicationIsQuitting = false;
+    engine::Time::Reset();
+}
+
+// Starts the game on backend and plays the first start up to a settled first deal.
+bool OpenTable(std::unique_ptr<engine::SdlBackend> backend, engine::SdlBackend** out, std::string* why) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string dir = (std::filesystem::temp_directory_path() / "tidemoor-bench-tablescreen").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Paths::SetDataDir(dir);
+    engine::Log::SetFilter(engine::LogLevel::Error);
+    engine::EngineConfig config;
+    config.windowWidth = kWidth;
+    config.windowHeight = kHeight;
+    *out = backend.get();
+    if (!engine::Engine::Get().Init(config, std::move(backend))) {
+        *why = "no SDL renderer";
+        return false;
+    }
+    // The offscreen display is 1024 x 768, so the window opened shrunk to fit it; a
+    // phone's portrait screen is what is measured. The backend's window is the only one.
+    for (Uint32 id = 1; id < 256; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            SDL_SetWindowSize(window, kWidth, kHeight);
+            (*out)->PollEvents();
+            break;
+        }
+    if (engine::Screen::width() != kWidth || engine::Screen::height() != kHeight) {
+        *why = "the screen is not 540 x 960";
+        return false;
+    }
+    Fresh();
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
+    app::BuildFirstScene(app::Options{});
+    auto& engine = engine::Engine::Get();
+    bool chose = false;
+    for (int frame = 0; frame < 1200; ++frame) {
+        engine.StepFrame(1.0 / 60);
+        auto* ui = UIManager::Instance();
+        if (!ui || !ui->isInit) continue;
+        if (!chose) {
+            if (auto* greeting = dynamic_cast<NewOldWnd*>(ui->SetWnd(eUi_newOldWnd))) {
+                greeting->OnBtnNewClick();
+                chose = true;
+            }
+            continue;
+        }
+        auto* ctrl = SolitaireReefholm::GamePlayControl::instance;
+        if (ui->SetWnd(eUi_gameWnd) && ctrl && ctrl->IsSettled()) {
+            engine.StepFrames(60);  // the last card flips and fades finish
+            return true;
+        }
+    }
+    *why = "the game window never showed a settled deal";
+    return false;
+}
+
+void Close() {
+    engine::Engine::Get().Shutdown();
+    engine::EngineConfig headless;
+    headless.headless = true;
+    engine::Engine::Get().Init(headless);
+    std::filesystem::remove_all(engine::Paths::DataDir());
+}
+
+// The whole draw of a frame: the draw list from the scene, played and presented.
+void DrawTable(benchmark::State& state, engine::SdlBackend::Mode mode) {
+    engine::SdlBackend* backend = nullptr;
+    std::string why;
+    if (!OpenTable(std::make_unique<engine::SdlBackend>(mode), &backend, &why)) {
+        state.SkipWithError(why.c_str());
+        Close();
+        return;
+    }
+    // TIDEMOOR_BENCH_SHOT=/tmp/x writes what is measured, to compare two builds' pictures.
+    if (const char* shot = std::getenv("TIDEMOOR_BENCH_SHOT")) {
+        backend->Render(engine::Scene::Current());
+        backend->SaveScreenshot(std::string(shot) +
+                                (mode == engine::SdlBackend::Mode::Window ? "-window.png" : "-surface.png"));
+    }
+    for (auto _ : state) backend->Render(engine::Scene::Current());
+    state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
+    state.counters["vertices"] = static_cast<double>(engine::Graphics::lastFrame().vertices);
+    state.counters["hidden"] = static_cast<double>(engine::Graphics::lastFrame().hidden);
+    state.SetLabel(backend->rendererName());
+    Close();
+}
+
+void BM_TableScreenWindow(benchmark::State& state) {
+    DrawTable(state, engine::SdlBackend::Mode::Window);
+}
+void BM_TableScreenSurface(benchmark::State& state) {
+    DrawTable(state, engine::SdlBackend::Mode::Surface);
+}
+BENCHMARK(BM_TableScreenWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableScreenSurface)->Unit(benchmark::kMillisecond);
+
+}  // namespace
