@@ -2,7 +2,8 @@
 // Builds a frame's draw list from the scene: every camera in depth order draws the
 // world renderers of its layers (sorting layer, order, then far to near) and the
 // canvases that name it, then runs its image effects; canvases without a camera are
-// drawn last, over everything. Any backend plays the list; headless just counts it.
+// drawn last, over everything. What opaque quads drawn later hide whole is left out.
+// Any backend plays the list; headless just counts it.
 #include <cstdint>
 
 #include "engine/DrawList.h"
