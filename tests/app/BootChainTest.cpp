@@ -1,6 +1,9 @@
 // The real first scene boots through the whole start-up chain, headless.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 #include "app/Composition.h"
 #include "data/ClientManager.h"
 #include "data/DataSetting.h"
@@ -12,9 +15,12 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
 #include "engine/TimedTasks.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Graphic.h"
 #include "framework/FlyItem.h"
 #include "framework/GameMusic.h"
 #include "framework/Messenger.h"
@@ -66,6 +72,37 @@ TEST_F(BootChainTest, a_first_start_runs_the_whole_chain_and_opens_the_greeting)
                                {"Architecture", Define::ArchitectureLayer},
                                {"Food", Define::FoodLayer}})
         EXPECT_EQ(engine::Layers::NameToLayer(name), layer) << name;
+}
+
+TEST_F(BootChainTest, the_first_frame_of_a_start_already_shows_the_loading_screen) {
+    engine::EngineConfig config;
+    config.windowWidth = 540;
+    config.windowHeight = 960;
+    auto surface = std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface);
+    engine::SdlBackend* backend = surface.get();
+    ASSERT_TRUE(engine::Engine::Get().Init(config, std::move(surface)));
+    engine::PlayerPrefs::DeleteAll();
+    app::BuildFirstScene(app::Options{});
+    engine::Engine::Get().StepFrame(1.0 / 60);
+
+    auto colourAt = [&](engine::Vec2 screen) {
+        uint8_t px[4] = {};
+        EXPECT_TRUE(backend->ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y), px));
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    // The backdrop from corner to corner, and the car at the start of its track.
+    for (engine::Vec2 p : {engine::Vec2{5, 5}, {270, 900}, {535, 480}})
+        EXPECT_EQ(colourAt(p), (std::array<int, 3>{13, 56, 97})) << p.x << ", " << p.y;
+    auto* loading = engine::Scene::Current().FindComponent<LoadingWnd>();
+    ASSERT_NE(loading, nullptr);
+    engine::GameObject* car = nullptr;
+    for (auto* t : loading->gameObject()->GetComponentsInChildren<engine::Image>())
+        if (t->gameObject()->name() == "Body") car = t->gameObject();
+    ASSERT_NE(car, nullptr);
+    const engine::Vec3 at = car->transform()->position();
+    EXPECT_EQ(colourAt(engine::Screen::CanvasToScreen({at.x, at.y})), (std::array<int, 3>{217, 69, 56}));
+    engine::Scene::Current().Clear();
+    engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
 }
 
 TEST_F(BootChainTest, a_pending_purchase_is_announced_again_when_loading_ends) {
