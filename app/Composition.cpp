@@ -33,7 +33,6 @@
 #include "services/RemoteConfigManager.h"
 #include "services/TAEvent.h"
 #include "solitaire/GamePlayControl.h"
-#include "solitaire/PrefsSaveStore.h"
 
 namespace app {
 
@@ -264,9 +263,7 @@ void BuildFirstScene(const Options& options) {
     canvas->AddComponent<engine::RectTransform>()->setSize(engine::RectTransform::ReferenceSize());
     canvas->AddComponent<engine::Canvas>();
 
-    // The card game saves through the preference store and reaches its window through
-    // the screens' services.
-    SolitaireReefholm::PrefsSaveStore::Install();
+    // The card game reaches its window through the screens' services.
     GameScreens::InstallCardTableServices();
     UIManager::ClearRegistry();
     GameScreens::RegisterWindows();

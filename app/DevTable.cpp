@@ -5,15 +5,14 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
 #include "screens/game/CardTableServices.h"
 #include "screens/game/GameBar.h"
 #include "solitaire/CardTable.h"
-#include "solitaire/GameHooks.h"
 #include "solitaire/GamePlayControl.h"
-#include "solitaire/PrefsSaveStore.h"
 
 namespace app {
 
@@ -34,9 +33,9 @@ protected:
         mQuit = engine::Application::quittingNotice().Add(
             [] { Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME); });
         // The saved deal of this level comes back; any other level is dealt afresh.
-        const auto saved =
-            SolitaireReefholm::GameHooks::Store().Load(SolitaireReefholm::GamePlayControl::levelKey);
-        if (saved && *saved == std::to_string(level) && ctrl->LoadGame()) return;
+        const std::string saved =
+            engine::PlayerPrefs::GetString(SolitaireReefholm::GamePlayControl::levelKey, "");
+        if (saved == std::to_string(level) && ctrl->LoadGame()) return;
         ctrl->DevStartLevel(level);
     }
 
@@ -49,7 +48,6 @@ private:
 bool OpenDevTable(const Options& options) {
 #ifdef TIDEMOOR_DEV_TOOLS
     if (!options.dev || options.tableLevel < 0) return false;
-    SolitaireReefholm::PrefsSaveStore::Install();
     GameScreens::InstallCardTableServices();
     DataStatistics::Instance();
     ClientManager::Instance();

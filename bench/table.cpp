@@ -66,9 +66,8 @@ void BM_HintSearchDeadTable(benchmark::State& state) {
         t.piles[anchorIndex + i].push_back({0, 2 + i, true});
     }
     t.piles[deckIndex] = stock;
-    for (CardSlot* s : MoveRule::Instance().allCardSlot) s->Clear();
-    for (int p = 0; p < pileCount; ++p)
-        if (p != emptyIndex) MoveRule::Instance().Get(p)->FromJsonString(t.PileToJsonString(p), ctrl->deck);
+    ctrl->model = t;
+    ctrl->ShowTable();
     if (ctrl->FindHint().step != 0) state.SkipWithError("the table is not dead");
     for (auto _ : state) {
         auto found = ctrl->FindHint();
@@ -87,7 +86,7 @@ void BM_TableFrameDuringFlights(benchmark::State& state) {
         if (frame++ % 15 == 0) {
             state.PauseTiming();
             auto cards = from->cardStack;
-            from->moveCtrl->SmartMove(cards, nullptr, -1, 4.0f, engine::Ease::OutCirc);
+            from->moveCtrl->SmartMove(cards, nullptr, 4.0f, engine::Ease::OutCirc);
             for (CardBase* c : cards) c->MoveTo(to->GetPosition(), 0.3f, engine::Ease::Linear, true);
             state.ResumeTiming();
         }

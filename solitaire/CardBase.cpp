@@ -83,7 +83,7 @@ UICardStyle::Names UICardStyle::SpriteNames(int suitValue, int rankValue, const 
     Names n;
     const std::string s = KelvaraGame::Define::GetSuitString(suitValue);
     n.suit = FormatName(suitSprite, s, suitId);
-    n.number = FormatName(suitValue % 2 == 1 ? cardRedNum : cardBlackNum, rankValue, rankId);
+    n.number = FormatName(IsRed(suitValue) ? cardRedNum : cardBlackNum, rankValue, rankId);
     if (rankValue >= 1 && rankValue <= 10)
         n.pattern = FormatName(suitSprite, s, patternId);
     else if (rankValue == 11)

@@ -122,7 +122,7 @@ public:
     CardData ToCardData() const { return {static_cast<int>(suit), rank, flip}; }
     CardBase* Duplicate(bool fake);
     bool IsEqual(const CardBase& c) const { return suit == c.suit && rank == c.rank; }
-    bool IsSameColor(const CardBase& peer) const { return (suit + peer.suit) % 2 == 0; }
+    bool IsSameColor(const CardBase& peer) const { return !IsOppositeColour(suit, peer.suit); }
     bool Clickable() const { return clickable && state == State::ide; }
     bool Dragable() const { return clickable && flip && (state == State::ide || state == State::shake); }
     static std::shared_ptr<engine::Sprite> GetSprite(const std::string& spriteName);

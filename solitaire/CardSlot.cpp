@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
-#include "engine/TimedTasks.h"
 #include "engine/ui/Graphic.h"
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
@@ -29,22 +27,21 @@ void Broadcast(const char* message) {
     Messenger::Broadcast(message);
 }
 
-// Records a move in the history and answers the score it was given.
-int Record(const Move& move) {
-    MoveHistory::Instance().Add(move);
-    return MoveHistory::Instance().moveList.back().score;
-}
-
-bool Draw3() {
-    return GamePlayControl::instance ? GamePlayControl::instance->Draw3() : false;
-}
-
-// A lifted run drops back to where its cards lay before the touch is judged.
+// A lifted run rests at its places (a card still in flight lands at once) before the touch
+// is judged.
 void Settle(const std::vector<CardBase*>& run) {
     for (CardBase* c : run) {
         c->SetIdle();
-        c->SetPosition(c->myPosition);
+        c->SetPosition(c->GetSourceSlot() ? c->GetSourceSlot()->PlaceOf(c) : c->myPosition);
     }
+}
+
+// The cards of a pile as the layout reads them.
+std::vector<CardModel> Faces(const std::vector<CardBase*>& cards) {
+    std::vector<CardModel> out;
+    out.reserve(cards.size());
+    for (const CardBase* c : cards) out.push_back(c->ToCardData());
+    return out;
 }
 
 }  // namespace
@@ -90,43 +87,35 @@ GameObject* CardSlot::Create(Type type) {
 // --- CardSlot ---
 
 void CardSlot::Init(GamePlayControl* ctrl, int index) {
-    type = "CardSlot";
+    type = TableModel::PileKey(index);
     placeCardSound = dropCardSound = "PlaceCard";
     gameCtrl = ctrl;
     anchorIndex = index;
     moveCtrl = std::make_unique<MoveCardCtrl>(this);
 }
 
-std::string CardSlot::ToJsonString() const {
-    nlohmann::ordered_json j;
-    j["anchorIndex"] = anchorIndex;
-    j["cards"] = nlohmann::ordered_json::array();
-    for (const CardBase* c : cardStack)
-        j["cards"].push_back({{"suit", static_cast<int>(c->suit)}, {"rank", c->rank}, {"flip", c->flip}});
-    return j.dump();
+const std::vector<CardModel>& CardSlot::Cards() const {
+    static const std::vector<CardModel> none;
+    return gameCtrl ? gameCtrl->model.piles[anchorIndex] : none;
 }
 
-bool CardSlot::FromJsonString(const std::string& data, const std::vector<CardBase*>& deck) {
+void CardSlot::ShowPile(int ani) {
+    const std::vector<CardModel>& cards = Cards();
     cardStack.clear();
-    auto j = nlohmann::json::parse(data, nullptr, false);
-    if (!j.is_object() || !j.contains("cards") || !j["cards"].is_array()) return false;
-    std::vector<CardBase*> collected;
-    for (const auto& saved : j["cards"]) {
-        if (!saved.is_object() || !saved.value("suit", nlohmann::json()).is_number_integer() ||
-            !saved.value("rank", nlohmann::json()).is_number_integer())
-            return false;
-        const int s = saved["suit"].get<int>();
-        const int r = saved["rank"].get<int>();
-        const bool f = saved.value("flip", false);
-        auto it =
-            std::find_if(deck.begin(), deck.end(), [&](CardBase* c) { return c->suit == s && c->rank == r; });
-        if (it == deck.end()) return false;
-        (*it)->Flip(f, 0);
-        collected.push_back(*it);
+    for (const CardModel& m : cards) {
+        CardBase* c = gameCtrl->CardOf(m);
+        if (!c) continue;
+        c->SetSlot(this);
+        if (c->flip != m.flip) c->Flip(m.flip, ani);
+        c->clickable = false;
+        cardStack.push_back(c);
     }
-    AddCards(collected, -1);
-    SetRefresh();
-    return true;
+    // Only the top card takes touches; a column's face-up cards all do (CardAnchor).
+    if (CardBase* top = GetTopCard()) top->clickable = true;
+}
+
+std::string CardSlot::ToJsonString() const {
+    return gameCtrl ? gameCtrl->model.PileToJsonString(anchorIndex) : std::string();
 }
 
 void CardSlot::SetParent(GameObject* parent) {
@@ -147,10 +136,11 @@ void CardSlot::AddCards(const std::vector<CardBase*>& cards, int index) {
 }
 
 void CardSlot::Refresh() {
-    const Vec3 p = GetPosition();
+    const std::vector<Vec3> places = CardPlaces();
     for (int i = 0; i < Count(); ++i) {
         CardBase* c = cardStack[i];
-        c->SetPosition(p);
+        if (Held(c)) continue;
+        c->SetPosition(places[i]);
         c->SetIdle();
         c->SetDepth(i + baseDepth);
     }
@@ -165,23 +155,24 @@ void CardSlot::OnDenySmartMove(const std::vector<CardBase*>& cards) {
     for (CardBase* c : cards) c->ShakeCard();
 }
 
-void CardSlot::OnReverseMove(std::vector<CardBase*> cards, bool flip, int index, bool cardFlip) {
-    if (flip) FlipTopCard(false);
+void CardSlot::OnReverseMove(std::vector<CardBase*> cards, bool, int, bool cardFlip) {
     if (!cardFlip)
         for (CardBase* c : cards) c->Flip(false, 0);
-    moveCtrl->SmartMove(cards, nullptr, index, 0.65f, kFlightEase);
-    AddCards(cards, index);
+    // A card the move had turned up turns face down again.
+    ShowPile(1);
+    moveCtrl->SmartMove(cards, nullptr, 0.65f, kFlightEase);
     if (gameCtrl) gameCtrl->CheckGamePoint();
 }
 
 void CardSlot::ReverseMove(const Move& move) {
-    std::vector<CardBase*> cards = PopCards(move.count);
-    if (static_cast<int>(cards.size()) != move.count) {
+    if (move.count < 0 || move.count > Count() || !gameCtrl || !gameCtrl->model.ReverseMove(move)) {
         // The table and the history disagree; taking back part of a move would scramble it.
         engine::Log::Error("undo refused, the pile no longer holds the move: " + move.ToString());
         return;
     }
+    std::vector<CardBase*> cards(cardStack.end() - move.count, cardStack.end());
     if (move.reverse) std::reverse(cards.begin(), cards.end());
+    ShowPile();
     if (CardSlot* from = MoveRule::Instance().Get(move.from))
         from->OnReverseMove(cards, move.flip, move.stackIndex, move.cardFlip);
 }
@@ -194,33 +185,25 @@ void CardSlot::SmartMove(const std::vector<CardBase*>& cards, CardSlot* source, 
     } else if (source && IsSite(source->anchorIndex)) {
         Broadcast(EventDefine::CARD_MOVE_FROM_SITE);
     }
+    ShowPile();
     moveCtrl->SmartMove(
         cards,
         [cb = std::move(onMoveComplete)](MoveCardCtrl::State) {
             if (cb) cb();
         },
-        -1, value, kFlightEase);
-    AddCards(cards, -1);
+        value, kFlightEase);
 }
 
-bool CardSlot::TurnUpTopAfterMove() {
-    CardBase* top = GetTopCard();
-    if (!top || top->flip) return false;
-    FlipTopCard(true);
-    if (IsAnchor(anchorIndex)) TableAnalytics("SendFunnelNewPlayerEvent", "level1_cardflip_{0}");
-    return true;
-}
-
-int CardSlot::RecordMoveTo(const CardSlot* target, int n) {
-    const bool turned = TurnUpTopAfterMove();
-    return Record(Move::CreateMove(anchorIndex, target->anchorIndex, n, turned, 0, false, -1, true));
+void CardSlot::ShowAfterMoveTo(const Move& m) {
+    ShowPile(1);
+    if (m.flip && IsAnchor(anchorIndex)) TableAnalytics("SendFunnelNewPlayerEvent", "level1_cardflip_{0}");
 }
 
 void CardSlot::OnPrepareSmartMove(const std::vector<CardBase*>& cards, CardSlot* target) {
-    const int n = static_cast<int>(cards.size());
-    PopCards(n);
-    const int score = RecordMoveTo(target, n);
+    const Move m = gameCtrl->PlayRun(anchorIndex, static_cast<int>(cards.size()), target->anchorIndex);
+    ShowAfterMoveTo(m);
     CardBase* lowest = cards.front();
+    const int score = m.score;
     target->SmartMove(cards, this, [lowest, score] {
         if (score != 0) lowest->ShowScore(score);
     });
@@ -245,8 +228,10 @@ bool CardSlot::OnTapCard(CardBase* card) {
 void CardSlot::OnDragCard(CardBase* card) {
     if (!card->Dragable()) return;
     std::vector<CardBase*> run = PopTapCards(card, false);
+    // Only a run the table lets be picked up follows the finger.
+    if (run.empty() || !gameCtrl || !gameCtrl->model.CanLift(anchorIndex, static_cast<int>(run.size())))
+        return;
     Settle(run);
-    if (run.empty()) return;
     moveCtrl->Set(run);
     moveCtrl->SetState(MoveCardCtrl::State::normal_move);
     card->state = CardBase::State::drag;
@@ -257,8 +242,8 @@ void CardSlot::OnDraging(CardBase*, engine::Vec2 delta) {
     moveCtrl->Move(Vec3{delta.x, delta.y, 0});
 }
 
-void CardSlot::DropCard(const std::vector<CardBase*>& cardList) {
-    AddCards(cardList, -1);
+void CardSlot::DropCard(const std::vector<CardBase*>&) {
+    ShowPile();
     SetRefresh();
 }
 
@@ -268,18 +253,20 @@ bool CardSlot::OnDropCard(CardBase* card) {
     moveCtrl->OnUpdate();
     std::vector<CardBase*> held = moveCtrl->cardList;
     for (CardBase* c : held) c->SetIdle();
-    CardSlot* target = nullptr;
     if (held.empty()) return false;
-    if (!MoveRule::Instance().Release(held, target)) {
+    const int n = static_cast<int>(held.size());
+    // The held run must still be this pile's top on the table (an undo may have come between).
+    const bool onTop = n <= Count() && std::equal(held.begin(), held.end(), cardStack.end() - n);
+    CardSlot* target = nullptr;
+    if (!onTop || !MoveRule::Instance().Release(held, target)) {
         moveCtrl->ReverseMove(nullptr);
         return false;
     }
-    const int n = static_cast<int>(held.size());
+    const Move m = gameCtrl->PlayRun(anchorIndex, n, target->anchorIndex);
     target->DropCard(held);
-    PopCards(n);
+    ShowAfterMoveTo(m);
     if (!IsSite(target->anchorIndex)) PlayTableSound(dropCardSound);
-    const int score = RecordMoveTo(target, n);
-    if (score != 0) held.front()->ShowScore(score);
+    if (m.score != 0) held.front()->ShowScore(m.score);
     moveCtrl->Clear();
     if (gameCtrl && !gameCtrl->CheckGameWin()) gameCtrl->CheckGamePoint();
     SetRefresh();
@@ -293,18 +280,25 @@ bool CardSlot::IsOverlap(const CardBase* card) const {
     return std::fabs(p.x - c.x) < 40 && std::fabs(p.y - c.y) < 80;
 }
 
+bool CardSlot::CanDropCard(const CardBase* card) const {
+    return gameCtrl && gameCtrl->model.CanDropCard(anchorIndex, card->ToCardData());
+}
+
+std::vector<Vec3> CardSlot::CardPlaces() const {
+    return std::vector<Vec3>(cardStack.size(), GetPosition());
+}
+
+Vec3 CardSlot::PlaceOf(const CardBase* card) const {
+    auto it = std::find(cardStack.begin(), cardStack.end(), card);
+    if (it == cardStack.end()) return GetPosition();
+    return CardPlaces()[static_cast<size_t>(it - cardStack.begin())];
+}
+
 std::vector<Vec3> CardSlot::GetEmptyPosition(int num) const {
     std::vector<Vec3> out;
     for (int i = 0; i < num; ++i)
         out.push_back(Offset({0, -flipCardSpace * static_cast<float>(Count() + i), 0}));
     return out;
-}
-
-CardBase* CardSlot::PopTopCard(bool remove) {
-    if (cardStack.empty()) return nullptr;
-    CardBase* c = cardStack.back();
-    if (remove) cardStack.pop_back();
-    return c;
 }
 
 std::vector<CardBase*> CardSlot::PopTapCards(CardBase* card, bool removeCard) {
@@ -319,26 +313,18 @@ Vec3 CardSlot::GetPosition() const {
     return transform()->position();
 }
 
-std::vector<CardBase*> CardSlot::PopCards(int num) {
-    if (num < 0 || num > Count()) return {};
-    std::vector<CardBase*> out(cardStack.end() - num, cardStack.end());
-    cardStack.erase(cardStack.end() - num, cardStack.end());
-    return out;
-}
-
-std::vector<CardModel> CardSlot::ToModel() const {
-    std::vector<CardModel> out;
-    out.reserve(cardStack.size());
-    for (const CardBase* c : cardStack) out.push_back(c->ToCardData());
-    return out;
-}
-
 void CardSlot::LateUpdate() {
     if (needRefresh) {
         needRefresh = false;
         Refresh();
     }
     if (moveCtrl) moveCtrl->OnUpdate();
+}
+
+bool CardSlot::Held(const CardBase* card) const {
+    if (!moveCtrl || moveCtrl->state != MoveCardCtrl::State::normal_move) return false;
+    const auto& held = moveCtrl->cardList;
+    return std::find(held.begin(), held.end(), card) != held.end();
 }
 
 Vec3 CardSlot::Offset(Vec3 delta) const {
@@ -349,19 +335,20 @@ Vec3 CardSlot::Offset(Vec3 delta) const {
 
 void CardAnchor::Init(GamePlayControl* ctrl, int index) {
     CardSlot::Init(ctrl, index);
-    unflipCardSpace = 30;
-    flipCardSpace = 100;
-    type = "CardAnchor_" + std::to_string(index);
+}
+
+void CardAnchor::ShowPile(int ani) {
+    CardSlot::ShowPile(ani);
+    for (CardBase* c : cardStack) c->clickable = c->flip;
 }
 
 void CardAnchor::Refresh() {
-    flipCardSpace = 100;
-    float sum = 0;
+    const std::vector<Vec3> places = CardPlaces();
     for (int i = 0; i < Count(); ++i) {
         CardBase* c = cardStack[i];
-        c->SetPosition(Offset({0, -sum, 0}));
+        if (Held(c)) continue;
+        c->SetPosition(places[i]);
         c->SetDepth(i);
-        sum += c->flip ? flipCardSpace : unflipCardSpace;
         if (c->flip) c->clickable = true;
     }
 }
@@ -373,36 +360,31 @@ void CardAnchor::FlipTopCard(bool f) {
     top->clickable = f;
 }
 
-bool CardAnchor::CanDropCard(const CardBase* card) const {
-    const CardBase* top = GetTopCard();
-    if (!top) return card->rank == 13;
-    return card->rank == top->rank - 1 && (card->suit + top->suit) % 2 != 0;
+std::vector<Vec3> CardAnchor::CardPlaces() const {
+    std::vector<Vec3> out;
+    for (float dy : ColumnCardOffsets(Faces(cardStack))) out.push_back(Offset({0, dy, 0}));
+    return out;
 }
 
 std::vector<Vec3> CardAnchor::GetEmptyPosition(int num) const {
     std::vector<Vec3> out;
-    if (num <= 0) return out;
-    const CardBase* top = GetTopCard();
-    float sum = top ? (top->flip ? flipCardSpace : unflipCardSpace) : 0;
-    for (int i = 0; i < num; ++i) {
-        out.push_back(top ? MoveRule::OffsetPosition(top->gameObject(), {0, -sum, 0}) : Offset({0, -sum, 0}));
-        sum += flipCardSpace;
-    }
+    for (float dy : ColumnEmptyOffsets(Faces(cardStack), num)) out.push_back(Offset({0, dy, 0}));
     return out;
 }
 
 Vec3 CardAnchor::GetDealPosition() const {
-    return Offset({0, -unflipCardSpace * static_cast<float>(Count()), 0});
+    return Offset({0, ColumnDealOffset(Count()), 0});
 }
 
 bool CardAnchor::HaveUnflipCard() const {
-    return std::any_of(cardStack.begin(), cardStack.end(), [](const CardBase* c) { return !c->flip; });
+    const auto& cards = Cards();
+    return std::any_of(cards.begin(), cards.end(), [](const CardModel& c) { return !c.flip; });
 }
 
 std::vector<CardBase*> CardAnchor::GetFlippedCards() const {
     std::vector<CardBase*> out;
-    for (CardBase* c : cardStack)
-        if (c->flip) out.push_back(c);
+    for (const CardModel& c : Cards())
+        if (c.flip) out.push_back(gameCtrl->CardOf(c));
     return out;
 }
 
@@ -410,22 +392,14 @@ std::vector<CardBase*> CardAnchor::GetFlippedCards() const {
 
 void CardSite::Init(GamePlayControl* ctrl, int index) {
     CardSlot::Init(ctrl, index);
-    type = "CardSite_" + std::to_string(index);
 }
 
 void CardSite::Refresh() {
     CardSlot::Refresh();
-    for (CardBase* c : cardStack) c->HideShadows();
-    if (CardBase* top = GetTopCard()) {
-        top->Flip(true, 0);
-        top->clickable = true;
+    for (CardBase* c : cardStack) {
+        c->HideShadows();
+        c->clickable = c == GetTopCard();
     }
-}
-
-bool CardSite::CanDropCard(const CardBase* card) const {
-    const CardBase* top = GetTopCard();
-    if (!top) return card->rank == 1;
-    return card->suit == top->suit && card->rank == top->rank + 1;
 }
 
 std::vector<Vec3> CardSite::GetEmptyPosition(int num) const {
@@ -434,6 +408,7 @@ std::vector<Vec3> CardSite::GetEmptyPosition(int num) const {
 
 void CardSite::SmartMove(const std::vector<CardBase*>& cards, CardSlot*, Callback onMoveComplete) {
     const auto suit = cards.front()->suit;
+    ShowPile();
     moveCtrl->SmartMove(
         cards,
         [this, suit, cb = std::move(onMoveComplete)](MoveCardCtrl::State) {
@@ -441,8 +416,7 @@ void CardSite::SmartMove(const std::vector<CardBase*>& cards, CardSlot*, Callbac
             Broadcast(EventDefine::CARD_MOVE_TO_SITE);
             PlayOnSiteAnimation(suit);
         },
-        -1, 0.65f, kFlightEase);
-    AddCards(cards, -1);
+        0.65f, kFlightEase);
 }
 
 void CardSite::DropCard(const std::vector<CardBase*>& cardList) {
@@ -455,24 +429,18 @@ void CardSite::DropCard(const std::vector<CardBase*>& cardList) {
 
 void CardDraw::Init(GamePlayControl* ctrl, int index) {
     CardSlot::Init(ctrl, index);
-    type = "CardDraw";
     stackMove = std::make_unique<MoveCardCtrl>(this);
     baseDepth = 100;
 }
 
-void CardDraw::ComputeSlots() {
-    rightSlot = GetPosition();
-    centerSlot = Offset({-static_cast<float>(moveSpace), 0, 0});
-    leftSlot = Offset({-2.0f * static_cast<float>(moveSpace), 0, 0});
+Vec3 CardDraw::FanPlace(WastePlace place) const {
+    return Offset({WastePlaceOffset(place), 0, 0});
 }
 
-bool CardDraw::FromJsonString(const std::string& data, const std::vector<CardBase*>& deck) {
-    if (!CardSlot::FromJsonString(data, deck)) return false;
-    ComputeSlots();
-    for (CardBase* c : cardStack) c->SetPosition(leftSlot);
-    if (Count() >= 1) cardStack.back()->SetPosition(rightSlot);
-    if (Count() >= 2) cardStack[Count() - 2]->SetPosition(centerSlot);
-    return true;
+std::vector<Vec3> CardDraw::CardPlaces() const {
+    std::vector<Vec3> out;
+    for (WastePlace p : WasteRestingPlaces(Count())) out.push_back(FanPlace(p));
+    return out;
 }
 
 void CardDraw::SetParent(GameObject* parent) {
@@ -480,39 +448,26 @@ void CardDraw::SetParent(GameObject* parent) {
     SetRefresh();
 }
 
-void CardDraw::AddCards(const std::vector<CardBase*>& cards, int index) {
-    for (CardBase* c : cards) {
-        c->Flip(true, 0);
-        c->clickable = false;
-    }
-    CardSlot::AddCards(cards, index);
-}
-
 void CardDraw::Refresh() {
-    ComputeSlots();
+    const std::vector<Vec3> places = CardPlaces();
     const int n = Count();
     for (int i = 0; i < n; ++i) {
         CardBase* c = cardStack[i];
+        if (Held(c)) continue;
         c->SetDepth(i + baseDepth);
         if (n > 3 && i < n - 3)
             c->HideShadows();
         else
             c->ShowShadows();
-        c->SetPosition(leftSlot);
-        c->clickable = false;
+        c->SetPosition(places[i]);
+        c->clickable = i == n - 1;
     }
-    if (n == 1) cardStack[0]->SetPosition(rightSlot);
-    if (n >= 2) {
-        cardStack[n - 2]->SetPosition(centerSlot);
-        cardStack[n - 1]->SetPosition(rightSlot);
-    }
-    if (n >= 1) cardStack.back()->clickable = true;
 }
 
-void CardDraw::OnReverseMove(std::vector<CardBase*> cards, bool, int index, bool) {
+void CardDraw::OnReverseMove(std::vector<CardBase*> cards, bool, int, bool) {
+    ShowPile();
     CollapseCards(static_cast<int>(cards.size()));
-    moveCtrl->SmartMove(cards, nullptr, -1, 0.65f, kFlightEase);
-    AddCards(cards, index);
+    moveCtrl->SmartMove(cards, nullptr, 0.65f, kFlightEase);
     if (gameCtrl) gameCtrl->CheckGamePoint();
 }
 
@@ -522,9 +477,8 @@ void CardDraw::ReverseMove(const Move& move) {
 }
 
 void CardDraw::SmartMove(const std::vector<CardBase*>& cards, CardSlot* source, Callback onMoveComplete) {
-    ComputeSlots();
-    CollapseCards(static_cast<int>(cards.size()));
     CardSlot::SmartMove(cards, source, std::move(onMoveComplete));
+    CollapseCards(static_cast<int>(cards.size()));
     for (CardBase* c : cards) c->Flip(true, 2);
 }
 
@@ -545,48 +499,43 @@ bool CardDraw::OnDropCard(CardBase* card) {
 }
 
 std::vector<Vec3> CardDraw::GetEmptyPosition(int num) const {
-    if (num <= 0) return {};
-    if (num == 1) return {rightSlot};
-    std::vector<Vec3> out(static_cast<size_t>(num - 2), leftSlot);
-    out.push_back(centerSlot);
-    out.push_back(rightSlot);
+    std::vector<Vec3> out;
+    for (WastePlace p : WasteEmptyPlaces(num)) out.push_back(FanPlace(p));
     return out;
 }
 
 void CardDraw::CollapseCards(int num) {
-    CardBase* top = GetTopCard();
-    if (!top) return;
-    std::vector<CardBase*> cards{top};
-    std::vector<Vec3> positions{top->GetPosition() + Vec3{num > 1 ? -140.0f : -70.0f, 0, 0}};
-    if (Count() >= 2) {
-        CardBase* second = cardStack[Count() - 2];
-        cards.push_back(second);
-        positions.push_back(second->GetPosition() + Vec3{-70, 0, 0});
+    const std::vector<Vec3> places = CardPlaces();
+    std::vector<CardBase*> cards;
+    std::vector<Vec3> positions;
+    for (int i = Count() - num - 1; i >= 0 && i >= Count() - num - 2; --i) {
+        cards.push_back(cardStack[i]);
+        positions.push_back(places[i]);
     }
+    if (cards.empty()) return;
     stackMove->MoveCards(cards, positions, nullptr, 0.6f, kFlightEase);
 }
 
 void CardDraw::ExpandCards(int) {
-    ComputeSlots();
-    CardBase* top = GetTopCard();
-    if (!top) return;
-    std::vector<CardBase*> cards{top};
-    std::vector<Vec3> positions{rightSlot};
-    if (Count() >= 2) {
-        cards.push_back(cardStack[Count() - 2]);
-        positions.push_back(centerSlot);
+    const std::vector<Vec3> places = CardPlaces();
+    std::vector<CardBase*> cards;
+    std::vector<Vec3> positions;
+    for (int i = Count() - 1; i >= 0 && i >= Count() - 2; --i) {
+        cards.push_back(cardStack[i]);
+        positions.push_back(places[i]);
     }
+    if (cards.empty()) return;
     stackMove->MoveCards(
         cards, positions, [](MoveCardCtrl::State) {}, 0.6f, kFlightEase);
 }
 
 void CardDraw::RecycleCards() {
-    if (Count() < 2) return;
+    Move m;
+    if (!gameCtrl || !gameCtrl->PlayRecycle(m)) return;
+    ShowPile();
     CardDeck* deckPile = MoveRule::Instance().GetCardDeck();
-    const int n = Count();
-    deckPile->AddCards(cardStack, -1);
-    Record(Move::CreateMove(drawIndex, deckIndex, n, false, 0, false, -1, true));
-    cardStack.clear();
+    deckPile->ShowPile();
+    deckPile->SetRefresh();
 }
 
 void CardDraw::Update() {
@@ -607,7 +556,6 @@ void CardDraw::LateUpdate() {
 
 void CardDeck::Init(GamePlayControl* ctrl, int index) {
     CardSlot::Init(ctrl, index);
-    type = "CardDeck";
 }
 
 void CardDeck::AddCards(const std::vector<CardBase*>& cards, int index) {
@@ -636,36 +584,32 @@ CardBase* CardDeck::GetTopCard() const {
     return cardStack.empty() ? nullptr : cardStack.front();
 }
 
-std::vector<CardBase*> CardDeck::PopCards(int num) {
-    return CardSlot::PopCards(num);
-}
-
-void CardDeck::OnReverseMove(std::vector<CardBase*> cards, bool, int index, bool) {
-    moveCtrl->SmartMove(cards, nullptr, -1, 0.65f, kFlightEase);
-    for (CardBase* c : cards) {
-        c->SetSlot(this);
-        const int at = index < 0 ? 0 : std::min(index, Count());
-        cardStack.insert(cardStack.begin() + at, c);
-        c->Flip(false, 2);
-        c->clickable = false;
-    }
+void CardDeck::OnReverseMove(std::vector<CardBase*> cards, bool, int, bool) {
+    for (CardBase* c : cards) c->Flip(false, 2);
+    ShowPile();
+    moveCtrl->SmartMove(cards, nullptr, 0.65f, kFlightEase);
     if (gameCtrl) gameCtrl->CheckGamePoint();
 }
 
 bool CardDeck::OnTapCard(CardBase*) {
-    if (cardStack.empty()) return false;
-    int n = Draw3() ? 3 : 1;
-    n = std::min(n, Count());
-    PlayTableSound(n == 1 ? "CardDraw1" : "CardDraw3");
-    std::vector<CardBase*> drawn(cardStack.begin(), cardStack.begin() + n);
-    for (CardBase* c : drawn) c->SetDepth(52);
-    cardStack.erase(cardStack.begin(), cardStack.begin() + n);
-    const int score = Record(Move::CreateMove(deckIndex, drawIndex, n, false, 0, true, -1, true));
+    Move m;
+    if (!gameCtrl || !gameCtrl->PlayDraw(m)) return false;
+    PlayTableSound(m.count == 1 ? "CardDraw1" : "CardDraw3");
+    ShowPile();
+    // The drawn cards are the waste's top ones now, the first drawn lowest.
+    const auto& waste = gameCtrl->model.piles[drawIndex];
+    std::vector<CardBase*> drawn;
+    for (size_t i = waste.size() - static_cast<size_t>(m.count); i < waste.size(); ++i) {
+        CardBase* c = gameCtrl->CardOf(waste[i]);
+        c->SetDepth(52);
+        drawn.push_back(c);
+    }
     CardBase* lowest = drawn.front();
+    const int score = m.score;
     MoveRule::Instance().GetCardDraw()->SmartMove(drawn, this, [lowest, score] {
         if (score != 0) lowest->ShowScore(score);
     });
-    if (gameCtrl) gameCtrl->CheckGamePoint();
+    gameCtrl->CheckGamePoint();
     SetRefresh();
     return false;
 }
@@ -680,7 +624,7 @@ void CardDeck::OnPointerClick(engine::PointerEventData&) {
 }
 
 void CardDeck::OnPress() {
-    if (!cardStack.empty()) return;
+    if (!Cards().empty()) return;
     MoveRule::Instance().GetCardDraw()->RecycleCards();
     SetRefresh();
     if (gameCtrl) gameCtrl->ResetAutoHintCardTimer();
@@ -694,6 +638,7 @@ MoveRule& MoveRule::Instance() {
 }
 
 void MoveRule::Init(GamePlayControl* ctrl, GameObject* parent) {
+    mCtrl = ctrl;
     allCardSlot.clear();
     auto make = [&](CardSlot::Type t, int index) {
         GameObject* go = CardSlot::Create(t);
@@ -737,43 +682,42 @@ Vec3 MoveRule::OffsetPosition(const GameObject* t, Vec3 delta) {
 
 bool MoveRule::TestSmartMoveSite(const CardBase* card, const CardSlot* sourceSlot,
                                  CardSlot*& targetSlot) const {
-    for (int i = 0; i < 4; ++i) {
-        CardSlot* site = Get(i);
-        if (site->EqualTo(sourceSlot)) continue;
-        if (site->CanDropCard(card)) {
-            targetSlot = site;
-            return true;
-        }
-    }
-    return false;
+    int target = -1;
+    if (!mCtrl || !card ||
+        !mCtrl->model.TestSmartMoveSite(card->ToCardData(), sourceSlot ? sourceSlot->anchorIndex : -1,
+                                        target))
+        return false;
+    targetSlot = Get(target);
+    return true;
 }
 
 bool MoveRule::TestSmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot,
                              CardSlot*& targetSlot) const {
-    if (cardList.empty()) return false;
-    if (cardList.size() == 1 && TestSmartMoveSite(cardList.front(), sourceSlot, targetSlot)) return true;
-    for (int i = anchorIndex; i < pileCount; ++i) {
-        CardSlot* col = Get(i);
-        if (col->EqualTo(sourceSlot)) continue;
-        if (col->CanDropCard(cardList.front())) {
-            targetSlot = col;
-            return true;
-        }
-    }
-    return false;
+    if (cardList.empty() || !sourceSlot || !mCtrl) return false;
+    const auto& stack = sourceSlot->cardStack;
+    auto it = std::find(stack.begin(), stack.end(), cardList.front());
+    if (it == stack.end() || stack.end() - it != static_cast<std::ptrdiff_t>(cardList.size())) return false;
+    int target = -1;
+    if (!mCtrl->model.TestSmartMove(sourceSlot->anchorIndex, static_cast<int>(it - stack.begin()), target))
+        return false;
+    targetSlot = Get(target);
+    return true;
 }
 
 bool MoveRule::Release(const std::vector<CardBase*>& cardList, CardSlot*& targetSlot) const {
-    if (cardList.empty()) return false;
+    if (cardList.empty() || !mCtrl) return false;
     const CardBase* lowest = cardList.front();
     const CardSlot* source = lowest->GetSourceSlot();
+    if (!source) return false;
+    const int n = static_cast<int>(cardList.size());
     std::vector<CardSlot*> candidates;
     auto consider = [&](int i) {
         CardSlot* pile = Get(i);
-        if (!pile->EqualTo(source) && pile->IsOverlap(lowest) && pile->CanDropCard(lowest))
+        if (!pile->EqualTo(source) && pile->IsOverlap(lowest) &&
+            mCtrl->model.CanMoveRun(source->anchorIndex, n, i))
             candidates.push_back(pile);
     };
-    if (cardList.size() == 1)
+    if (n == 1)
         for (int i = 0; i < 4; ++i) consider(i);
     for (int i = anchorIndex; i < pileCount; ++i) consider(i);
     if (candidates.empty()) return false;
@@ -788,13 +732,6 @@ bool MoveRule::Release(const std::vector<CardBase*>& cardList, CardSlot*& target
     }
     targetSlot = best;
     return true;
-}
-
-TableModel MoveRule::ToModel() const {
-    TableModel t;
-    for (int i = 0; i < static_cast<int>(allCardSlot.size()) && i < pileCount; ++i)
-        t.piles[i] = allCardSlot[i]->ToModel();
-    return t;
 }
 
 }  // namespace SolitaireReefholm

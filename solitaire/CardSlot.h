@@ -1,8 +1,9 @@
 #pragma once
 // The fourteen piles of the table as scene components, and the registry MoveRule that makes
-// and finds them. A pile holds its cards, lays them out, receives and gives runs for the
-// gestures and the undo, and saves itself as JSON. Which card may go where follows the
-// same rules as TableModel; piles decide on the cards they really hold.
+// and finds them. A pile shows its pile of the play controller's table: it takes the table's
+// cards as card objects (cardStack), lays them out where PileLayout says, and turns taps,
+// drags and drops into questions to the table and flights of the moves the table makes. No
+// pile decides a rule or holds a card the table does not.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "solitaire/Move.h"
 #include "solitaire/MoveCardCtrl.h"
-#include "solitaire/TableModel.h"
+#include "solitaire/PileLayout.h"
 
 namespace engine {
 class GameObject;
@@ -34,10 +35,10 @@ public:
     // Makes the pile object of a kind (its outline and its pile component); null for a bad type.
     static engine::GameObject* Create(Type type);
 
-    float flipCardSpace = 100;
-    float unflipCardSpace = 30;
     std::string type = "CardSlot";
     int anchorIndex = 0;
+    // The table's cards of this pile as card objects, in the table's order (the stock top
+    // first); set only by ShowPile, and by the deal while it brings the cards in.
     std::vector<CardBase*> cardStack;
     bool needRefresh = false;
     std::unique_ptr<MoveCardCtrl> moveCtrl;
@@ -47,12 +48,18 @@ public:
     std::string dropCardSound = "PlaceCard";
 
     virtual void Init(GamePlayControl* ctrl, int index);
+    // The table's cards of this pile.
+    const std::vector<CardModel>& Cards() const;
+    // Takes the table's cards of this pile: the card objects, their pile and whether they
+    // take touches; a card whose face differs from the table's turns with flip animation ani
+    // (0 none, 1 the animated turn, 2 the stock-side turn). Cards are not moved.
+    virtual void ShowPile(int ani = 0);
+    // The table's pile in its saved form.
     std::string ToJsonString() const;
-    // Restores the pile from its saved form, taking the named cards from deck; false (and the
-    // pile left empty) when the text is not a pile or names a card deck does not hold.
-    virtual bool FromJsonString(const std::string& data, const std::vector<CardBase*>& deck);
     virtual void SetParent(engine::GameObject* parent);
+    // The deal brings cards in: they join the pile as they land.
     virtual void AddCards(const std::vector<CardBase*>& cards, int index);
+    // Lays every card out at its place; cards held in a drag stay with the finger.
     virtual void Refresh();
     virtual CardBase* GetTopCard() const;
     CardBase* GetLastCard() const { return cardStack.empty() ? nullptr : cardStack.front(); }
@@ -68,12 +75,14 @@ public:
     virtual void DropCard(const std::vector<CardBase*>& cardList);
     virtual bool OnDropCard(CardBase* card);
     bool IsOverlap(const CardBase* card) const;
-    virtual bool CanDropCard(const CardBase* card) const {
-        (void)card;
-        return false;
-    }
+    // May card, the lowest card of a run, be put on this pile (the table's rule).
+    bool CanDropCard(const CardBase* card) const;
+    // Where each card of the pile rests, in cardStack order.
+    virtual std::vector<engine::Vec3> CardPlaces() const;
+    // Where card rests in this pile; the pile's own position when it is not in it.
+    engine::Vec3 PlaceOf(const CardBase* card) const;
+    // Where num more cards would land on the pile, the lowest first.
     virtual std::vector<engine::Vec3> GetEmptyPosition(int num) const;
-    CardBase* PopTopCard(bool remove);
     std::vector<CardBase*> PopTapCards(CardBase* card, bool removeCard);
 
     engine::Vec3 GetPosition() const;
@@ -81,17 +90,14 @@ public:
     void Clear() { cardStack.clear(); }
     bool EqualTo(const CardSlot* other) const { return other && other->anchorIndex == anchorIndex; }
     void SetRefresh() { needRefresh = true; }
-    // The top num cards, bottom first, removed; empty (nothing removed) when there are fewer.
-    virtual std::vector<CardBase*> PopCards(int num);
-    // The pile's cards as the rules see them (the stock top first).
-    std::vector<CardModel> ToModel() const;
 
 protected:
     void LateUpdate() override;
-    // Turns this pile's new top card up after cards left it; true when one was turned.
-    bool TurnUpTopAfterMove();
-    // After n cards left for target: turns the new top up and records the move; answers its score.
-    int RecordMoveTo(const CardSlot* target, int n);
+    // Whether card follows the finger in a drag started on this pile.
+    bool Held(const CardBase* card) const;
+    // After the table moved count cards from this pile to target with move m: shows this pile
+    // (a column's turned card turns with the animation) and reports a turned column card.
+    void ShowAfterMoveTo(const Move& m);
     // The position offset by delta in the pile's parent space, as a world position.
     engine::Vec3 Offset(engine::Vec3 delta) const;
 };
@@ -102,10 +108,12 @@ public:
     int capacity = 0;
 
     void Init(GamePlayControl* ctrl, int index) override;
+    void ShowPile(int ani = 0) override;
     void Refresh() override;
     void FlipTopCard(bool flip) override;
-    bool CanDropCard(const CardBase* card) const override;
+    std::vector<engine::Vec3> CardPlaces() const override;
     std::vector<engine::Vec3> GetEmptyPosition(int num) const override;
+    // Where the deal lands the column's next card.
     engine::Vec3 GetDealPosition() const;
     bool HaveUnflipCard() const;
     std::vector<CardBase*> GetFlippedCards() const;
@@ -117,7 +125,6 @@ public:
 
     void Init(GamePlayControl* ctrl, int index) override;
     void Refresh() override;
-    bool CanDropCard(const CardBase* card) const override;
     std::vector<engine::Vec3> GetEmptyPosition(int num) const override;
     void SmartMove(const std::vector<CardBase*>& cards, CardSlot* source, Callback onMoveComplete) override;
     void DropCard(const std::vector<CardBase*>& cardList) override;
@@ -130,14 +137,11 @@ public:
     const char* TypeName() const override { return "CardDraw"; }
 
     std::unique_ptr<MoveCardCtrl> stackMove;
-    engine::Vec3 leftSlot, centerSlot, rightSlot;
-    int moveSpace = 70;
 
     void Init(GamePlayControl* ctrl, int index) override;
-    bool FromJsonString(const std::string& data, const std::vector<CardBase*>& deck) override;
     void SetParent(engine::GameObject* parent) override;
-    void AddCards(const std::vector<CardBase*>& cards, int index) override;
     void Refresh() override;
+    std::vector<engine::Vec3> CardPlaces() const override;
     void OnReverseMove(std::vector<CardBase*> cards, bool flip, int index, bool cardFlip) override;
     void ReverseMove(const Move& move) override;
     void SmartMove(const std::vector<CardBase*>& cards, CardSlot* source, Callback onMoveComplete) override;
@@ -145,7 +149,12 @@ public:
     bool OnTapCard(CardBase* card) override;
     bool OnDropCard(CardBase* card) override;
     std::vector<engine::Vec3> GetEmptyPosition(int num) const override;
+    // A fan place as a world position.
+    engine::Vec3 FanPlace(WastePlace place) const;
+    // Before num cards fly in (already on the table): the two cards below them slide to their
+    // new places.
     void CollapseCards(int num);
+    // After cards left the waste: its top two slide to their places.
     void ExpandCards(int num);
     // Turns the waste back into the stock (a recorded move); nothing with fewer than two cards.
     void RecycleCards();
@@ -153,9 +162,6 @@ public:
 protected:
     void Update() override;
     void LateUpdate() override;
-
-private:
-    void ComputeSlots();
 };
 
 class CardDeck : public CardSlot, public engine::IPointerClickHandler {
@@ -166,7 +172,6 @@ public:
     void AddCards(const std::vector<CardBase*>& cards, int index) override;
     void Refresh() override;
     CardBase* GetTopCard() const override;
-    std::vector<CardBase*> PopCards(int num) override;
     void OnReverseMove(std::vector<CardBase*> cards, bool flip, int index, bool cardFlip) override;
     bool OnTapCard(CardBase* card) override;
     void OnDragCard(CardBase*) override {}
@@ -178,7 +183,7 @@ public:
     void OnPress();
 };
 
-// The registry of the fourteen piles.
+// The registry of the fourteen piles; its rules are the table's, asked for the piles' cards.
 class MoveRule {
 public:
     static MoveRule& Instance();
@@ -187,6 +192,11 @@ public:
 
     // Makes the fourteen piles for ctrl (under parent, which holds them until they are placed).
     void Init(GamePlayControl* ctrl, engine::GameObject* parent);
+    // Forgets the piles and their table (the controller is going).
+    void Clear() {
+        allCardSlot.clear();
+        mCtrl = nullptr;
+    }
     CardDraw* GetCardDraw() const;
     CardDeck* GetCardDeck() const;
     std::vector<CardSite*> GetCardSites() const;
@@ -196,12 +206,16 @@ public:
     }
     static engine::Vec3 OffsetPosition(const engine::GameObject* t, engine::Vec3 delta);
 
+    // The first foundation other than sourceSlot that takes card.
     bool TestSmartMoveSite(const CardBase* card, const CardSlot* sourceSlot, CardSlot*& targetSlot) const;
+    // Where a tap sends cardList, the run from its first card to the top of sourceSlot.
     bool TestSmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot,
                        CardSlot*& targetSlot) const;
+    // Where a dropped run goes: the nearest pile it overlaps that the table lets it go to.
     bool Release(const std::vector<CardBase*>& cardList, CardSlot*& targetSlot) const;
-    // The table as the rules see it.
-    TableModel ToModel() const;
+
+private:
+    GamePlayControl* mCtrl = nullptr;
 };
 
 }  // namespace SolitaireReefholm

@@ -1,14 +1,15 @@
 #include "solitaire/GamePlayControl.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <set>
 
 #include "data/ClientManager.h"
 #include "data/DataStatistics.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/TimedTasks.h"
@@ -18,8 +19,8 @@
 #include "solitaire/CardBase.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/DealShuffle.h"
-#include "solitaire/GameHooks.h"
 #include "solitaire/MoveCardCtrl.h"
+#include "solitaire/PileLayout.h"
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
 #include "solitaire/TableWidgets.h"
@@ -69,8 +70,6 @@ GamePlayControl::~GamePlayControl() = default;
 
 void GamePlayControl::Awake() {
     instance = this;
-    // The rules announce "continue_game" through the hooks; the table hears it on the bus.
-    GameHooks::SetBroadcast([](std::string_view m) { Messenger::Broadcast(std::string(m)); });
     if (SolvableData::Instance().levelList.empty() && !SolvableData::Instance().Init(LoadText, 0))
         engine::Log::Error("the level catalogue could not be loaded");
     gameInit = true;
@@ -110,7 +109,7 @@ void GamePlayControl::OnDestroy() {
     TimedTasks::Stop(hintTag);
     mTokens.clear();
     if (instance == this) instance = nullptr;
-    MoveRule::Instance().allCardSlot.clear();
+    MoveRule::Instance().Clear();
 }
 
 // --- cards and layout ---
@@ -145,11 +144,10 @@ void GamePlayControl::InitCardObject() {
 void GamePlayControl::ChangePortraitLayout() {
     if (allCardSlot.size() < 14) return;
     const bool left = LeftHand();
-    auto place = [&](CardSlot* pile, int anchor) { pile->SetParent(allCardSlot[anchor]); };
-    place(cardDeck, left ? 0 : 6);
-    place(cardDraw, left ? 2 : 5);
-    for (int i = 0; i < 4; ++i) place(cardSiteList[i], left ? 3 + i : i);
-    for (int i = 0; i < 7; ++i) place(cardAnchorList[i], 7 + i);
+    for (CardSlot* pile : MoveRule::Instance().allCardSlot) {
+        const int anchor = AnchorForPile(pile->anchorIndex, left);
+        if (anchor >= 0) pile->SetParent(allCardSlot[anchor]);
+    }
     ResetHintCards();
 }
 
@@ -176,6 +174,37 @@ void GamePlayControl::ShowCards() {
     for (CardBase* c : deck) c->Show(true);
 }
 
+CardBase* GamePlayControl::CardOf(const CardModel& card) const {
+    const int i = DeckIndexOf(card.suit, card.rank);
+    return i >= 0 && i < static_cast<int>(deck.size()) ? deck[i] : nullptr;
+}
+
+void GamePlayControl::ShowTable() {
+    for (CardSlot* pile : MoveRule::Instance().allCardSlot) {
+        pile->ShowPile();
+        pile->SetRefresh();
+    }
+}
+
+Move GamePlayControl::PlayRun(int from, int count, int to) {
+    MoveHistory::Instance().Add(model.MoveRun(from, count, to));
+    return MoveHistory::Instance().moveList.back();
+}
+
+bool GamePlayControl::PlayDraw(Move& out) {
+    if (!model.Draw(Draw3(), out)) return false;
+    MoveHistory::Instance().Add(out);
+    out = MoveHistory::Instance().moveList.back();
+    return true;
+}
+
+bool GamePlayControl::PlayRecycle(Move& out) {
+    if (!model.Recycle(out)) return false;
+    MoveHistory::Instance().Add(out);
+    out = MoveHistory::Instance().moveList.back();
+    return true;
+}
+
 // --- deals ---
 
 void GamePlayControl::ResumeGame() {
@@ -184,7 +213,15 @@ void GamePlayControl::ResumeGame() {
         cardCombo = 0;
     } else {
         TimedTasks::Delay(
-            1.0, [this] { AutoStartGame(); }, flowTag, this);
+            1.0,
+            [this] {
+                if (!mAfresh) return AutoStartGame();
+                const CardSolvableRound round = *mAfresh;
+                mAfresh.reset();
+                Stats::Instance().SetGameStartReason(Stats::REASON_HOME);
+                StartRound(round);
+            },
+            flowTag, this);
     }
     StopHintTimer();
     ResetAutoHintCardTimer();
@@ -200,16 +237,20 @@ void GamePlayControl::StartNewGame() {
         engine::Log::Warning("a deal is being dealt; the new deal waits for it");
         return;
     }
-    cardCombo = 0;
-    gameDateTime = engine::WallClock::NowLocal();
     auto round = SolvableData::Instance().GetNormalRoundByOrder(RoundOrder());
     if (!round) {
         engine::Log::Error("no catalogue level to deal");
         return;
     }
-    Messenger::Broadcast<int, LevelType>(EventDefine::START_GAME, round->levelId, NORMAL);
-    TableAnalytics("SendGameStartEvent", round->roundId, "false");
-    BeginDeal(*round);
+    StartRound(*round);
+}
+
+void GamePlayControl::StartRound(const CardSolvableRound& round) {
+    cardCombo = 0;
+    gameDateTime = engine::WallClock::NowLocal();
+    Messenger::Broadcast<int, LevelType>(EventDefine::START_GAME, round.levelId, NORMAL);
+    TableAnalytics("SendGameStartEvent", round.roundId, "false");
+    BeginDeal(round);
 }
 
 void GamePlayControl::DevStartLevel(int levelId) {
@@ -241,8 +282,8 @@ void GamePlayControl::RestartGame() {
                                          ds->lastPlayLevelType());
     TableAnalytics("SendGameStartEvent", round->roundId, "true");
     // Held as dealing from now on, so a second press cannot queue another replay.
+    StopFlow();
     mDealing = true;
-    TimedTasks::Stop(flowTag);
     auto start = [this, r = *round] { BeginDeal(r); };
     if (TableSeam::Has<&TableServices::waitForInterstitial>())
         TableSeam::Call<&TableServices::waitForInterstitial>(start);
@@ -265,10 +306,17 @@ std::optional<CardSolvableRound> GamePlayControl::GetCurrentRound() const {
     return SolvableData::Instance().GetNormalRoundById(ds->lastPlayLevelId());
 }
 
-void GamePlayControl::BeginDeal(const CardSolvableRound& round) {
-    // Whatever the last deal still had pending (a wand flight, a win's celebration, an
-    // auto-play) belongs to that deal.
+void GamePlayControl::StopFlow() {
     TimedTasks::Stop(flowTag);
+    // A table half rebuilt is no longer coming back.
+    mLoading = false;
+}
+
+void GamePlayControl::BeginDeal(const CardSolvableRound& round) {
+    // Whatever the last deal or load still had pending (a wand flight, a win's celebration,
+    // an auto-play, a rebuild) belongs to that one.
+    StopFlow();
+    mAfresh.reset();
     mDealing = true;
     currentLevelId = round.levelId;
     TimedTasks::Run(DoStartNewGame(round), flowTag, this);
@@ -290,31 +338,28 @@ engine::Task<> GamePlayControl::DoStartNewGame(CardSolvableRound round) {
     if (uiAutoComplete && uiAutoComplete->IsShow()) uiAutoComplete->Show(false, nullptr);
     ResetHintCards();
 
-    cardDraw->Clear();
-    cardDeck->Clear();
     movingList.clear();
     mAutoMoves.clear();
     ShowCards();
     ResetCardsState();
-    for (CardSite* s : cardSiteList) s->Clear();
-    for (CardAnchor* a : cardAnchorList) a->Clear();
+    for (CardSlot* s : MoveRule::Instance().allCardSlot) s->Clear();
 
-    // The level's shuffle, exactly as the catalogue was made from it.
+    // The level's shuffle, exactly as the catalogue was made from it: the table is dealt at
+    // once and the animation brings its cards in.
     engine::RandomGenerator rng;
+    const std::vector<CardModel> shuffled = ShuffledDeckForLevel(round.levelId, rng);
+    model = DealTable(round, DeriveStock(shuffled, round));
     std::vector<CardBase*> dealList;
-    for (const CardModel& m : ShuffledDeckForLevel(round.levelId, rng))
-        dealList.push_back(deck[DeckIndexOf(m.suit, m.rank)]);
+    for (const CardModel& m : shuffled) dealList.push_back(CardOf(m));
 
     dealCardAni->StartDeal(std::move(dealList), cardDeck, cardAnchorList, round, flowTag);
     co_await engine::WaitUntil([this] { return dealCardAni->finish; });
 
-    for (CardAnchor* a : cardAnchorList) a->SetRefresh();
-    cardDeck->SetRefresh();
-    ISaveStore& store = GameHooks::Store();
-    store.Save(Stats::saveDataName, "");
+    ShowTable();
     MoveHistory::Instance().Clear();
-    store.Save(cardDeck->type, cardDeck->ToJsonString());
-    for (CardAnchor* a : cardAnchorList) store.Save(a->type, a->ToJsonString());
+    // The stock and the columns as dealt, under their bare keys; nothing reads them.
+    engine::PlayerPrefs::SetString(cardDeck->type, cardDeck->ToJsonString());
+    for (CardAnchor* a : cardAnchorList) engine::PlayerPrefs::SetString(a->type, a->ToJsonString());
     Messenger::Broadcast(EventDefine::START_GAME_ANIM_FINISHED);
     autoPlaying = false;
     mDealing = false;
@@ -339,10 +384,7 @@ void GamePlayControl::UndoMove() {
 
 bool GamePlayControl::CheckGameWin() {
     if (isWin) return true;
-    for (CardSite* s : cardSiteList) {
-        CardBase* top = s->GetTopCard();
-        if (!top || top->rank != 13) return false;
-    }
+    if (!model.IsWon()) return false;
     isWin = true;
     if (uiAutoComplete && uiAutoComplete->IsShow()) uiAutoComplete->Show(false, nullptr);
     const auto round = GetCurrentRound();
@@ -358,11 +400,13 @@ bool GamePlayControl::CheckGameWin() {
 }
 
 void GamePlayControl::SetWinData() {
-    SetEmptyHistory();
+    // The blanked table and the won game's record are saved together.
+    BlankTable();
     Stats& stats = Stats::Instance();
     stats.Pause();
     stats.SetWin();
     TotalStats::Instance().SetGameStats(Draw3() ? 1 : 0, true, stats.score, stats.moves, stats.timeElapse);
+    engine::PlayerPrefs::Save();
 }
 
 void GamePlayControl::ResetCombo() {
@@ -375,47 +419,14 @@ void GamePlayControl::OnCardSiteIn() {
 
 // --- saved table ---
 
-std::vector<std::string> GamePlayControl::PileKeys() const {
-    std::vector<std::string> keys;
-    for (CardAnchor* a : cardAnchorList) keys.push_back("SaveHistory_" + a->type);
-    for (CardSite* s : cardSiteList) keys.push_back("SaveHistory_" + s->type);
-    keys.push_back("SaveHistory_" + cardDraw->type);
-    keys.push_back("SaveHistory_" + cardDeck->type);
-    return keys;
-}
-
-void GamePlayControl::SaveGameState() {
-    Stats::Instance().Pause();
-    // Only a settled table is written: a half-dealt or half-loaded one would come back broken.
-    if (IsSettled() && !isWin) SaveHistory();
-    StopHintTimer();
-    ResetAutoHintCardTimer();
-}
-
-void GamePlayControl::SaveHistory() {
-    ISaveStore& store = GameHooks::Store();
-    store.Save(Stats::saveDataName, Stats::Instance().ToJsonString());
-    for (CardAnchor* a : cardAnchorList) store.Save("SaveHistory_" + a->type, a->ToJsonString());
-    for (CardSite* s : cardSiteList) store.Save("SaveHistory_" + s->type, s->ToJsonString());
-    store.Save("SaveHistory_" + cardDraw->type, cardDraw->ToJsonString());
-    store.Save("SaveHistory_" + cardDeck->type, cardDeck->ToJsonString());
-    char date[16];
-    std::snprintf(date, sizeof date, "%02d/%02d/%04d", gameDateTime.month, gameDateTime.day,
-                  gameDateTime.year);
-    store.Save(levelKey, std::to_string(currentLevelId));
-    store.Save(dateKey, date);
-}
-
-void GamePlayControl::SetEmptyHistory() {
-    ISaveStore& store = GameHooks::Store();
-    for (const std::string& key : PileKeys()) store.Save(key, "");
-    store.Save(dateKey, "");
-    store.Save(levelKey, "");
-    store.Save(MoveHistory::saveKey, "");
-    store.Save(Stats::saveDataName, "");
-}
-
 namespace {
+
+std::string Read(const std::string& key) {
+    return engine::PlayerPrefs::GetString(key, "");
+}
+void Write(const std::string& key, const std::string& text) {
+    engine::PlayerPrefs::SetString(key, text);
+}
 
 bool ReadDate(const std::string& text, engine::LocalDateTime& out) {
     int m = 0, d = 0, y = 0;
@@ -429,89 +440,125 @@ bool ReadDate(const std::string& text, engine::LocalDateTime& out) {
     return true;
 }
 
-// What the table of a real deal always shows; a text that breaks it was not written by us.
-std::string CheckTable(const TableModel& t) {
-    std::set<int> seen;
-    for (int p = 0; p < pileCount; ++p) {
-        for (const CardModel& c : t.piles[p]) {
-            if (c.suit < 0 || c.suit > 3 || c.rank < 1 || c.rank > 13)
-                return "a card that is not in the pack";
-            if (!seen.insert(DeckIndexOf(c.suit, c.rank)).second) return "a card twice";
-        }
-    }
-    if (seen.size() != 52) return "not 52 cards";
-    for (int p = 0; p < 4; ++p)
-        for (size_t i = 0; i < t.piles[p].size(); ++i)
-            if (t.piles[p][i].rank != static_cast<int>(i) + 1 || t.piles[p][i].suit != t.piles[p][0].suit)
-                return "a foundation out of order";
-    for (int p = anchorIndex; p < pileCount; ++p) {
-        const auto& col = t.piles[p];
-        for (size_t i = 1; i < col.size(); ++i) {
-            if (!col[i - 1].flip) continue;
-            if (!col[i].flip) return "a face-down card above a face-up one";
-            if (col[i].rank != col[i - 1].rank - 1 || !IsOppositeColour(col[i].suit, col[i - 1].suit))
-                return "a face-up run out of order";
-        }
-    }
-    return {};
+// The thirteen saved piles in the order they are written: columns, foundations, waste, stock.
+constexpr std::array<int, 13> kSavedPiles = {7, 8, 9, 10, 11, 12, 13, 0, 1, 2, 3, drawIndex, deckIndex};
+
+std::string PileRecord(int pile) {
+    return "SaveHistory_" + TableModel::PileKey(pile);
+}
+
+std::optional<CardSolvableRound> ReadLevel(const std::string& text) {
+    int level = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d%c", &level, &tail) != 1) return std::nullopt;
+    return SolvableData::Instance().GetNormalRoundById(level);
 }
 
 }  // namespace
 
-bool GamePlayControl::LoadGame() {
-    ISaveStore& store = GameHooks::Store();
-    auto read = [&](const std::string& key) { return store.Load(key).value_or(""); };
-    const std::string stats = read(Stats::saveDataName);
-    if (stats.empty()) return false;
-    // Stock, waste, the columns, then the foundations: the order the records are read in.
-    std::vector<std::pair<CardSlot*, std::string>> piles;
-    piles.push_back({cardDeck, read("SaveHistory_" + cardDeck->type)});
-    piles.push_back({cardDraw, read("SaveHistory_" + cardDraw->type)});
-    for (CardAnchor* a : cardAnchorList) piles.push_back({a, read("SaveHistory_" + a->type)});
-    for (CardSite* s : cardSiteList) piles.push_back({s, read("SaveHistory_" + s->type)});
-    for (const auto& p : piles)
-        if (p.second.empty()) return false;
-    engine::LocalDateTime date;
-    if (!ReadDate(read(dateKey), date)) return false;
+std::vector<std::string> GamePlayControl::PileKeys() const {
+    std::vector<std::string> keys;
+    for (int p : kSavedPiles) keys.push_back(PileRecord(p));
+    return keys;
+}
 
-    // The texts must make a table a real deal can reach, of a level the catalogue has.
+std::vector<std::string> GamePlayControl::TableKeys() const {
+    std::vector<std::string> keys = PileKeys();
+    keys.insert(keys.begin(), Stats::saveDataName);
+    keys.push_back(levelKey);
+    keys.push_back(dateKey);
+    return keys;
+}
+
+void GamePlayControl::SaveGameState() {
+    Stats::Instance().Pause();
+    // Only a settled table is written: a half-dealt or half-loaded one would come back broken.
+    if (IsSettled() && !isWin) SaveHistory();
+    StopHintTimer();
+    ResetAutoHintCardTimer();
+}
+
+void GamePlayControl::WriteTable() {
+    Write(Stats::saveDataName, Stats::Instance().ToJsonString());
+    for (int p : kSavedPiles) Write(PileRecord(p), model.PileToJsonString(p));
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", gameDateTime.month, gameDateTime.day,
+                  gameDateTime.year);
+    Write(levelKey, std::to_string(currentLevelId));
+    Write(dateKey, date);
+}
+
+void GamePlayControl::SaveHistory() {
+    WriteTable();
+    engine::PlayerPrefs::Save();
+}
+
+void GamePlayControl::BlankTable() {
+    for (const std::string& key : PileKeys()) Write(key, "");
+    Write(dateKey, "");
+    Write(levelKey, "");
+    Write(MoveHistory::saveKey, "");
+    Write(Stats::saveDataName, "");
+}
+
+void GamePlayControl::SetEmptyHistory() {
+    BlankTable();
+    engine::PlayerPrefs::Save();
+}
+
+void GamePlayControl::SetAsideTable(const std::string& why) {
+    // The level the table came from, else the level last played, comes back afresh.
+    mAfresh = ReadLevel(Read(levelKey));
+    if (!mAfresh) mAfresh = GetCurrentRound();
+    engine::Log::Error("saved table set aside (" + why + "); " +
+                       (mAfresh ? "level " + std::to_string(mAfresh->levelId) + " is dealt afresh"
+                                : std::string("a new deal starts")));
+    for (const std::string& key : TableKeys()) {
+        const std::string text = Read(key);
+        if (!text.empty()) Write(key + ".corrupt", text);
+    }
+    BlankTable();
+    engine::PlayerPrefs::Save();
+}
+
+bool GamePlayControl::LoadGame() {
+    mAfresh.reset();
+    const std::string stats = Read(Stats::saveDataName);
+    std::array<std::string, pileCount> texts;
+    for (int p : kSavedPiles) texts[p] = Read(PileRecord(p));
+    const std::string dateText = Read(dateKey), levelText = Read(levelKey);
+    // A blank table is no table (none yet, or the last deal was won).
+    const bool any = !stats.empty() || !dateText.empty() || !levelText.empty() ||
+                     std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
+    if (!any) return false;
+
+    // Everything is checked before anything is shown: a table a real deal can reach, of a
+    // level the catalogue has, with its day and its numbers.
     std::string why;
-    TableModel check;
-    for (const auto& p : piles)
-        if (!check.PileFromJsonString(p.first->anchorIndex, p.second))
-            why = "unreadable pile " + p.first->type;
-    const std::string levelText = read(levelKey);
-    int level = 0;
-    if (why.empty() && (std::sscanf(levelText.c_str(), "%d", &level) != 1 ||
-                        !SolvableData::Instance().GetNormalRoundById(level)))
-        why = "no catalogue level '" + levelText + "'";
-    if (why.empty()) why = CheckTable(check);
     Stats probe;
-    if (why.empty() && !probe.FromJsonString(stats)) why = "unreadable numbers";
+    if (stats.empty() || !probe.FromJsonString(stats)) why = "unreadable numbers";
+    TableModel read;
+    if (why.empty()) why = read.ReadSavedTable(texts);
+    engine::LocalDateTime date;
+    if (why.empty() && !ReadDate(dateText, date)) why = "unreadable date '" + dateText + "'";
+    const std::optional<CardSolvableRound> round = ReadLevel(levelText);
+    if (why.empty() && !round) why = "no catalogue level '" + levelText + "'";
     if (!why.empty()) {
-        engine::Log::Error("saved table discarded (" + why + "); a new deal starts");
-        // Kept aside for a look, and blanked so it is not read again.
-        for (const std::string& key : PileKeys()) {
-            store.Save(key + ".corrupt", read(key));
-            store.Save(key, "");
-        }
-        store.Save(Stats::saveDataName, "");
+        SetAsideTable(why);
         return false;
     }
 
+    StopFlow();
+    model = std::move(read);
     gameDateTime = date;
-    currentLevelId = level;
+    currentLevelId = round->levelId;
     gameInit = false;
     mLoading = true;
-    std::vector<std::string> texts;
-    for (const auto& p : piles) texts.push_back(p.second);
-    texts.push_back(stats);
-    TimedTasks::Stop(flowTag);
-    TimedTasks::Run(DoLoadGame(std::move(texts)), flowTag, this);
+    TimedTasks::Run(DoLoadGame(stats), flowTag, this);
     return true;
 }
 
-engine::Task<> GamePlayControl::DoLoadGame(std::vector<std::string> texts) {
+engine::Task<> GamePlayControl::DoLoadGame(std::string stats) {
     isWin = false;
     autoPlaying = false;
     movingList.clear();
@@ -520,21 +567,10 @@ engine::Task<> GamePlayControl::DoLoadGame(std::vector<std::string> texts) {
     ShowCards();
     co_await engine::NextFrame();
     ResetCardsState();
-    for (CardSlot* s : MoveRule::Instance().allCardSlot) s->Clear();
-    cardDeck->FromJsonString(texts[0], deck);
-    cardDraw->FromJsonString(texts[1], deck);
-    for (int i = 0; i < 7; ++i) {
-        CardAnchor* a = cardAnchorList[i];
-        a->FromJsonString(texts[2 + i], deck);
-        if (CardBase* top = a->GetTopCard(); top && !top->flip) {
-            top->Flip(true, 0);
-            top->clickable = true;
-        }
-    }
-    for (int i = 0; i < 4; ++i) cardSiteList[i]->FromJsonString(texts[9 + i], deck);
-    Stats& stats = Stats::Instance();
-    stats.Pause();
-    stats.FromJsonString(texts[13]);
+    ShowTable();
+    Stats& numbers = Stats::Instance();
+    numbers.Pause();
+    numbers.FromJsonString(stats);
     mLoading = false;
     StopHintTimer();
     StartHintTimer();

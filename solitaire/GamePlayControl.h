@@ -1,7 +1,8 @@
 #pragma once
-// The controller of play: makes the 52 cards once, places the fourteen piles for either
-// hand, deals, resumes and restarts deals, keeps the combo counter, detects the win, looks
-// for hints, offers auto-complete, plays the magic wand and saves the running table.
+// The controller of play: owns the one table of the game (a TableModel) that every rule asks
+// and every move changes, makes the 52 cards once, places the fourteen piles that show the
+// table for either hand, deals, resumes and restarts deals, keeps the combo counter, detects
+// the win, looks for hints, offers auto-complete, plays the magic wand and saves the table.
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/Time.h"
 #include "framework/CardDefine.h"
 #include "solitaire/SolvableData.h"
+#include "solitaire/TableModel.h"
 
 namespace engine {
 class GameObject;
@@ -73,6 +75,20 @@ public:
     std::vector<CardBase*> hintCards;
     // The catalogue level on the table.
     int currentLevelId = 0;
+    // The table: the piles show it, the saved table is written from it and read into it.
+    TableModel model;
+
+    // The card object of a card of the table (the deck holds them in pack order).
+    CardBase* CardOf(const CardModel& card) const;
+    // Every pile takes the table's cards; they are laid out at the next layout.
+    void ShowTable();
+    // Plays a move on the table and records it in the undo history; answers the recorded
+    // move with its score. The caller has asked the table whether the move is allowed.
+    Move PlayRun(int from, int count, int to);
+    // Draws from the stock, or turns the waste back into it; false (nothing changed or
+    // recorded) when the table does not allow it.
+    bool PlayDraw(Move& out);
+    bool PlayRecycle(Move& out);
 
     // The player's settings the table reads.
     bool Draw3() const;
@@ -135,9 +151,13 @@ public:
                                                 bool sameSuit);
 
     // --- saved table ---
+    // Each writes its records in one store transaction.
     void SaveGameState();
     void SaveHistory();
     void SetEmptyHistory();
+    // Reads the saved table into the table, checking everything, and starts the scene's
+    // rebuild. A table the rules refuse is kept aside under each key + ".corrupt" and the
+    // same level is dealt afresh when the game resumes.
     bool LoadGame();
 
 protected:
@@ -151,8 +171,12 @@ private:
     void ResetCardsState();
     void ShowCards();
     void BeginDeal(const CardSolvableRound& round);
+    // Deals round as a new game (the start message, the analytics).
+    void StartRound(const CardSolvableRound& round);
+    // Stops what the last deal or load still had pending.
+    void StopFlow();
     engine::Task<> DoStartNewGame(CardSolvableRound round);
-    engine::Task<> DoLoadGame(std::vector<std::string> texts);
+    engine::Task<> DoLoadGame(std::string stats);
     engine::Task<> CheckHintTimer();
     engine::Task<> DoAutoPlaying();
     engine::Task<> PlayMagiceCardMove(CardBase* magicCard);
@@ -162,11 +186,20 @@ private:
     void OnCardSiteIn();
     void SetWinData();
     void PutAway(CardSlot* from, CardSite* to, CardBase* card, int& effectIndex);
+    // The saved table's pile keys ("SaveHistory_CardAnchor_7") and all its keys.
     std::vector<std::string> PileKeys() const;
+    std::vector<std::string> TableKeys() const;
+    // Sets the table's records, or blanks them, without saving.
+    void WriteTable();
+    void BlankTable();
+    // Keeps a refused saved table aside and blanks it.
+    void SetAsideTable(const std::string& why);
 
     HintFound mLastHint;
     bool mDealing = false;
     bool mLoading = false;
+    // The level a refused saved table was dealt from, dealt afresh by the next resume.
+    std::optional<CardSolvableRound> mAfresh;
     std::vector<engine::NoticeToken> mTokens;
     std::vector<std::unique_ptr<MoveCardCtrl>> mAutoMoves;
 };

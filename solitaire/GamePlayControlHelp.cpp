@@ -12,6 +12,7 @@
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/MoveCardCtrl.h"
+#include "solitaire/PileLayout.h"
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
 #include "solitaire/TableWidgets.h"
@@ -33,10 +34,6 @@ int RoundOrder() {
     return ds ? ds->roundOrder() : 0;
 }
 
-bool OtherColour(const CardBase* a, const CardBase* b) {
-    return (a->suit + b->suit) % 2 != 0;
-}
-
 }  // namespace
 
 // --- the hint search ---
@@ -44,23 +41,43 @@ bool OtherColour(const CardBase* a, const CardBase* b) {
 GamePlayControl::HintFound GamePlayControl::FindHint() const {
     const MoveRule& rule = MoveRule::Instance();
     HintFound found;
-    auto hint = [&](int step, std::vector<CardBase*> cards, CardSlot* target) {
+    auto cardsOf = [&](int pile, size_t from) {
+        std::vector<CardBase*> out;
+        for (size_t i = from; i < model.piles[pile].size(); ++i) out.push_back(CardOf(model.piles[pile][i]));
+        return out;
+    };
+    auto hint = [&](int step, std::vector<CardBase*> cards, int target) {
         found.step = step;
         found.cards = std::move(cards);
-        found.target = target;
+        found.target = rule.Get(target);
     };
-    CardSlot* target = nullptr;
+    // The first face-up card of a column (its size when there is none).
+    auto firstUp = [&](int col) {
+        const auto& cards = model.piles[col];
+        size_t i = 0;
+        while (i < cards.size() && !cards[i].flip) ++i;
+        return i;
+    };
+    // Whether a single card could go anywhere on the table.
+    auto fits = [&](const CardModel& c) {
+        int t = -1;
+        if (model.TestSmartMoveSite(c, -1, t)) return true;
+        for (int col = anchorIndex; col < pileCount; ++col)
+            if (model.CanDropCard(col, c)) return true;
+        return false;
+    };
+    int target = -1;
 
     // 1. Runs over face-down cards.
-    std::vector<CardAnchor*> singles, others;
-    for (CardAnchor* col : cardAnchorList) {
-        if (col->HaveUnflipCard()) {
-            std::vector<CardBase*> run = col->GetFlippedCards();
-            if (!run.empty() && rule.TestSmartMove(run, col, target)) {
-                hint(1, run, target);
+    std::vector<int> singles, others;
+    for (int col = anchorIndex; col < pileCount; ++col) {
+        const size_t up = firstUp(col);
+        if (up > 0) {
+            if (up < model.piles[col].size() && model.TestSmartMove(col, static_cast<int>(up), target)) {
+                hint(1, cardsOf(col, up), target);
                 return found;
             }
-        } else if (col->Count() == 1) {
+        } else if (model.Count(col) == 1) {
             singles.push_back(col);
         } else {
             others.push_back(col);
@@ -68,88 +85,85 @@ GamePlayControl::HintFound GamePlayControl::FindHint() const {
     }
     // 2. Whole columns, never onto an empty pile.
     for (auto* group : {&singles, &others}) {
-        for (CardAnchor* col : *group) {
-            if (col->Count() == 0) continue;
-            if (rule.TestSmartMove(col->cardStack, col, target) && target->Count() > 0) {
-                hint(2, col->cardStack, target);
+        for (int col : *group) {
+            if (model.Count(col) == 0) continue;
+            if (model.TestSmartMove(col, 0, target) && model.Count(target) > 0) {
+                hint(2, cardsOf(col, 0), target);
                 return found;
             }
         }
     }
     // 3. Column tops to foundations.
-    for (CardAnchor* col : cardAnchorList) {
-        CardBase* top = col->GetTopCard();
-        if (top && rule.TestSmartMoveSite(top, col, target)) {
-            hint(3, {top}, target);
+    for (int col = anchorIndex; col < pileCount; ++col) {
+        const CardModel* top = model.GetTopCard(col);
+        if (top && model.TestSmartMoveSite(*top, col, target)) {
+            hint(3, {CardOf(*top)}, target);
             return found;
         }
     }
     // 4. Waste and stock.
-    if (CardBase* top = cardDraw->GetTopCard()) {
-        if (rule.TestSmartMove({top}, cardDraw, target)) {
-            hint(4, {top}, target);
+    if (model.GetTopCard(drawIndex)) {
+        if (model.TestSmartMove(drawIndex, model.Count(drawIndex) - 1, target)) {
+            hint(4, {CardOf(*model.GetTopCard(drawIndex))}, target);
             return found;
         }
-        for (CardBase* c : cardDraw->cardStack) {
-            if (rule.TestSmartMove({c}, cardDeck, target)) {
+        for (const CardModel& c : model.piles[drawIndex]) {
+            if (fits(c)) {
                 found.step = 4;
                 found.shineStock = true;
                 return found;
             }
         }
     }
-    for (CardBase* c : cardDeck->cardStack) {
-        if (rule.TestSmartMove({c}, cardDeck, target)) {
+    for (const CardModel& c : model.piles[deckIndex]) {
+        if (fits(c)) {
             found.step = 4;
             found.shineStock = true;
             return found;
         }
     }
     // 5. A foundation card back to a column, when it lets a column's run follow it.
-    for (CardSite* site : cardSiteList) {
-        CardBase* f = site->GetTopCard();
+    for (int site = siteIndex; site < siteIndex + 4; ++site) {
+        const CardModel* f = model.GetTopCard(site);
         if (!f) continue;
-        CardAnchor* to = nullptr;
-        for (CardAnchor* col : cardAnchorList) {
-            CardBase* top = col->GetTopCard();
-            if (top && OtherColour(top, f) && top->rank == f->rank + 1) to = col;
+        int to = -1;
+        for (int col = anchorIndex; col < pileCount; ++col)
+            if (model.GetTopCard(col) && model.CanDropCard(col, *f)) to = col;
+        if (to < 0) continue;
+        bool follows = false;
+        for (int col = anchorIndex; col < pileCount && !follows; ++col) {
+            const size_t up = firstUp(col);
+            follows = up < model.piles[col].size() && TableModel::CanStack(*f, model.piles[col][up]);
         }
-        if (!to) continue;
-        const bool follows = std::any_of(cardAnchorList.begin(), cardAnchorList.end(), [&](CardAnchor* col) {
-            auto up = col->GetFlippedCards();
-            return !up.empty() && OtherColour(up.front(), f) && up.front()->rank == f->rank - 1;
-        });
         if (follows) {
-            hint(5, {f}, to);
+            hint(5, {CardOf(*f)}, to);
             return found;
         }
     }
-    // 6. Freeing a foundation's next card.
-    for (CardSite* site : cardSiteList) {
-        CardBase* f = site->GetTopCard();
+    // 6. Freeing a foundation's next card: the run above it goes to a column that takes it.
+    for (int site = siteIndex; site < siteIndex + 4; ++site) {
+        const CardModel* f = model.GetTopCard(site);
         if (!f) continue;
-        std::vector<CardBase*> run;
-        for (CardAnchor* col : cardAnchorList) {
-            const auto& cards = col->cardStack;
-            auto it = std::find_if(cards.begin(), cards.end(), [&](CardBase* c) {
-                return c->flip && c->suit == f->suit && c->rank == f->rank + 1;
-            });
-            if (it != cards.end()) {
-                run.assign(it + 1, cards.end());
-                break;
+        int from = -1;
+        size_t above = 0;
+        for (int col = anchorIndex; col < pileCount && from < 0; ++col) {
+            const auto& cards = model.piles[col];
+            for (size_t i = 0; i < cards.size(); ++i) {
+                if (cards[i].flip && model.CanDropCard(site, cards[i])) {
+                    from = col;
+                    above = i + 1;
+                    break;
+                }
             }
         }
-        CardAnchor* to = nullptr;
-        for (CardAnchor* col : cardAnchorList) {
-            CardBase* top = col->GetTopCard();
-            if (top && top->IsSameColor(*f) && top->rank == f->rank + 1) {
-                to = col;
-                break;
+        if (from < 0 || above >= model.piles[from].size()) continue;
+        const CardModel& lowest = model.piles[from][above];
+        for (int col = anchorIndex; col < pileCount; ++col) {
+            const CardModel* top = model.GetTopCard(col);
+            if (top && TableModel::CanStack(*top, lowest)) {
+                hint(6, cardsOf(from, above), col);
+                return found;
             }
-        }
-        if (!run.empty() && to) {
-            hint(6, run, to);
-            return found;
         }
     }
     return found;
@@ -163,7 +177,8 @@ bool GamePlayControl::ShowSmartMoveHint(bool isAuto, bool onlyForTest) {
         if (onlyForTest) return true;
         if (mLastHint.shineStock) {
             const auto places = cardDeck->GetEmptyPosition(1);
-            PlayShiningHintAni(180, 260, places.front());
+            PlayShiningHintAni(static_cast<int>(CardBase::width), static_cast<int>(CardBase::height),
+                               places.front());
         } else {
             PlayShowHintAni(mLastHint.cards, mLastHint.target, isAuto);
         }
@@ -190,11 +205,13 @@ void GamePlayControl::PlayShowHintAni(const std::vector<CardBase*>& cards, CardS
     const int n = static_cast<int>(cards.size());
     CardBase* first = cards.front();
     Vec3 local = first->transform()->localPosition();
-    if (n >= 2) local.y -= static_cast<float>((100 * (n - 1)) / 2);
+    // The frame covers the run as a column fans it.
+    const float runHeight = flipCardSpace * static_cast<float>(n - 1);
+    local.y -= runHeight / 2;
     const engine::Transform* parent = first->transform()->parent();
     const Vec3 world = parent ? parent->TransformPoint(local) : local;
     uiHint->Show(true);
-    uiHint->SetSize(180, 260.0f + 100.0f * static_cast<float>(n - 1));
+    uiHint->SetSize(CardBase::width, CardBase::height + runHeight);
     uiHint->SetPosition(world);
     if (isAuto) {
         uiHint->PlayShiningAni(true);
@@ -266,21 +283,22 @@ void GamePlayControl::SettingAutoHintSwitch(bool isOn) {
 }
 
 std::string GamePlayControl::GetGameLayoutData() const {
-    auto cardText = [](const CardBase* c) {
-        return std::to_string(c->suit) + (c->flip ? "-" : "_") + std::to_string(c->rank);
+    auto cardText = [](const CardModel& c) {
+        return std::to_string(c.suit) + (c.flip ? "-" : "_") + std::to_string(c.rank);
     };
     std::string out;
-    for (size_t i = 0; i < cardSiteList.size(); ++i) {
-        if (i) out += ",";
-        const CardBase* top = cardSiteList[i]->GetTopCard();
-        out += top ? cardText(top) : " ";
+    for (int site = siteIndex; site < siteIndex + 4; ++site) {
+        if (site > siteIndex) out += ",";
+        const CardModel* top = model.GetTopCard(site);
+        out += top ? cardText(*top) : " ";
     }
-    for (CardAnchor* col : cardAnchorList) {
+    for (int col = anchorIndex; col < pileCount; ++col) {
+        const auto& cards = model.piles[col];
         out += "|";
-        if (col->cardStack.empty()) out += " ";
-        for (size_t i = 0; i < col->cardStack.size(); ++i) {
+        if (cards.empty()) out += " ";
+        for (size_t i = 0; i < cards.size(); ++i) {
             if (i) out += ",";
-            out += cardText(col->cardStack[i]);
+            out += cardText(cards[i]);
         }
     }
     engine::Log::Debug(out);
@@ -291,10 +309,8 @@ std::string GamePlayControl::GetGameLayoutData() const {
 
 bool GamePlayControl::CheckGamePoint() {
     if (isWin || autoPlaying) return false;
-    bool allows = IsSettled();
-    for (CardAnchor* col : cardAnchorList)
-        if (col->HaveUnflipCard()) allows = false;
-    if (Draw3() && (cardDeck->Count() > 0 || cardDraw->Count() > 1)) allows = false;
+    bool allows = IsSettled() && !CanUseMagicWand();
+    if (Draw3() && (model.Count(deckIndex) > 0 || model.Count(drawIndex) > 1)) allows = false;
     if (!allows) {
         // An undo or a draw-mode change can take back what made the offer right.
         if (uiAutoComplete && uiAutoComplete->IsShow()) {
@@ -318,12 +334,11 @@ bool GamePlayControl::CheckGamePoint() {
 }
 
 void GamePlayControl::PutAway(CardSlot* from, CardSite* to, CardBase* card, int& effectIndex) {
-    MoveHistory::Instance().Add(
-        Move::CreateMove(from->anchorIndex, to->anchorIndex, 1, false, 0, false, -1, true));
-    const int score = MoveHistory::Instance().moveList.back().score;
+    const int score = PlayRun(from->anchorIndex, 1, to->anchorIndex).score;
+    from->ShowPile();
+    to->ShowPile();
     auto ctrl = std::make_unique<MoveCardCtrl>(to);
     ctrl->speedRate = 2;
-    to->AddCards({card}, -1);
     int* index = &effectIndex;
     ctrl->PutawayMove(
         {card},
@@ -336,7 +351,6 @@ void GamePlayControl::PutAway(CardSlot* from, CardSite* to, CardBase* card, int&
         0.6f, engine::Ease::OutCirc);
     movingList.push_back(ctrl.get());
     mAutoMoves.push_back(std::move(ctrl));
-    from->PopCards(1);
     if (from == cardDraw) cardDraw->SetRefresh();
 }
 
@@ -348,28 +362,23 @@ engine::Task<> GamePlayControl::DoAutoPlaying() {
     while (!isWin) {
         if (movingList.empty()) {
             if (CheckGameWin()) break;
-            CardSite* site = nullptr;
-            CardSlot* target = nullptr;
             const MoveRule& rule = MoveRule::Instance();
+            int target = -1;
             bool moved = false;
-            if (CardBase* top = cardDraw->GetTopCard();
-                top && rule.TestSmartMoveSite(top, cardDraw, target)) {
-                site = static_cast<CardSite*>(target);
-                PutAway(cardDraw, site, top, effectIndex);
-                moved = true;
-            }
-            for (size_t i = 0; !moved && i < cardAnchorList.size(); ++i) {
-                CardBase* top = cardAnchorList[i]->GetTopCard();
-                if (top && rule.TestSmartMoveSite(top, cardAnchorList[i], target)) {
-                    PutAway(cardAnchorList[i], static_cast<CardSite*>(target), top, effectIndex);
+            // The waste's top first, then each column's, in order.
+            for (int pile : {drawIndex, 7, 8, 9, 10, 11, 12, 13}) {
+                const CardModel* top = model.GetTopCard(pile);
+                if (top && model.TestSmartMoveSite(*top, pile, target)) {
+                    PutAway(rule.Get(pile), cardSiteList[target - siteIndex], CardOf(*top), effectIndex);
                     moved = true;
+                    break;
                 }
             }
             if (moved) {
                 idleSteps = 0;
             } else {
-                const int limit = 2 * (cardDeck->Count() + cardDraw->Count()) + 2;
-                if (++idleSteps > limit || (cardDeck->Count() == 0 && cardDraw->Count() < 2)) {
+                const int limit = 2 * (model.Count(deckIndex) + model.Count(drawIndex)) + 2;
+                if (++idleSteps > limit || (model.Count(deckIndex) == 0 && model.Count(drawIndex) < 2)) {
                     engine::Log::Warning("auto-play found no card to put away; play goes back to the player");
                     autoPlaying = false;
                     TableSeam::Call<&TableServices::showTopAndBottom>(true);
@@ -400,8 +409,10 @@ void GamePlayControl::PlayAutoPlayEffect(CardSite* site, KelvaraGame::Define::Ca
 // --- magic wand ---
 
 bool GamePlayControl::CanUseMagicWand() const {
-    return std::any_of(cardAnchorList.begin(), cardAnchorList.end(),
-                       [](CardAnchor* a) { return a->HaveUnflipCard(); });
+    for (int col = anchorIndex; col < pileCount; ++col)
+        for (const CardModel& c : model.piles[col])
+            if (!c.flip) return true;
+    return false;
 }
 
 std::vector<CardBase*> GamePlayControl::GetStreakCard(const CardBase* sourceCard,
@@ -409,7 +420,8 @@ std::vector<CardBase*> GamePlayControl::GetStreakCard(const CardBase* sourceCard
                                                       bool sameSuit) {
     std::vector<CardBase*> out;
     for (CardBase* c : cardList) {
-        const bool suitOk = sameSuit ? c->suit == sourceCard->suit : (c->suit + sourceCard->suit) % 2 != 0;
+        const bool suitOk =
+            sameSuit ? c->suit == sourceCard->suit : IsOppositeColour(c->suit, sourceCard->suit);
         const bool rankOk = c->rank == sourceCard->rank + (isUp ? 1 : -1);
         if (suitOk && rankOk) out.push_back(c);
     }
@@ -418,12 +430,12 @@ std::vector<CardBase*> GamePlayControl::GetStreakCard(const CardBase* sourceCard
 
 CardBase* GamePlayControl::GetMagicCard() const {
     std::vector<CardBase*> hidden, pool;
-    for (CardAnchor* col : cardAnchorList)
-        for (CardBase* c : col->cardStack)
-            if (!c->flip) hidden.push_back(c);
+    for (int col = anchorIndex; col < pileCount; ++col)
+        for (const CardModel& c : model.piles[col])
+            if (!c.flip) hidden.push_back(CardOf(c));
     if (hidden.empty()) return nullptr;
-    pool = cardDeck->cardStack;
-    pool.insert(pool.end(), cardDraw->cardStack.begin(), cardDraw->cardStack.end());
+    for (int pile : {deckIndex, drawIndex})
+        for (const CardModel& c : model.piles[pile]) pool.push_back(CardOf(c));
 
     std::vector<CardBase*> chainEnds;
     for (CardAnchor* col : cardAnchorList) {
@@ -447,7 +459,7 @@ CardBase* GamePlayControl::GetMagicCard() const {
         if (below.empty()) continue;
         CardBase* x = below.front();
         const bool chained = std::any_of(chainEnds.begin(), chainEnds.end(), [&](CardBase* e) {
-            return e->rank == x->rank - 1 && (e->suit + x->suit) % 2 != 0;
+            return TableModel::CanStack(x->ToCardData(), e->ToCardData());
         });
         if (chained) return x;
         if (GetStreakCard(x, hidden, false, false).size() <= 1) candidate = x;
@@ -482,19 +494,20 @@ void GamePlayControl::ShowMagicWandEffect() {
 engine::Task<> GamePlayControl::PlayMagiceCardMove(CardBase* magicCard) {
     co_await engine::WaitSeconds(1.0);
     CardSlot* source = magicCard->GetSourceSlot();
-    auto& stack = source ? source->cardStack : cardDeck->cardStack;
-    auto it = std::find(stack.begin(), stack.end(), magicCard);
+    const int pile = source ? source->anchorIndex : -1;
+    int index = -1;
+    if (IsAnchor(pile)) {
+        const auto& cards = model.piles[pile];
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (CardOf(cards[i]) == magicCard) index = static_cast<int>(i);
+    }
     // The player may have played on meanwhile (an undo can bury the card deeper, never free it).
-    if (!source || !IsAnchor(source->anchorIndex) || it == stack.end() || magicCard->flip || isWin ||
-        autoPlaying) {
+    if (index < 0 || model.piles[pile][index].flip || isWin || autoPlaying) {
         engine::Log::Info("magic wand: its card is no longer face down in a column");
         co_return;
     }
-    const int index = static_cast<int>(it - stack.begin());
-    const bool face = magicCard->flip;
-    stack.erase(it);
-    MoveHistory::Instance().Add(
-        Move::CreateMove(source->anchorIndex, drawIndex, 1, false, 0, false, index, face));
+    MoveHistory::Instance().Add(model.MoveCardToWaste(pile, index));
+    source->ShowPile();
     cardDraw->SmartMove({magicCard}, source, [this] {
         cardDraw->SetRefresh();
         DoShowHint(true);

@@ -41,23 +41,20 @@ void MoveCardCtrl::Move(Vec3 delta) {
     if (!cardList.empty()) moveDelta += delta;
 }
 
-void MoveCardCtrl::SmartMove(const std::vector<CardBase*>& cards, Callback callback, int index, float value,
+namespace {
+// Where a card rests in the pile it lies in.
+Vec3 PlaceOf(const CardBase* card) {
+    return card->GetSourceSlot() ? card->GetSourceSlot()->PlaceOf(card) : card->GetPosition();
+}
+}  // namespace
+
+void MoveCardCtrl::SmartMove(const std::vector<CardBase*>& cards, Callback callback, float value,
                              engine::Ease ease) {
     Set(cards);
     finCallback = std::move(callback);
-    movePosition = sourceSlot->GetEmptyPosition(static_cast<int>(cards.size()));
-    bool useBottom = false;
-    for (size_t i = 0; i < cardList.size(); ++i) {
-        Vec3 target;
-        if (index == -1) {
-            target = movePosition[i];
-        } else if (sourceSlot->Count() == 0) {
-            target = movePosition.empty() ? sourceSlot->GetPosition() : movePosition[0];
-        } else {
-            if (index >= sourceSlot->Count()) useBottom = true;
-            target = sourceSlot->cardStack[useBottom ? 0 : index]->GetPosition();
-        }
-        cardList[i]->MoveTo(target, speedRate / value, ease, true);
+    for (CardBase* c : cardList) {
+        movePosition.push_back(PlaceOf(c));
+        c->MoveTo(movePosition.back(), speedRate / value, ease, true);
     }
     state = State::smart_move;
 }
@@ -75,16 +72,16 @@ void MoveCardCtrl::MoveCards(const std::vector<CardBase*>& cards, const std::vec
 
 void MoveCardCtrl::PutawayMove(const std::vector<CardBase*>& cards, Callback callback, float value,
                                engine::Ease ease) {
-    SmartMove(cards, std::move(callback), -1, value, ease);
+    SmartMove(cards, std::move(callback), value, ease);
 }
 
 void MoveCardCtrl::ReverseMove(Callback callback) {
     finCallback = std::move(callback);
-    const int n = Count();
-    sourceSlot->PopCards(n);
-    movePosition = sourceSlot->GetEmptyPosition(n);
-    for (int i = 0; i < n; ++i) cardList[i]->MoveTo(movePosition[i], 0.8f, engine::Ease::OutCirc, true);
-    sourceSlot->AddCards(cardList, -1);
+    movePosition.clear();
+    for (CardBase* c : cardList) {
+        movePosition.push_back(PlaceOf(c));
+        c->MoveTo(movePosition.back(), 0.8f, engine::Ease::OutCirc, true);
+    }
     state = State::reverse_move;
 }
 

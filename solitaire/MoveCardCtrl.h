@@ -46,11 +46,12 @@ public:
     void Clear();
     void SetState(State s) { state = s; }
     void Move(engine::Vec3 delta);
-    void SmartMove(const std::vector<CardBase*>& cards, Callback callback, int index, float value,
-                   engine::Ease ease);
+    // Flies cards to their places in the pile each lies in (the table already moved them).
+    void SmartMove(const std::vector<CardBase*>& cards, Callback callback, float value, engine::Ease ease);
     void MoveCards(const std::vector<CardBase*>& cards, const std::vector<engine::Vec3>& positions,
                    Callback callback, float value, engine::Ease ease);
     void PutawayMove(const std::vector<CardBase*>& cards, Callback callback, float value, engine::Ease ease);
+    // Snaps the held run back to its places.
     void ReverseMove(Callback callback);
     void OnUpdate();
 

@@ -18,6 +18,10 @@ int AnchorForPile(int pile, bool leftHand);
 std::vector<float> ColumnCardOffsets(const std::vector<CardModel>& cards);
 // Offsets from the column's position where num incoming cards land, lowest card first.
 std::vector<float> ColumnEmptyOffsets(const std::vector<CardModel>& cards, int num);
+// Where the deal lands a column's next card, face down on the dealt cards below it.
+inline float ColumnDealOffset(int dealt) {
+    return -unflipCardSpace * static_cast<float>(dealt);
+}
 
 // The waste's three fan places, as x offsets from the waste's position.
 enum class WastePlace { left, center, right };

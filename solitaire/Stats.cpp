@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
-#include "solitaire/GameHooks.h"
-
-using SolitaireReefholm::GameHooks;
+#include "framework/EventDefine.h"
+#include "framework/Messenger.h"
 
 namespace {
 // Two digits at least, with the sign in front like a "D2" format.
@@ -57,7 +57,7 @@ void Stats::Pause() {
 void Stats::StartCounting() {
     startTime = Now();
     pause = false;
-    GameHooks::Broadcast("continue_game");
+    Messenger::Broadcast(KelvaraGame::EventDefine::CONTINUE_GAME);
 }
 
 void Stats::AddMoves() {
@@ -225,26 +225,28 @@ TotalStats::TotalStats() {
 void TotalStats::Load() {
     LoadOne(draw1Key, draw1ModelStats);
     LoadOne(draw3Key, draw3ModelStats);
+    engine::PlayerPrefs::Save();
 }
 
 void TotalStats::LoadOne(const char* key, Stats& record) {
-    std::optional<std::string> text = GameHooks::Store().Load(key);
-    if (!text || text->empty()) {
+    const std::string text = engine::PlayerPrefs::GetString(key, "");
+    if (text.empty()) {
         record = Stats{};
-        SaveOne(key, record);
+        engine::PlayerPrefs::SetString(key, record.ToJson());
         return;
     }
-    if (!ParseStats(*text, record)) {
+    if (!ParseStats(text, record)) {
         // A broken record must not stop the game: keep its text aside and start over.
         engine::Log::Error(std::string("unreadable statistics record ") + key + ", starting fresh");
-        GameHooks::Store().Save(std::string(key) + ".corrupt", *text);
+        engine::PlayerPrefs::SetString(std::string(key) + ".corrupt", text);
         record = Stats{};
-        SaveOne(key, record);
+        engine::PlayerPrefs::SetString(key, record.ToJson());
     }
 }
 
 void TotalStats::SaveOne(const char* key, const Stats& record) {
-    GameHooks::Store().Save(key, record.ToJson());
+    engine::PlayerPrefs::SetString(key, record.ToJson());
+    engine::PlayerPrefs::Save();
 }
 
 void TotalStats::ResetDraw1Data() {

@@ -1,8 +1,9 @@
 #pragma once
 // The Klondike table without any drawing: fourteen piles of cards by pile index, which
-// card may go where, and the moves a player can make (run moves, stock draws, recycles)
-// together with their undo. The scene's piles wrap this model; tools and tests drive it
-// directly, so a claimed winning line is checked by exactly the game's own rules.
+// card may go where, and the moves a player can make (run moves, stock draws, recycles,
+// the wand's card) together with their undo, and the table's saved form. The play
+// controller holds the one table of the game and the scene's piles show it; tools and
+// tests drive it directly, so a claimed winning line is checked by exactly these rules.
 #include <array>
 #include <optional>
 #include <string>
@@ -38,9 +39,13 @@ struct CardModel {
     bool operator==(const CardModel&) const = default;
 };
 
-// Black and red: the sum of two suit values is odd exactly when the colours differ.
+// Black and red: hearts and diamonds (the odd suits) are red, so the sum of two suit values
+// is odd exactly when the colours differ.
+inline bool IsRed(int suit) {
+    return suit % 2 == 1;
+}
 inline bool IsOppositeColour(int suitA, int suitB) {
-    return (suitA + suitB) % 2 != 0;
+    return IsRed(suitA) != IsRed(suitB);
 }
 
 // A card's index in the pack the deals are shuffled from: suit x 13 + rank - 1.
@@ -63,11 +68,17 @@ public:
     int Count(int pile) const { return static_cast<int>(piles[pile].size()); }
     void ClearAll();
 
+    // May card lie on top in a column: one rank lower and of the other colour.
+    static bool CanStack(const CardModel& top, const CardModel& card);
     // May card, the lowest card of a run, be put on this pile?
     bool CanDropCard(int pile, const CardModel& card) const;
+    // May the top count cards of from be picked up: a face-up run of a column, or the top
+    // card of the waste or of a foundation.
+    bool CanLift(int from, int count) const;
     // The first foundation other than source that takes card.
     bool TestSmartMoveSite(const CardModel& card, int source, int& target) const;
-    // Where a tap sends the run from cardIndex to the top of source.
+    // Where a tap sends the run from cardIndex to the top of source; false for a run that
+    // cannot be picked up or that no pile takes.
     bool TestSmartMove(int source, int cardIndex, int& target) const;
     // Could the top count cards of from be carried to to and dropped there?
     bool CanMoveRun(int from, int count, int to) const;
@@ -80,6 +91,8 @@ public:
     // Turns the waste back into an empty stock; false unless the stock is empty and the
     // waste holds two cards or more.
     bool Recycle(Move& out);
+    // The wand: takes the card at index out of pile onto the waste, face up.
+    Move MoveCardToWaste(int pile, int index);
     // Takes a recorded move back; false (and nothing changed) when the piles no longer
     // hold what the move put there.
     bool ReverseMove(const Move& move);
@@ -88,13 +101,25 @@ public:
     int SiteCardCount() const;
     // Every foundation is topped by a king.
     bool IsWon() const;
+    // Why this is not a table a real deal can reach (each of the 52 cards once, foundations
+    // built up by suit, face-up column runs in order above the face-down cards, the stock
+    // face down and the waste face up); empty when it is one.
+    std::string Check() const;
+
+    // The key a pile is saved under after "SaveHistory_": "CardSite_0", "CardDraw",
+    // "CardDeck", "CardAnchor_7"; "CardSlot" for the placeholder.
+    static std::string PileKey(int pile);
 
     // A pile's saved form, e.g. {"anchorIndex":7,"cards":[{"suit":2,"rank":13,"flip":true}]}.
     std::string PileToJsonString(int pile) const;
     // Restores a pile from its saved form. The stock comes back face down and the waste face
-    // up. A text that is not a pile, or a card that is not one of the pack, leaves the pile
-    // unchanged and answers false so the caller can reject the saved table.
+    // up. A text that is not a pile (a member of the wrong type included), or a card that is
+    // not one of the pack, leaves the pile unchanged and answers false.
     bool PileFromJsonString(int pile, const std::string& text);
+    // Reads a whole saved table, one text per pile (the placeholder's is not read). A column
+    // saved with a face-down top comes back with it face up, foundations face up. Answers why
+    // the texts are no reachable table, leaving this table unchanged, or empty once read.
+    std::string ReadSavedTable(const std::array<std::string, pileCount>& texts);
 
 private:
     // Adds cards as the receiving pile kind does (stock face down, waste face up).

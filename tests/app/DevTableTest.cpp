@@ -14,7 +14,6 @@
 #include "framework/Messenger.h"
 #include "framework/Singleton.h"
 #include "solitaire/CardSlot.h"
-#include "solitaire/GameHooks.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
 
@@ -27,7 +26,6 @@ protected:
     void SetUp() override { Fresh(); }
     void TearDown() override {
         Fresh();
-        SolitaireReefholm::GameHooks::SetStore(nullptr);
         SolitaireReefholm::TableSeam::Uninstall();
     }
     static void Fresh() {
@@ -62,7 +60,7 @@ TEST_F(DevTableTest, OpensTheTableDealsTheLevelAndBringsItBackAfterAQuit) {
     auto* stock = SolitaireReefholm::MoveRule::Instance().GetCardDeck();
     stock->OnTapCard(stock->GetTopCard());
     engine::Engine::Get().StepFrames(30);
-    const auto table = SolitaireReefholm::MoveRule::Instance().ToModel();
+    const auto table = ctrl->model;
     engine::Application::RaiseQuit();
     engine::PlayerPrefs::Save();
 
@@ -70,7 +68,7 @@ TEST_F(DevTableTest, OpensTheTableDealsTheLevelAndBringsItBackAfterAQuit) {
     ctrl = Open(3);
     ASSERT_TRUE(ctrl);
     engine::Engine::Get().StepFrames(5);
-    EXPECT_EQ(SolitaireReefholm::MoveRule::Instance().ToModel().piles, table.piles);
+    EXPECT_EQ(ctrl->model.piles, table.piles);
 #else
     GTEST_SKIP() << "a developer build only";
 #endif

@@ -19,7 +19,6 @@
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
 #include "solitaire/CardSlot.h"
-#include "solitaire/GameHooks.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
@@ -42,7 +41,6 @@ protected:
     }
     void TearDown() override {
         engine::Tweens::Reset();
-        SolitaireReefholm::GameHooks::SetStore(nullptr);
         SolitaireReefholm::TableSeam::Uninstall();
         FrameworkTest::TearDown();
     }
@@ -88,7 +86,7 @@ protected:
         return nullptr;
     }
     static void ExpectFreshDeal() {
-        const auto table = MoveRule::Instance().ToModel();
+        const auto table = GamePlayControl::instance->model;
         int total = 0;
         for (const auto& pile : table.piles) total += static_cast<int>(pile.size());
         EXPECT_EQ(total, 52);
@@ -118,14 +116,14 @@ TEST_F(PlayableStartTest,
     auto* stock = MoveRule::Instance().GetCardDeck();
     stock->OnTapCard(stock->GetTopCard());
     Frames(30);
-    const auto played = MoveRule::Instance().ToModel();
+    const auto played = GamePlayControl::instance->model;
     engine::Application::RaisePause(true);
 
     Restart();
     ASSERT_TRUE(Shown(eUi_mainWnd));
     Press(eUi_mainWnd, "Play");
     ASSERT_NE(SettledTable(), nullptr);
-    EXPECT_EQ(MoveRule::Instance().ToModel().piles, played.piles);
+    EXPECT_EQ(GamePlayControl::instance->model.piles, played.piles);
 }
 
 TEST_F(PlayableStartTest, the_greetings_answer_opens_the_dealt_table_and_the_home_button_goes_home) {

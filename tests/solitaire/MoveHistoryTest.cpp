@@ -126,10 +126,11 @@ TEST(MoveHistory, UndoOfAMoveThatTurnedACardTurnsItDownAgain) {
 TEST(MoveHistory, UndoOfAWandMoveReturnsTheCardToItsIndexAndFace) {
     TableModel t;
     t.piles[9] = {Down(SPADE, 9), Down(HEART, 4), C(CLUB, 2)};
-    // The wand took the face-down four out of the column onto the waste.
-    t.piles[5] = {C(HEART, 4)};
-    t.piles[9].erase(t.piles[9].begin() + 1);
-    Move wand = Move::CreateMove(9, 5, 1, false, 0, false, 1, false);
+    // The wand takes the face-down four out of the column onto the waste, face up.
+    const Move wand = t.MoveCardToWaste(9, 1);
+    EXPECT_EQ(wand, Move::CreateMove(9, 5, 1, false, 0, false, 1, false));
+    EXPECT_EQ(t.piles[5], (std::vector<CardModel>{C(HEART, 4)}));
+    ASSERT_EQ(t.Count(9), 2);
     ASSERT_TRUE(t.ReverseMove(wand));
     ASSERT_EQ(t.Count(9), 3);
     EXPECT_EQ(t.piles[9][1], Down(HEART, 4));

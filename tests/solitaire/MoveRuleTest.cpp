@@ -73,6 +73,23 @@ TEST(MoveRule, ARunNeverGoesToAFoundation) {
     EXPECT_TRUE(t.CanMoveRun(7, 2, 8));
 }
 
+TEST(MoveRule, ATapSendsOnlyARunThatMayBeLifted) {
+    TableModel t;
+    t.piles[0] = {C(SPADE, 1), C(SPADE, 2)};
+    t.piles[5] = {C(HEART, 7), C(CLUB, 3)};
+    t.piles[7] = {C(HEART, 2)};    // would take the ace of spades
+    t.piles[8] = {C(SPADE, 8)};    // would take the seven of hearts
+    t.piles[9] = {C(DIAMOND, 4)};  // takes the three of clubs
+    int target = -1;
+    EXPECT_FALSE(t.TestSmartMove(0, 0, target)) << "the ace under the two";
+    EXPECT_FALSE(t.TestSmartMove(5, 0, target)) << "the waste card under the top";
+    ASSERT_TRUE(t.TestSmartMove(5, 1, target));
+    EXPECT_EQ(target, 9);
+    EXPECT_TRUE(t.CanLift(0, 1));
+    EXPECT_FALSE(t.CanLift(0, 2));
+    EXPECT_FALSE(t.CanLift(6, 1));
+}
+
 TEST(MoveRule, KingTapsToTheFirstOtherEmptyColumn) {
     TableModel t;
     for (int c = 7; c < 14; ++c) t.piles[c].push_back(C(CLUB, c - 6));

@@ -55,8 +55,13 @@ TEST(PileJson, SavesInOrderAndRestoresByPileKind) {
 TEST(PileJson, RefusesTextThatIsNotAPileOfRealCards) {
     TableModel t;
     t.piles[7] = {C(0, 1)};
-    for (const char* bad : {"", "[]", "{\"cards\":3}", "{\"cards\":[{\"suit\":4,\"rank\":1,\"flip\":true}]}",
-                            "{\"cards\":[{\"suit\":0,\"rank\":14}]}", "{\"cards\":[{\"rank\":1}]}"}) {
+    for (const char* bad :
+         {"", "[]", "{\"cards\":3}", "{\"cards\":[{\"suit\":4,\"rank\":1,\"flip\":true}]}",
+          "{\"cards\":[{\"suit\":0,\"rank\":14,\"flip\":true}]}", "{\"cards\":[{\"rank\":1}]}",
+          // Members of the wrong type, or missing.
+          "{\"cards\":[{\"suit\":0,\"rank\":1,\"flip\":1}]}", "{\"cards\":[{\"suit\":0,\"rank\":1}]}",
+          "{\"cards\":[{\"suit\":\"0\",\"rank\":1,\"flip\":true}]}",
+          "{\"anchorIndex\":\"7\",\"cards\":[]}"}) {
         EXPECT_FALSE(t.PileFromJsonString(7, bad)) << bad;
         EXPECT_EQ(t.piles[7], (std::vector<CardModel>{C(0, 1)})) << bad;
     }

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
-#include "solitaire/GameHooks.h"
 #include "solitaire/Stats.h"
-
-using namespace SolitaireReefholm;
 
 namespace {
 
@@ -76,9 +74,8 @@ TEST(Stats, ScoreNeverGoesBelowZero) {
 
 class TotalStatsTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameHooks::SetStore(&store); }
-    void TearDown() override { GameHooks::SetStore(nullptr); }
-    MemorySaveStore store;
+    void SetUp() override { engine::PlayerPrefs::DeleteAll(); }
+    static std::string Saved(const char* key) { return engine::PlayerPrefs::GetString(key, "<none>"); }
 };
 
 TEST_F(TotalStatsTest, StreakCountsOnlyWinsThatFollowAWin) {
@@ -95,7 +92,7 @@ TEST_F(TotalStatsTest, StreakCountsOnlyWinsThatFollowAWin) {
     EXPECT_EQ(r.bestScore, 120);
     EXPECT_EQ(r.bestTime, 200);
     EXPECT_EQ(r.cumulativeScore, 300);
-    EXPECT_EQ(*store.Load("draw1ModelStats"), r.ToJson());
+    EXPECT_EQ(Saved("draw1ModelStats"), r.ToJson());
     EXPECT_EQ(total.GetDraw3Stats().gamePlayed, 0);
 }
 
@@ -128,12 +125,13 @@ TEST_F(TotalStatsTest, TextsForPercentageBestTimeAndDebug) {
 }
 
 TEST_F(TotalStatsTest, FreshRecordsAreSavedAndBadOnesKeptAside) {
-    store.Save("draw3ModelStats", "{\"gamePlayed\":\"lots\"}");
+    engine::PlayerPrefs::SetString("draw3ModelStats", "{\"gamePlayed\":\"lots\"}");
     TotalStats total;
-    EXPECT_EQ(*store.Load("draw1ModelStats"), TotalStats::Stats{}.ToJson());
-    EXPECT_EQ(*store.Load("draw3ModelStats.corrupt"), "{\"gamePlayed\":\"lots\"}");
+    EXPECT_EQ(Saved("draw1ModelStats"), TotalStats::Stats{}.ToJson());
+    EXPECT_EQ(Saved("draw3ModelStats.corrupt"), "{\"gamePlayed\":\"lots\"}");
     EXPECT_EQ(total.GetDraw3Stats(), TotalStats::Stats{});
-    store.Save("draw1ModelStats", "{\"gamePlayed\":7,\"gameWon\":2,\"lastGameResult\":false}");
+    engine::PlayerPrefs::SetString("draw1ModelStats",
+                                   "{\"gamePlayed\":7,\"gameWon\":2,\"lastGameResult\":false}");
     TotalStats again;
     EXPECT_EQ(again.GetDraw1Stats().gamePlayed, 7);
     EXPECT_FALSE(again.GetDraw1Stats().lastGameResult);

@@ -35,6 +35,7 @@ TEST_F(FlowTest, PausedMidDealSurvivesARestartOfTheAppAndIsFinished) {
     ctrl->ResumeGame();
     Frames(5);
     ASSERT_EQ(Model().piles, expected.piles);
+    EXPECT_TRUE(ShowsTheTable());
     EXPECT_EQ(Stats::Instance().score, score);
     EXPECT_EQ(Stats::Instance().moves, moves);
     EXPECT_EQ(ctrl->currentLevelId, 5);
@@ -79,45 +80,100 @@ TEST_F(FlowTest, AFreshlyDealtTableComesBackAsDealtWithTheClockPaused) {
     EXPECT_EQ(Stats::Instance().GetDuration(), 0);
 }
 
-// Each case spoils the saved table in one way; the next showing deals afresh and says why.
+// Each case spoils one record of a saved table of level 3. Through the real resume the
+// table is refused as a whole, says why, keeps every record's text aside under its key +
+// ".corrupt", and level 3 is dealt afresh.
 struct SpoilCase {
     const char* name;
     const char* key;
-    std::string text;
-    const char* log;
+    std::function<std::string(std::string)> spoil;
+    const char* why;
 };
+
+std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
 
 class SpoiledTableTest : public TableTest, public ::testing::WithParamInterface<SpoilCase> {};
 
-TEST_P(SpoiledTableTest, ASavedTableThatIsNoRealDealIsDiscarded) {
-    const SpoilCase c = GetParam();
+TEST_P(SpoiledTableTest, IsSetAsideWholeAndTheSameLevelIsDealtAfresh) {
+    const SpoilCase& c = GetParam();
     Build();
     Deal(3);
+    TapStock();
+    Frames(30);
     Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
-    store.Save(c.key, c.text);
+    store.Save(c.key, c.spoil(store.Load(c.key).value_or("")));
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* key : {"Stats", "SaveHistory_Level", "SaveHistory_DateTime"})
+        saved.push_back({key, store.Load(key).value_or("")});
+    for (int p = 0; p < pileCount; ++p)
+        if (p != emptyIndex) {
+            const std::string key = "SaveHistory_" + TableModel::PileKey(p);
+            saved.push_back({key, store.Load(key).value_or("")});
+        }
+
     Restart();
-    EXPECT_FALSE(ctrl->LoadGame());
-    if (*c.log) {
-        EXPECT_TRUE(Logged(c.log)) << c.name;
-    }
     ctrl->ResumeGame();
-    Frames(70);
-    EXPECT_TRUE(ctrl->IsDealing() || ctrl->currentLevelId != 0) << "a new deal starts";
+    EXPECT_TRUE(Logged("saved table set aside")) << c.name;
+    EXPECT_TRUE(Logged(c.why)) << c.name;
+    EXPECT_TRUE(Logged("level 3 is dealt afresh")) << c.name;
+    for (const auto& [key, text] : saved) {
+        if (!text.empty()) {
+            EXPECT_EQ(store.Load(key + ".corrupt").value_or("<none>"), text) << c.name << ": " << key;
+        }
+    }
+    for (int i = 0; i < 600 && !ctrl->IsSettled(); ++i) Frames(1);
+    ASSERT_TRUE(ctrl->IsSettled()) << c.name;
+    EXPECT_EQ(ctrl->currentLevelId, 3);
+    engine::RandomGenerator rng;
+    EXPECT_EQ(Model().piles, DealLevel(*SolvableData::Instance().GetNormalRoundById(3), rng).piles) << c.name;
+    EXPECT_TRUE(ShowsTheTable()) << c.name;
+    EXPECT_EQ(store.Load("SaveHistory_Level").value_or(""), "3");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpoiledTableTest,
     ::testing::Values(
-        SpoilCase{"blank column", "SaveHistory_CardAnchor_7", "", ""},
-        SpoilCase{"bad date", "SaveHistory_DateTime", "13/45/2026", ""},
+        SpoilCase{"face as a number", "SaveHistory_CardAnchor_13",
+                  [](std::string t) { return ReplaceFirst(t, "\"flip\":true", "\"flip\":1"); },
+                  "unreadable pile CardAnchor_13"},
+        SpoilCase{"suit as text", "SaveHistory_CardAnchor_9",
+                  [](std::string t) { return ReplaceFirst(t, "\"suit\":", "\"suit\":\"0\",\"x\":"); },
+                  "unreadable pile CardAnchor_9"},
+        SpoilCase{"cards not a list", "SaveHistory_CardDeck",
+                  [](std::string) { return std::string(R"({"anchorIndex":6,"cards":{}})"); },
+                  "unreadable pile CardDeck"},
+        SpoilCase{"numbers of the wrong type", "Stats",
+                  [](std::string t) { return ReplaceFirst(t, "\"score\":", "\"score\":\"lots\",\"s\":"); },
+                  "unreadable numbers"},
+        SpoilCase{"a card missing", "SaveHistory_CardAnchor_7",
+                  [](std::string) { return std::string(R"({"anchorIndex":7,"cards":[]})"); }, "51 cards"},
         SpoilCase{
-            "card twice", "SaveHistory_CardSite_0",
-            R"({"anchorIndex":0,"cards":[{"suit":0,"rank":1,"flip":true},{"suit":0,"rank":1,"flip":true}]})",
-            "saved table discarded"},
-        SpoilCase{"foundation out of order", "SaveHistory_CardSite_1",
-                  R"({"anchorIndex":1,"cards":[{"suit":1,"rank":5,"flip":true}]})", "saved table discarded"},
-        SpoilCase{"not a pile", "SaveHistory_CardDraw", "{oops", "saved table discarded"},
-        SpoilCase{"unknown level", "SaveHistory_Level", "999999999", "no catalogue level"}),
+            "a card twice", "SaveHistory_CardDraw",
+            [](std::string t) { return ReplaceFirst(t, "[{", "[{\"suit\":0,\"rank\":1,\"flip\":true},{"); },
+            "twice"},
+        SpoilCase{"a card not in the pack", "SaveHistory_CardSite_0",
+                  [](std::string) {
+                      return std::string(R"({"anchorIndex":0,"cards":[{"suit":4,"rank":1,"flip":true}]})");
+                  },
+                  "unreadable pile CardSite_0"},
+        SpoilCase{"a run out of order", "SaveHistory_CardAnchor_13",
+                  [](std::string t) {
+                      const size_t at = t.rfind("\"flip\":false");
+                      return at == std::string::npos ? t : t.replace(at, 12, "\"flip\":true");
+                  },
+                  "out of order in column 13"},
+        SpoilCase{"not JSON", "SaveHistory_CardDraw", [](std::string) { return std::string("{oops"); },
+                  "unreadable pile CardDraw"},
+        SpoilCase{"an empty pile text", "SaveHistory_CardAnchor_10",
+                  [](std::string) { return std::string(); }, "no record for CardAnchor_10"},
+        SpoilCase{"a bad date", "SaveHistory_DateTime", [](std::string) { return std::string("13/45/2026"); },
+                  "unreadable date"},
+        SpoilCase{"a level not in the catalogue", "SaveHistory_Level",
+                  [](std::string) { return std::string("999999999"); }, "no catalogue level"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -170,6 +226,7 @@ TEST_F(FlowTest, EveryMoveKindMadeByGestureIsUndoneExactly) {
             ctrl->UndoMove();
             Frames(30);
             ASSERT_EQ(Model().piles, before.piles) << "undo of " << kind;
+            ASSERT_TRUE(ShowsTheTable()) << "undo of " << kind;
             EXPECT_LE(Stats::Instance().score, std::max(scoreBefore, Stats::Instance().score));
             undone += 1;
             Play(actions[i]);

@@ -16,17 +16,13 @@ protected:
         // A dealt table first, so the controller is in play, then these piles instead.
         if (ctrl->gameInit) Deal(1);
         MoveHistory::Instance().Clear();
-        for (CardSlot* s : MoveRule::Instance().allCardSlot) s->Clear();
         // Cards that are not named leave the table.
         for (CardBase* c : ctrl->deck) {
             c->Show(false);
             c->SetSlot(nullptr);
         }
-        for (int p = 0; p < pileCount; ++p) {
-            if (p != emptyIndex) {
-                ASSERT_TRUE(Pile(p)->FromJsonString(t.PileToJsonString(p), ctrl->deck));
-            }
-        }
+        ctrl->model = t;
+        ctrl->ShowTable();
         for (CardSlot* s : MoveRule::Instance().allCardSlot)
             for (CardBase* c : s->cardStack) c->Show(true);
         Frames(2);

@@ -18,7 +18,8 @@ void ExpectLaidOut(bool leftHand) {
         EXPECT_NEAR(pile->GetPosition().y, anchor.y, 0.01) << "pile " << p;
         std::vector<Vec2> want;
         if (IsAnchor(p)) {
-            for (float dy : ColumnCardOffsets(pile->ToModel())) want.push_back({anchor.x, anchor.y + dy});
+            for (float dy : ColumnCardOffsets(GamePlayControl::instance->model.piles[p]))
+                want.push_back({anchor.x, anchor.y + dy});
         } else if (p == drawIndex) {
             for (WastePlace w : WasteRestingPlaces(pile->Count()))
                 want.push_back({anchor.x + WastePlaceOffset(w), anchor.y});

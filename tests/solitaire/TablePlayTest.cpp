@@ -1,6 +1,6 @@
 // Whole deals played through the pointer: the solver's winning line is the script, every
 // move is a drag onto its pile and every draw or recycle a tap on the stock, and after each
-// step the scene's table must equal the game's own rules playing the same step.
+// step the table must equal the rules playing the same step and the scene must show it.
 #include <ostream>
 
 #include "tests/solitaire/TableSceneSupport.h"
@@ -41,6 +41,7 @@ TEST_P(TablePlayTest, CatalogueLevelIsPlayedFromDealToWinByPointer) {
     engine::RandomGenerator rng;
     TableModel expected = DealLevel(*round, rng);
     ASSERT_EQ(Model().piles, expected.piles);
+    EXPECT_TRUE(ShowsTheTable());
     EXPECT_EQ(Count("NewDeal"), 4);
 
     const auto actions = WinningLine(expected, c.draw3);
@@ -49,6 +50,7 @@ TEST_P(TablePlayTest, CatalogueLevelIsPlayedFromDealToWinByPointer) {
         ASSERT_TRUE(PlayActions(expected, c.draw3, {actions[i]}));
         Play(actions[i]);
         ASSERT_EQ(Model().piles, expected.piles) << "after step " << i << " of " << ActionsToText(actions);
+        ASSERT_TRUE(ShowsTheTable()) << "after step " << i;
     }
     EXPECT_TRUE(ctrl->isWin);
     EXPECT_TRUE(expected.IsWon());

@@ -1,6 +1,7 @@
 #pragma once
 // A card table in a headless scene, driven the way a player drives it: pointer events on
-// the canvas. Restart() plays a new run of the app on the same saved texts.
+// the canvas. Restart() plays a new run of the app on the same saved texts, which live in
+// the game's own preference store (each test process has its own).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
@@ -25,9 +27,9 @@
 #include "solitaire/CardSlot.h"
 #include "solitaire/CardTable.h"
 #include "solitaire/DealShuffle.h"
-#include "solitaire/GameHooks.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/KlondikeSolver.h"
+#include "solitaire/PileLayout.h"
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
 #include "solitaire/TableWidgets.h"
@@ -49,7 +51,7 @@ protected:
                     static_cast<TableTest*>(user)->logLines.emplace_back(line);
             },
             this);
-        GameHooks::SetStore(&store);
+        engine::PlayerPrefs::DeleteAll();
         TearScene();
         InstallServices();
         DataStatistics::HooksSeam::Install(
@@ -79,7 +81,6 @@ protected:
         TearScene();
         TableSeam::Uninstall();
         DataStatistics::HooksSeam::Uninstall();
-        GameHooks::SetStore(nullptr);
         engine::Log::SetTestSink(nullptr, nullptr);
         engine::WallClock::ClearTestClock();
     }
@@ -124,7 +125,51 @@ protected:
     }
 
     static CardSlot* Pile(int index) { return MoveRule::Instance().Get(index); }
-    static TableModel Model() { return MoveRule::Instance().ToModel(); }
+    static const TableModel& Model() { return GamePlayControl::instance->model; }
+
+    // The scene shows exactly the table, which is one a real deal can reach: each pile's
+    // card objects are the table's cards in order, with the table's faces, at rest where the
+    // layout puts them, and only the cards the rules let be picked up take touches.
+    static ::testing::AssertionResult ShowsTheTable() {
+        const TableModel& t = Model();
+        if (std::string why = t.Check(); !why.empty())
+            return ::testing::AssertionFailure() << "the table: " << why;
+        for (int p = 0; p < pileCount; ++p) {
+            const CardSlot* pile = Pile(p);
+            const auto& cards = t.piles[p];
+            if (pile->Count() != static_cast<int>(cards.size()))
+                return ::testing::AssertionFailure() << "pile " << p << " shows " << pile->Count()
+                                                     << " cards, the table has " << cards.size();
+            std::vector<Vec3> places(cards.size(), pile->GetPosition());
+            if (IsAnchor(p)) {
+                const auto dy = ColumnCardOffsets(cards);
+                for (size_t i = 0; i < cards.size(); ++i) places[i].y += dy[i];
+            } else if (p == drawIndex) {
+                const auto fan = WasteRestingPlaces(static_cast<int>(cards.size()));
+                for (size_t i = 0; i < cards.size(); ++i) places[i].x += WastePlaceOffset(fan[i]);
+            }
+            for (size_t i = 0; i < cards.size(); ++i) {
+                const CardBase* c = pile->cardStack[i];
+                const std::string at = "pile " + std::to_string(p) + " card " + std::to_string(i) + " ";
+                if (!c->IsEqual(*GamePlayControl::instance->CardOf(cards[i])))
+                    return ::testing::AssertionFailure()
+                           << at << c->ToString() << ", the table " << CardText(cards[i]);
+                if (c->flip != cards[i].flip)
+                    return ::testing::AssertionFailure() << at << "shows the other face";
+                if (c->GetSourceSlot() != pile)
+                    return ::testing::AssertionFailure() << at << "names another pile";
+                if (!IsClose(c->GetPosition(), places[i]))
+                    return ::testing::AssertionFailure()
+                           << at << "rests at " << c->GetPosition().x << "," << c->GetPosition().y
+                           << ", its place is " << places[i].x << "," << places[i].y;
+                const bool top = p == deckIndex ? i == 0 : i + 1 == cards.size();
+                if (c->clickable != (IsAnchor(p) ? cards[i].flip : top))
+                    return ::testing::AssertionFailure()
+                           << at << (c->clickable ? "takes" : "refuses") << " touches";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
 
     // Where a player touches a card: the top card anywhere, a covered one on its visible band.
     static Vec2 TouchPoint(const CardBase* card) {
@@ -187,12 +232,8 @@ protected:
 
     // Puts a table on the scene the way a player gets one back: as a saved table, resumed.
     void ArrangeTable(const TableModel& t, int level = 1) {
-        static const char* keys[] = {
-            "CardSite_0",    "CardSite_1",    "CardSite_2",    "CardSite_3",   "",
-            "CardDraw",      "CardDeck",      "CardAnchor_7",  "CardAnchor_8", "CardAnchor_9",
-            "CardAnchor_10", "CardAnchor_11", "CardAnchor_12", "CardAnchor_13"};
         for (int p = 0; p < pileCount; ++p)
-            if (p != emptyIndex) store.Save(std::string("SaveHistory_") + keys[p], t.PileToJsonString(p));
+            if (p != emptyIndex) store.Save("SaveHistory_" + TableModel::PileKey(p), t.PileToJsonString(p));
         store.Save("Stats", Stats().ToJsonString());
         store.Save("SaveHistory_DateTime", "12/27/2026");
         store.Save("SaveHistory_Level", std::to_string(level));
@@ -212,7 +253,16 @@ protected:
         return false;
     }
 
-    MemorySaveStore store;
+    // The saved texts, as the game keeps them.
+    struct SavedTexts {
+        void Save(const std::string& key, const std::string& text) {
+            engine::PlayerPrefs::SetString(key, text);
+        }
+        std::optional<std::string> Load(const std::string& key) const {
+            if (!engine::PlayerPrefs::HasKey(key)) return std::nullopt;
+            return engine::PlayerPrefs::GetString(key);
+        }
+    } store;
     GamePlayControl* ctrl = nullptr;
     int autoGuide = 0;
     std::vector<std::string> sounds;
