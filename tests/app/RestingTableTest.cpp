@@ -16,7 +16,6 @@
 #include "framework/Messenger.h"
 #include "framework/Singleton.h"
 #include "solitaire/CardSlot.h"
-#include "solitaire/GameHooks.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
 
@@ -33,7 +32,6 @@ protected:
     void TearDown() override {
         Fresh();
         engine::WallClock::ClearTestClock();
-        SolitaireReefholm::GameHooks::SetStore(nullptr);
         SolitaireReefholm::TableSeam::Uninstall();
     }
     static void Fresh() {
