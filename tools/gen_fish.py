@@ -15,6 +15,7 @@ outline, one eye. Run from the repository root:  python3 tools/gen_fish.py
 (--sheet FILE also writes a contact sheet of all of them for looking at).
 """
 import base64
+import colorsys
 import json
 import math
 import os
@@ -47,7 +48,14 @@ def mix(a, b, t):
 
 
 def dark(c, t=0.45):
-    return mix(c, "#0a0f1e", t)
+    """A shadow tone of c: darker and a little richer, warm hues turning towards red (not grey)."""
+    r, g, b = (v / 255.0 for v in rgb(c))
+    h, l, s = colorsys.rgb_to_hls(r, g, b)
+    if 0.06 < h < 0.2:
+        h -= 0.05 * t
+    l *= 1 - t * 0.85
+    s = min(1.0, s * (1 + t * 0.3)) if s > 0.08 else s
+    return hexc(tuple(v * 255 for v in colorsys.hls_to_rgb(h, l, s)))
 
 
 def light(c, t=0.4):
@@ -201,13 +209,14 @@ def shaded_body(pic, d, box, top, mid, belly, outline=None, sheen=0.35, rim=0.32
         pic.add('<path d="%s" fill="%s"/>' % (x, fill))
     inner = "".join(patterns)
     # volume: a dark rim inside the outline, lighter top, darker belly edge
-    shade = pic.lin([(0, "#ffffff", 0.22), (0.35, "#ffffff", 0.0), (0.7, "#000000", 0.0), (1, "#061026", 0.30)],
+    shadow = dark(mid, 0.75)
+    shade = pic.lin([(0, "#ffffff", 0.22), (0.35, "#ffffff", 0.0), (0.7, shadow, 0.0), (1, shadow, 0.35)],
                     0, y0, 0, y1)
     inner += '<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (x0 - 5, y0 - 5, x1 - x0 + 10, y1 - y0 + 10,
                                                                          shade)
     if rim > 0:
-        inner += '<path d="%s" fill="none" stroke="#0b1630" stroke-opacity="%.2f" stroke-width="22" filter="%s"/>' % (
-            " ".join(ds), rim, pic.blur(7))
+        inner += '<path d="%s" fill="none" stroke="%s" stroke-opacity="%.2f" stroke-width="22" filter="%s"/>' % (
+            " ".join(ds), shadow, rim * 1.3, pic.blur(7))
     if sheen > 0:
         sx, sy = sheen_at if sheen_at else (x0 + (x1 - x0) * 0.62, y0 + (y1 - y0) * 0.28)
         rx, ry = (x1 - x0) * 0.30, (y1 - y0) * 0.13
@@ -270,6 +279,23 @@ def tube(centre, widths, cap=True):
     tip = (b[0] + (b[0] - a[0]) / ln * widths[-1] * 0.5, b[1] + (b[1] - a[1]) / ln * widths[-1] * 0.5)
     pts = left + ([tip] if cap else []) + list(reversed(right))
     return smooth(pts)
+
+
+def pectoral(pic, x, y, length, angle, base, tip, rays=6, spread=58, opacity=0.8, tip_opacity=0.55, **kw):
+    """A rounded fan fin from a short root at (x, y), pointing at angle degrees (0 = +x, 90 = down)."""
+    a = math.radians(angle)
+    wx, wy = -math.sin(a) * length * 0.13, math.cos(a) * length * 0.13
+    root0, root1 = (x - wx, y - wy), (x + wx, y + wy)
+    edge = []
+    for i in range(7):
+        t = i / 6.0
+        th = a + math.radians(spread) * (t - 0.5)
+        r = length * (0.5 + 0.5 * math.sin(math.pi * t) ** 0.6)
+        edge.append((x + r * math.cos(th), y + r * math.sin(th)))
+    # the edge runs from the root0 side to the root1 side
+    if math.dist(edge[0], root0) > math.dist(edge[-1], root0):
+        edge.reverse()
+    return fin(pic, root0, root1, edge, base, tip, rays=rays, opacity=opacity, tip_opacity=tip_opacity, **kw)
 
 
 def eye(pic, x, y, r, iris="#d9a441", ring=None):
@@ -376,8 +402,7 @@ def clownfish(p):
     shaded_body(p, d, (132, 50, 488, 206), deep, orange, pale, outline="#3a1606", patterns=pats)
     fin(p, (346, 196), (368, 194), [(336, 218), (350, 234), (368, 214)], orange, pale, rays=4, margin=ink,
         margin_w=8)
-    fin(p, (376, 138), (382, 164), [(352, 146), (334, 164), (340, 186), (364, 180)], orange, pale, rays=5,
-        margin=ink, margin_w=7)
+    pectoral(p, 382, 150, 46, 160, orange, pale, rays=5, opacity=0.95, tip_opacity=0.85)
     eye(p, 436, 112, 15, iris="#c2661c")
     mouth(p, 486, 140, "#4a1c08", 12)
     fish_meta(p, (300, 130), (488, 138), (420, 52))
@@ -403,8 +428,7 @@ def bluetang(p):
             '<ellipse cx="282" cy="113" rx="52" ry="21" fill="%s" transform="rotate(-8 282 113)"/>' % blue,
             '<path d="M122 112 L160 122 L160 136 L122 146 Z" fill="%s"/>' % yellow]
     shaded_body(p, d, (122, 44, 492, 218), deep, blue, pale, outline="#0a1a40", patterns=pats)
-    fin(p, (392, 140), (398, 160), [(366, 140), (346, 154), (352, 170), (376, 170)], yellow, "#fff0a0", rays=5,
-        opacity=0.85, outline="#6a5a10")
+    pectoral(p, 398, 150, 44, 165, yellow, "#fff0a0", rays=5, opacity=0.9, tip_opacity=0.8, outline="#6a5a10")
     eye(p, 440, 100, 13, iris="#2a3450")
     mouth(p, 490, 126, "#0a1a40", 9)
     fish_meta(p, (310, 130), (492, 124), (430, 48))
@@ -424,8 +448,7 @@ def yellowtang(p):
     d = body_path(tops, bots, (494, 117), (132, 112), (132, 144))
     pats = [spots([(162, 128, 11, 5)], "#ffffff", 0.95)]
     shaded_body(p, d, (132, 36, 494, 220), deep, yellow, pale, outline="#6a4a00", patterns=pats)
-    fin(p, (384, 136), (390, 158), [(356, 140), (338, 156), (346, 172), (370, 170)], yellow, pale, rays=5,
-        opacity=0.8)
+    pectoral(p, 390, 148, 42, 165, yellow, pale, rays=5)
     eye(p, 430, 96, 13, iris="#3a2a10")
     mouth(p, 492, 121, "#7a5200", 8)
     fish_meta(p, (300, 128), (494, 119), (420, 40))
@@ -435,10 +458,10 @@ def yellowtang(p):
 def neontetra(p):
     olive, silver, white = "#6d7a62", "#bcc7c6", "#f2f4f0"
     clear, cleart = "#dde8ec", "#eef6f8"
-    fin(p, (262, 84), (306, 80), [(262, 58), (278, 44), (300, 52)], clear, cleart, rays=4, opacity=0.55,
+    fin(p, (262, 96), (306, 92), [(258, 70), (270, 54), (288, 56), (304, 74)], clear, cleart, rays=4, opacity=0.6,
         tip_opacity=0.3, outline="#8a9aa0")
-    fin(p, (196, 102), (214, 98), [(194, 86), (206, 84)], clear, cleart, rays=1, opacity=0.5, outline="#8a9aa0")
-    fin(p, (200, 156), (312, 176), [(194, 184), (236, 200), (290, 200), (316, 186)], clear, cleart, rays=8,
+    fin(p, (194, 112), (214, 106), [(194, 96), (206, 94)], clear, cleart, rays=1, opacity=0.55, outline="#8a9aa0")
+    fin(p, (214, 156), (300, 170), [(210, 180), (240, 192), (282, 190), (302, 178)], clear, cleart, rays=7,
         opacity=0.5, tip_opacity=0.25, outline="#8a9aa0")
     fin(p, (160, 114), (160, 142), [(128, 102), (70, 72), (30, 58, "c"), (62, 128), (30, 198, "c"), (70, 184),
                                     (128, 154)], "#e8b0b0", cleart, rays=9, opacity=0.6, tip_opacity=0.25,
@@ -447,8 +470,8 @@ def neontetra(p):
     bots = [(220, 160), (300, 176), (380, 176), (440, 164), (476, 146)]
     d = body_path(tops, bots, (492, 128), (150, 114), (150, 142))
     neon = "M476 114 C420 106 320 102 240 110 C200 114 170 120 150 122"
-    red = smooth([(150, 128, "c"), (230, 124), (320, 124), (350, 130), (340, 170), (300, 182), (220, 166),
-                  (150, 148, "c")])
+    red = smooth([(150, 128, "c"), (230, 124), (300, 124), (350, 128), (372, 142), (330, 170), (260, 174),
+                  (200, 160), (150, 148, "c")])
     g = p.lin([(0, "#1e62ff"), (0.5, "#22c4ff"), (1, "#4ef6ff")], 150, 0, 476, 0)
     pats = ['<path d="%s" fill="#e8262e"/>' % red,
             '<path d="%s" fill="#ff6a5a" opacity="0.5" filter="%s"/>' % (red, p.blur(4)),
@@ -458,8 +481,7 @@ def neontetra(p):
             '<path d="M470 110 C420 103 330 99 250 106" fill="none" stroke="#dfffff" stroke-width="3" '
             'opacity="0.7" stroke-linecap="round"/>']
     shaded_body(p, d, (150, 82, 492, 176), olive, silver, white, outline="#2a3438", patterns=pats, sheen=0.25)
-    fin(p, (404, 150), (410, 162), [(384, 156), (372, 170), (396, 172)], clear, cleart, rays=3, opacity=0.55,
-        outline="#8a9aa0")
+    pectoral(p, 410, 152, 32, 160, clear, cleart, rays=4, opacity=0.55, tip_opacity=0.3, outline="#8a9aa0")
     eye(p, 452, 120, 15, iris="#7fa8c0", ring="#3ad8ff")
     mouth(p, 490, 134, "#3a4448", 9)
     fish_meta(p, (320, 128), (492, 131), (440, 80))
@@ -482,7 +504,7 @@ def guppy(p):
             spots([(340, 110, 16, 9), (276, 126, 9, 7)], "#3a7ae8", 0.65, p.blur(3)),
             spots([(262, 140, 6, 5), (318, 150, 5)], "#1a1030", 0.5)]
     shaded_body(p, d, (242, 86, 490, 174), top, body, belly, outline="#2a3020", patterns=pats)
-    fin(p, (404, 144), (410, 156), [(386, 148), (372, 162), (396, 164)], "#e8e0c8", "#ffffff", rays=3, opacity=0.6)
+    pectoral(p, 410, 146, 30, 160, "#e8e0c8", "#ffffff", rays=4, opacity=0.6, tip_opacity=0.35)
     fin(p, (330, 166), (344, 170), [(322, 186), (338, 192)], "#e8e0c8", "#ffffff", rays=2, opacity=0.6)
     eye(p, 456, 114, 12, iris="#c8b060")
     mouth(p, 489, 128, "#3a3a28", 8)
@@ -495,8 +517,7 @@ def angelfish(p):
     ink = "#1c1f26"
 
     def stripes():
-        return (band(352, 336, -10, 270, 26, ink) + band(252, 236, -10, 270, 22, ink) +
-                band(186, 184, 60, 200, 12, ink))
+        return band(352, 336, -10, 270, 26, ink) + band(252, 236, -10, 270, 22, ink)
 
     fin(p, (200, 100), (372, 52), [(188, 80), (168, 40), (150, 6, "c"), (206, 14), (272, 24), (342, 38)],
         silver, "#ffffff", rays=10, opacity=0.92, tip_opacity=0.65, extra=stripes(), outline="#4a5058")
@@ -508,13 +529,13 @@ def angelfish(p):
     tops = [(220, 88), (290, 54), (350, 48), (400, 66), (432, 92)]
     bots = [(220, 170), (290, 204), (350, 206), (400, 184), (432, 150)]
     d = body_path(tops, bots, (452, 118), (166, 118), (166, 140))
-    pats = [band(420, 408, 20, 240, 14, ink), stripes(),
+    pats = [band(420, 408, 20, 240, 14, ink), stripes(), band(186, 184, 60, 200, 12, ink),
             spots([(330, 80, 50, 18)], "#e8c070", 0.35, p.blur(8))]
     shaded_body(p, d, (166, 48, 452, 206), top, silver, belly, outline="#2a2e36", patterns=pats)
     p.add('<path d="%s" fill="#e6e8ea" opacity="0.9"/>' % tube([(376, 196), (360, 222), (344, 246), (336, 252)],
                                                                 [9, 6, 3, 1.5]))
     outline_stroke(p, tube([(376, 196), (360, 222), (344, 246), (336, 252)], [9, 6, 3, 1.5]), "#4a5058", 1.6, 0.7)
-    fin(p, (384, 132), (390, 150), [(360, 134), (344, 146), (362, 160)], silver, "#ffffff", rays=4, opacity=0.6)
+    pectoral(p, 392, 140, 36, 165, silver, "#ffffff", rays=4, opacity=0.6, tip_opacity=0.3)
     eye(p, 422, 104, 12, iris="#c8402a")
     mouth(p, 450, 124, "#3a3a40", 8)
     fish_meta(p, (310, 128), (452, 121), (400, 44))
@@ -541,7 +562,7 @@ def betta(p):
     t = tube([(410, 160), (404, 190), (394, 222), (386, 244)], [12, 8, 5, 2])
     p.add('<path d="%s" fill="%s" opacity="0.95"/>' % (t, p.lin([(0, red), (1, violet)], 0, 160, 0, 244)))
     outline_stroke(p, t, "#3a0820", 1.8, 0.7)
-    fin(p, (410, 132), (416, 146), [(392, 134), (380, 146), (398, 152)], pale, "#ffc0c8", rays=3, opacity=0.6)
+    pectoral(p, 416, 138, 30, 165, pale, "#ffc0c8", rays=4, opacity=0.6, tip_opacity=0.3)
     eye(p, 454, 114, 11, iris="#3a1020")
     mouth(p, 487, 128, "#4a0a18", 8)
     fish_meta(p, (340, 130), (488, 127), (440, 84))
@@ -552,7 +573,7 @@ def goldfish(p):
     orange, deep, pale = "#f98c1e", "#e2600e", "#ffc450"
     tail_b, tail_t = "#f8902a", "#ffd890"
     fin(p, (236, 114), (236, 134), [(204, 92), (160, 48), (104, 18), (52, 22), (36, 60), (68, 100), (120, 128)],
-        dark(orange, 0.15), tail_t, rays=10, opacity=0.75, tip_opacity=0.45, outline="#7a3008")
+        "#f07a20", tail_t, rays=10, opacity=0.8, tip_opacity=0.5, outline="#7a3008")
     fin(p, (236, 130), (236, 150), [(120, 128), (68, 156), (36, 196), (52, 236), (104, 238), (160, 208),
                                     (204, 166)], dark(orange, 0.15), tail_t, rays=10, opacity=0.75,
         tip_opacity=0.45, outline="#7a3008")
@@ -572,7 +593,7 @@ def goldfish(p):
             spots([(380, 170, 60, 26)], "#fff0c0", 0.35, p.blur(10))]
     shaded_body(p, d, (226, 58, 486, 206), deep, orange, pale, outline="#6a2806", patterns=pats)
     fin(p, (348, 196), (372, 198), [(334, 220), (348, 238), (372, 222)], orange, tail_t, rays=4, opacity=0.9)
-    fin(p, (404, 150), (410, 168), [(380, 154), (364, 172), (384, 182)], orange, tail_t, rays=4, opacity=0.85)
+    pectoral(p, 408, 160, 42, 150, orange, tail_t, rays=5, opacity=0.85, tip_opacity=0.6)
     eye(p, 448, 118, 15, iris="#e0a020")
     mouth(p, 485, 140, "#7a3008", 9)
     fish_meta(p, (330, 132), (486, 138), (420, 56))
@@ -595,11 +616,13 @@ def molly(p):
     bots = [(220, 170), (300, 192), (380, 190), (440, 172), (476, 136)]
     d = body_path(tops, bots, (494, 114), (150, 112), (150, 146))
     body_dots = []
-    for _ in range(34):
-        body_dots.append((rng.uniform(160, 470), rng.uniform(74, 188), rng.uniform(4, 10), rng.uniform(3, 8)))
+    while len(body_dots) < 34:
+        x, y = rng.uniform(160, 470), rng.uniform(74, 188)
+        if math.dist((x, y), (446, 104)) > 26 and math.dist((x, y), (490, 114)) > 18:
+            body_dots.append((x, y, rng.uniform(4, 10), rng.uniform(3, 8)))
     pats = [spots(body_dots, ink, 0.9), spots([(420, 150, 40, 16)], "#fff2c0", 0.4, p.blur(8))]
     shaded_body(p, d, (150, 72, 494, 192), top, white, belly, outline="#2a2a30", patterns=pats)
-    fin(p, (402, 140), (408, 156), [(380, 142), (364, 156), (384, 166)], white, "#ffffff", rays=4, opacity=0.7)
+    pectoral(p, 408, 148, 38, 162, white, "#ffffff", rays=5, opacity=0.7, tip_opacity=0.4)
     eye(p, 446, 104, 13, iris="#3a3020")
     mouth(p, 492, 112, "#3a3a3a", 8, up=4)
     fish_meta(p, (320, 130), (494, 113), (430, 66))
@@ -641,7 +664,7 @@ def discus(p):
     bots = [(170, 162), (230, 200), (300, 218), (370, 212), (420, 184), (448, 152)]
     d = body_path(tops, bots, (458, 128), (132, 118), (132, 140))
     shaded_body(p, d, (132, 40, 458, 218), deep, red, pale, outline="#4a1208", patterns=[waves, bars])
-    fin(p, (378, 134), (384, 154), [(354, 136), (338, 150), (358, 164)], pale, "#ffd0a0", rays=4, opacity=0.6)
+    pectoral(p, 384, 144, 38, 165, pale, "#ffd0a0", rays=5, opacity=0.6, tip_opacity=0.35)
     eye(p, 418, 106, 12, iris="#d8281a")
     mouth(p, 457, 132, "#4a1208", 8)
     fish_meta(p, (300, 128), (458, 131), (400, 46))
@@ -680,8 +703,7 @@ def pufferfish(p):
     pats = [spots(dots, "#5a3a14", 0.7),
             '<path d="M100 150 C200 170 360 170 500 140 L500 260 L100 260 Z" fill="%s"/>' % belly]
     shaded_body(p, d, (130, 34, 484, 228), deep, tan, tan, outline="#4a3410", patterns=pats)
-    fin(p, (370, 132), (376, 156), [(344, 126), (326, 140), (330, 160), (350, 166)], tan, "#f8e8b0", rays=5,
-        opacity=0.8)
+    pectoral(p, 376, 144, 44, 170, tan, "#f8e8b0", rays=6, opacity=0.85, tip_opacity=0.6)
     eye(p, 412, 100, 20, iris="#4aa05a", ring="#f0e8c8")
     p.add('<ellipse cx="480" cy="140" rx="8" ry="6" fill="#c88a5a" stroke="#5a3010" stroke-width="1.5" '
           'stroke-opacity="0.6"/>')
@@ -713,7 +735,7 @@ def butterflyfish(p):
             '<path d="%s" fill="%s" filter="%s"/>' % (yellow_rear, yellow, p.blur(6)),
             band(432, 428, 20, 240, 18, ink)]
     shaded_body(p, d, (138, 40, 496, 214), top, white, belly, outline="#3a3628", patterns=pats)
-    fin(p, (386, 138), (392, 156), [(362, 138), (346, 152), (366, 164)], "#ffffff", "#ffffff", rays=4, opacity=0.6)
+    pectoral(p, 392, 146, 38, 165, "#ffffff", "#ffffff", rays=5, opacity=0.6, tip_opacity=0.3)
     eye(p, 432, 102, 10, iris="#3a3020")
     mouth(p, 495, 129, "#3a3628", 7)
     fish_meta(p, (310, 128), (496, 128), (420, 46))
@@ -721,27 +743,35 @@ def butterflyfish(p):
 
 @kind
 def seahorse(p):
-    gold, deep, pale = "#f4a43a", "#d0701a", "#ffd080"
-    fin(p, (252, 120), (244, 160), [(222, 116), (210, 134), (216, 160)], "#ffe0a0", "#ffffff", rays=6,
-        opacity=0.6, tip_opacity=0.35, outline="#8a5010")
-    head = smooth([(262, 52), (274, 30), (292, 14), (304, 24), (320, 30), (342, 48), (366, 58), (394, 62),
-                   (398, 74), (370, 78), (338, 80), (318, 90), (292, 92)])
-    trunk = tube([(286, 72), (278, 104), (288, 142), (296, 172), (284, 196)], [54, 62, 70, 56, 34])
-    tail = tube([(284, 190), (266, 212), (262, 234), (280, 246), (300, 240), (302, 222), (288, 216)],
-                [34, 26, 20, 15, 11, 8, 5])
+    gold, deep, pale = "#f4a43a", "#cf6a16", "#ffd27a"
+    fin(p, (258, 124), (250, 162), [(226, 118), (212, 138), (220, 164)], "#ffe0a0", "#ffffff", rays=7,
+        opacity=0.65, tip_opacity=0.35, outline="#8a5010")
+    skull = smooth([(270, 58), (274, 38), (290, 26), (312, 26), (330, 38), (338, 54), (330, 70), (306, 78),
+                    (284, 76)])
+    snout = tube([(326, 58), (352, 64), (380, 70)], [20, 12, 11], cap=False)
+    lip = smooth([(378, 62), (386, 62), (388, 72), (386, 80), (378, 78)])
+    crown = smooth([(286, 34, "c"), (288, 16), (294, 10, "c"), (298, 20), (304, 12, "c"), (308, 22), (314, 16, "c"),
+                    (314, 32, "c")])
+    trunk = tube([(290, 64), (284, 96), (290, 132), (300, 162), (294, 186)], [44, 56, 70, 60, 40])
+    tail = tube([(292, 182), (272, 204), (262, 226), (270, 244), (290, 248), (304, 236), (298, 222), (286, 224)],
+                [38, 28, 21, 16, 12, 9, 6, 4])
     rings = ""
-    for y in range(96, 196, 12):
-        rings += "M230 %d Q290 %d 350 %d " % (y, y + 8, y - 4)
+    for k, y in enumerate(range(96, 192, 11)):
+        rings += "M236 %d Q292 %d 352 %d " % (y, y + 9, y - 3)
     rings_t = "".join("M%.1f %.1f l%.1f %.1f " % (x, y, dx, dy) for x, y, dx, dy in
-                      [(252, 200, 24, 14), (246, 216, 26, 4), (250, 232, 20, -8), (270, 238, 6, 16),
-                       (290, 232, -4, 16), (298, 224, -14, 6)])
-    pats = ['<path d="%s" fill="none" stroke="%s" stroke-width="3" opacity="0.45"/>' % (rings + rings_t, deep),
-            spots([(320, 120, 4), (330, 150, 3), (300, 110, 3), (314, 166, 3), (300, 40, 3)], "#fff0c0", 0.8)]
-    shaded_body(p, [trunk, tail, head], (230, 14, 400, 246), deep, gold, pale, outline="#6a3a08", patterns=pats,
-                rim=0.2, sheen_at=(300, 50))
-    eye(p, 318, 54, 9, iris="#8a4a10")
+                      [(258, 198, 28, 14), (248, 214, 28, 4), (248, 230, 24, -6), (264, 244, 12, 12),
+                       (284, 240, 0, 16), (300, 232, -10, 10)])
+    knobs = [(258 - 2 * math.sin(k), 92 + k * 11) for k in range(8)]
+    pats = ['<path d="%s" fill="none" stroke="%s" stroke-width="3" opacity="0.5"/>' % (rings + rings_t, deep),
+            spots([(k[0] + 10, k[1], 4) for k in knobs], pale, 0.8),
+            spots([(322, 118, 4), (330, 146, 3), (306, 108, 3), (316, 170, 3), (296, 46, 3), (352, 64, 2.5)],
+                  "#fff4d0", 0.9)]
+    shaded_body(p, [trunk, tail, skull, snout, lip, crown], (236, 10, 390, 248), deep, gold, pale,
+                outline="#6a3a08", patterns=pats, rim=0.18, sheen_at=(306, 40))
+    pectoral(p, 288, 90, 22, 200, "#ffe0a0", "#ffffff", rays=4, opacity=0.6, tip_opacity=0.3, outline="#8a5010")
+    eye(p, 312, 50, 9, iris="#8a4a10")
     p.fit = (0.94, 300 * 0.06, 128 * 0.06)
-    fish_meta(p, (292, 128), (396, 68), (300, 16), axis="y")
+    fish_meta(p, (292, 128), (388, 70), (300, 12), axis="y")
 
 
 @kind
@@ -751,7 +781,6 @@ def lionfish(p):
     bands = "".join(band(x, x - 14, -10, 270, w, maroon) for x, w in
                     [(170, 10), (200, 14), (232, 14), (266, 16), (300, 16), (336, 16), (372, 14), (404, 12),
                      (430, 10)])
-    # dorsal spines with webs between them
     spine_x = [206, 226, 248, 270, 292, 314, 336, 358, 380, 402]
     tips = [(x - 34 + i * 1.5, 26 + abs(i - 4) * 6) for i, x in enumerate(spine_x)]
     web = [(s - 14, 58 + abs(i - 4) * 4) for i, s in enumerate(spine_x)]
@@ -777,13 +806,29 @@ def lionfish(p):
     bots = [(210, 160), (290, 176), (370, 176), (430, 164), (470, 148)]
     d = body_path(tops, bots, (486, 130), (150, 116), (150, 142))
     shaded_body(p, d, (150, 84, 486, 176), top, cream, belly, outline="#5a1a10", patterns=[bands])
-    # the wide fan of pectoral fins
-    fan_edge = [(352, 152), (300, 170), (236, 196), (188, 232), (196, 250), (256, 250), (318, 236), (362, 212)]
-    fan_rays = "".join('<path d="M392 156 L%.1f %.1f" stroke="%s" stroke-width="3.6" stroke-dasharray="9 7" '
-                       'fill="none"/>' % (along(fan_edge, t)[0], along(fan_edge, t)[1], maroon)
-                       for t in [i / 12 for i in range(1, 12)])
-    fin(p, (394, 146), (398, 170), fan_edge, "#e8a898", "#fff0ea", rays=2, opacity=0.75, tip_opacity=0.4,
-        outline="#8e4a3a", extra=fan_rays)
+    # the wide pectoral fans: long free rays, webbed most of the way
+    root = (396, 156)
+    ray_tips, edge = [], []
+    n = 11
+    for i in range(n):
+        a = math.radians(128 + 52 * i / (n - 1))
+        r = min(230.0, 92 / max(math.sin(a), 0.05)) if math.sin(a) > 0 else 230.0
+        r = min(r, 236 - 6 * abs(i - 6))
+        ray_tips.append((root[0] + r * math.cos(a), root[1] + r * math.sin(a)))
+    for i, t in enumerate(ray_tips):
+        edge.append((t[0], t[1], "c"))
+        if i + 1 < n:
+            m = lerp(t, ray_tips[i + 1], 0.5)
+            edge.append(lerp(root, m, 0.84))
+    bands_fan = "".join('<circle cx="%d" cy="%d" r="%d" fill="none" stroke="%s" stroke-width="7" opacity="0.55"/>'
+                        % (root[0], root[1], r, maroon) for r in range(50, 240, 30))
+    rays = "".join('<path d="M%d %d L%.1f %.1f" stroke="%s" stroke-width="3.4" stroke-dasharray="9 7" '
+                   'fill="none"/>' % (root[0], root[1], t[0], t[1], maroon) for t in ray_tips)
+    d_fan = fin(p, (root[0] + 4, root[1] - 10), (root[0] + 2, root[1] + 12), list(reversed(edge)), "#eec0b0",
+                "#fff4ee", rays=1, opacity=0.7, tip_opacity=0.45, outline="#8e4a3a", extra=bands_fan)
+    p.add(rays.replace("<path", '<path opacity="0.9"'))
+    for t in ray_tips:
+        line(p, "M%d %d L%.1f %.1f" % (root[0], root[1], t[0], t[1]), "#fbf3ea", 1.2, 0.6)
     eye(p, 440, 112, 11, iris="#b8401a")
     line(p, "M436 100 Q440 86 452 80", "#8e2618", 3, 0.9)
     mouth(p, 485, 136, "#5a1a10", 9)
@@ -811,11 +856,9 @@ def moorishidol(p):
     rear = '<path d="M120 0 L215 0 C200 80 200 180 215 260 L120 260 Z" fill="%s" filter="%s"/>' % (yellow,
                                                                                                  p.blur(3))
     pats = [rear, bands,
-            '<ellipse cx="452" cy="104" rx="16" ry="9" fill="#f08a1a" transform="rotate(20 452 104)"/>',
-            '<path d="M318 60 C310 100 310 160 318 200" stroke="%s" stroke-width="4" fill="none" opacity="0.8"/>'
-            % yellow]
+            '<ellipse cx="452" cy="104" rx="16" ry="9" fill="#f08a1a" transform="rotate(20 452 104)"/>']
     shaded_body(p, d, (150, 44, 494, 206), top, white, belly, outline="#2a2a30", patterns=pats)
-    fin(p, (380, 130), (386, 148), [(356, 132), (340, 146), (360, 158)], white, "#ffffff", rays=4, opacity=0.6)
+    pectoral(p, 386, 140, 38, 165, white, "#ffffff", rays=5, opacity=0.6, tip_opacity=0.3)
     eye(p, 420, 96, 10, iris="#c8b070", ring="#f4f2e8")
     mouth(p, 493, 119, "#2a2a30", 6)
     fish_meta(p, (300, 128), (494, 118), (400, 50))
@@ -825,35 +868,42 @@ def moorishidol(p):
 def mandarinfish(p):
     blue, deep, pale = "#2f82d8", "#1a4fa8", "#48b0d8"
     orange = "#f67a1c"
-    rng = Rng(16)
-    swirls = ""
-    for i in range(16):
-        x, y = rng.uniform(150, 470), rng.uniform(80, 190)
-        pts = []
-        for k in range(6):
-            pts.append((x + k * 14, y + 9 * math.sin(k * 1.3 + i)))
-        swirls += '<path d="%s" fill="none" stroke="#7a2a08" stroke-width="11" stroke-linecap="round"/>' % smooth(
-            pts, closed=False)
-        swirls += '<path d="%s" fill="none" stroke="%s" stroke-width="7" stroke-linecap="round"/>' % (
-            smooth(pts, closed=False), orange)
-    fin_sw = swirls.replace('stroke-width="11"', 'stroke-width="9"').replace('stroke-width="7"',
-                                                                            'stroke-width="5"')
+
+    def waves(x0, x1, y0, y1, step, w):
+        out = ""
+        for i, x in enumerate(range(x0, x1, step)):
+            pts = [(x + 7 * math.sin(y / 13.0 + i * 1.7), y) for y in range(y0, y1 + 1, 12)]
+            d = smooth(pts, closed=False)
+            out += '<path d="%s" fill="none" stroke="#7a2a08" stroke-width="%.1f" stroke-linecap="round"/>' % (
+                d, w + 4)
+            out += '<path d="%s" fill="none" stroke="%s" stroke-width="%.1f" stroke-linecap="round"/>' % (
+                d, orange, w)
+        return out
+
+    body_waves = waves(160, 430, 70, 200, 26, 8)
+    head_lines = ""
+    for k, (dy, r) in enumerate([(-22, 26), (0, 34), (22, 28)]):
+        d = "M%d %d Q%d %d %d %d" % (436, 118 + dy * 1.4, 458, 118 + dy * 2.2, 484, 126 + dy * 1.2)
+        head_lines += '<path d="%s" fill="none" stroke="#7a2a08" stroke-width="11" stroke-linecap="round"/>' % d
+        head_lines += '<path d="%s" fill="none" stroke="%s" stroke-width="7" stroke-linecap="round"/>' % (d, orange)
+    fin_w = waves(150, 340, 20, 240, 22, 5)
     fin(p, (174, 110), (322, 92), [(162, 90), (200, 58), (276, 52), (322, 68)], blue, "#8ad0f0", rays=8,
-        opacity=0.95, extra=fin_sw, margin="#f67a1c", margin_w=5, outline="#0a2050")
+        opacity=0.95, extra=fin_w, margin=orange, margin_w=5, outline="#0a2050")
     fin(p, (334, 90), (382, 88), [(330, 60), (348, 28), (374, 36), (388, 64)], orange, "#2f82d8", rays=4,
         opacity=0.95, margin="#1a3a90", margin_w=6, outline="#5a2008")
     fin(p, (174, 152), (334, 182), [(162, 172), (200, 202), (280, 212), (332, 202)], blue, "#8ad0f0", rays=8,
-        opacity=0.95, extra=fin_sw, margin="#f67a1c", margin_w=5, outline="#0a2050")
+        opacity=0.95, extra=fin_w, margin=orange, margin_w=5, outline="#0a2050")
     fin(p, (146, 116), (146, 144), [(120, 96), (80, 84), (40, 100), (30, 130), (40, 162), (80, 176), (120, 164)],
-        orange, "#ffc080", rays=9, opacity=0.95, extra=fin_sw, margin="#2f82d8", margin_w=8, outline="#5a2008")
+        orange, "#ffc080", rays=9, opacity=0.95, margin=blue, margin_w=8, outline="#5a2008",
+        extra=waves(40, 150, 80, 180, 24, 4).replace(orange, "#2f82d8"))
     tops = [(200, 100), (280, 88), (360, 84), (420, 90), (460, 108)]
     bots = [(200, 160), (280, 176), (360, 186), (420, 186), (460, 170)]
     d = body_path(tops, bots, (488, 140), (138, 118), (138, 142))
-    shaded_body(p, d, (138, 84, 488, 186), deep, blue, pale, outline="#0a2050", patterns=[swirls])
+    shaded_body(p, d, (138, 84, 488, 186), deep, blue, pale, outline="#0a2050", patterns=[body_waves, head_lines])
     fin(p, (388, 176), (414, 182), [(370, 206), (384, 226), (414, 208)], orange, "#ffc080", rays=4, opacity=0.95,
         margin="#2f82d8", margin_w=6, outline="#5a2008")
-    fin(p, (400, 132), (404, 160), [(372, 128), (350, 144), (354, 170), (380, 174)], "#f8a060", "#ffe0c0",
-        rays=6, opacity=0.6, tip_opacity=0.35, outline="#5a2008")
+    pectoral(p, 404, 146, 56, 175, "#f8a060", "#ffe0c0", rays=8, spread=60, opacity=0.55, tip_opacity=0.3,
+             outline="#5a2008")
     eye(p, 444, 116, 14, iris="#f05a1a", ring="#3ad070")
     mouth(p, 487, 146, "#0a2050", 9)
     fish_meta(p, (320, 136), (488, 144), (430, 80))
@@ -883,8 +933,7 @@ def koi(p):
     for b in [tube([(488, 146), (480, 160), (468, 170)], [4, 3, 1.5]), tube([(480, 150), (470, 162), (458, 168)],
                                                                            [3, 2.2, 1.2])]:
         p.add('<path d="%s" fill="#e8d8c8" stroke="#6a5a50" stroke-width="1" stroke-opacity="0.7"/>' % b)
-    fin(p, (406, 156), (412, 176), [(382, 170), (360, 196), (372, 208), (398, 196)], "#f4ece2", "#ffffff",
-        rays=6, opacity=0.8, tip_opacity=0.5, outline="#6a5a50")
+    pectoral(p, 410, 166, 50, 148, "#f4ece2", "#ffffff", rays=7, opacity=0.8, tip_opacity=0.45, outline="#6a5a50")
     eye(p, 452, 114, 10, iris="#b8902a")
     mouth(p, 494, 142, "#6a4a40", 9)
     fish_meta(p, (300, 128), (496, 140), (430, 68))
@@ -911,8 +960,7 @@ def parrotfish(p):
     p.add('<path d="M474 128 C490 126 500 134 498 144 C494 152 480 154 472 148 Z" fill="#d8f4ee" '
           'stroke="#2a6a60" stroke-width="2" stroke-opacity="0.8"/>')
     line(p, "M476 140 L497 140", "#2a6a60", 1.6, 0.7)
-    fin(p, (404, 140), (410, 164), [(380, 140), (360, 156), (368, 176), (392, 174)], pink, "#ffd0e0", rays=5,
-        opacity=0.8)
+    pectoral(p, 408, 152, 46, 165, pink, "#ffd0e0", rays=6, opacity=0.85, tip_opacity=0.6)
     eye(p, 446, 106, 11, iris="#f08a2a")
     fish_meta(p, (310, 128), (496, 140), (430, 56))
 
@@ -944,7 +992,7 @@ def triggerfish(p):
             '<path d="M470 112 L500 118 L500 134 L470 140 C462 130 462 120 470 112 Z" fill="%s"/>' % "#f6a01c"]
     shaded_body(p, d, (140, 40, 490, 214), deep, black, pale, outline="#05060a", patterns=pats, sheen=0.18,
                 rim=0.2)
-    fin(p, (400, 140), (404, 158), [(378, 138), (362, 150), (380, 164)], yellow, "#fff0a0", rays=4, opacity=0.7)
+    pectoral(p, 404, 148, 36, 165, yellow, "#fff0a0", rays=5, opacity=0.7, tip_opacity=0.45)
     eye(p, 392, 86, 11, iris="#e8b040", ring=yellow)
     mouth(p, 489, 128, "#5a3008", 7)
     fish_meta(p, (300, 128), (490, 126), (380, 44))
@@ -994,18 +1042,19 @@ def octopus(p):
     sucker = "#f8d0b4"
 
     def arm(c, w, far=False):
+        c, w = resample(c, w, 4)
         t = tube(c, w)
         col = dark(red, 0.3) if far else red
         p.add('<path d="%s" fill="%s"/>' % (t, p.lin([(0, col), (1, light(col, 0.15))], 0, 100, 0, 240)))
         if not far:
-            for k in range(1, len(c) - 1):
+            for k in range(2, len(c) - 2, 2):
                 a, b = c[k - 1], c[k + 1]
                 ln = math.dist(a, b) or 1
                 nx, ny = -(b[1] - a[1]) / ln, (b[0] - a[0]) / ln
                 if ny < 0:
                     nx, ny = -nx, -ny
-                r = w[k] * 0.2
-                sx, sy = c[k][0] + nx * w[k] * 0.38, c[k][1] + ny * w[k] * 0.38
+                r = max(1.6, w[k] * 0.17)
+                sx, sy = c[k][0] + nx * w[k] * 0.36, c[k][1] + ny * w[k] * 0.36
                 p.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" stroke="%s" stroke-width="1"/>' % (
                     sx, sy, r, sucker, dark(red, 0.3)))
         outline_stroke(p, t, "#5a1a0a", 2.8, 0.8)
@@ -1041,54 +1090,52 @@ def octopus(p):
 
 @kind
 def mantaray(p):
-    top, mid, belly = "#1a2636", "#2c405a", "#4a6482"
-    tail = tube([(180, 132), (120, 130), (60, 126), (14, 122)], [14, 6, 3, 1.5])
+    top, mid, belly = "#1a2636", "#2e4460", "#4a6684"
+    tail = tube([(186, 128), (130, 127), (70, 124), (14, 120)], [14, 6, 3, 1.5])
     p.add('<path d="%s" fill="%s"/>' % (tail, top))
     outline_stroke(p, tail, "#060a10", 1.8)
-    wing_far = smooth([(420, 96), (380, 60), (330, 24), (300, 6, "c"), (282, 36), (256, 72), (220, 100)])
-    body = smooth([(484, 130, "c"), (470, 102), (430, 92), (380, 68), (330, 30), (300, 8, "c"), (278, 44),
-                   (246, 82), (200, 108), (164, 124), (164, 138), (204, 156), (250, 186), (292, 226),
-                   (318, 250, "c"), (350, 222), (398, 186), (440, 166), (474, 160)])
-    white = smooth([(420, 100), (372, 80), (330, 48), (316, 70), (344, 96), (392, 108)])
-    white2 = smooth([(420, 160), (372, 176), (330, 212), (322, 186), (352, 166), (396, 156)])
-    under = '<path d="M190 150 C260 190 300 230 318 252 C340 224 380 186 440 168 L440 190 L190 190 Z" ' \
-            'fill="#e8eef2" opacity="0.0"/>'
-    pats = ['<path d="%s" fill="#e8eef2" opacity="0.85"/>' % white,
-            '<path d="%s" fill="#e8eef2" opacity="0.85"/>' % white2, under,
-            '<path d="M250 186 C290 214 306 236 318 250" stroke="#c8d8e2" stroke-width="5" fill="none" '
-            'opacity="0.7"/>']
-    shaded_body(p, body, (164, 8, 484, 250), top, mid, belly, outline="#060a10", patterns=pats,
-                sheen_at=(340, 100))
-    for lobe in [smooth([(466, 102), (492, 98), (508, 110), (500, 122), (480, 118)]),
-                 smooth([(466, 160), (492, 164), (508, 152), (500, 140), (480, 144)])]:
-        p.add('<path d="%s" fill="%s"/>' % (lobe, mid))
-        outline_stroke(p, lobe, "#060a10", 2.4)
-    for k in range(5):
-        line(p, "M%d 144 q-4 10 0 20" % (420 - k * 10), "#0a1420", 2, 0.5)
-    eye(p, 462, 112, 7, iris="#3a4a5a")
-    p.meta = {"pivot": (320, 128), "mouth": (494, 131), "brain": (430, 92), "bendAxis": "x"}
+    body = smooth([(484, 128), (478, 112), (462, 100), (424, 76), (376, 44), (326, 18), (286, 6, "c"), (290, 34),
+                   (282, 64), (258, 92), (218, 110), (178, 124), (178, 132), (218, 146), (258, 164), (282, 192),
+                   (290, 222), (286, 250, "c"), (326, 238), (376, 212), (424, 180), (462, 156), (478, 144)])
+    patches = [smooth([(446, 100), (400, 74), (350, 44), (330, 40), (344, 66), (386, 96), (424, 110)]),
+               smooth([(446, 156), (400, 182), (350, 212), (330, 216), (344, 190), (386, 160), (424, 146)])]
+    spine = '<path d="M470 128 C400 128 300 128 190 128" stroke="#5a7898" stroke-width="16" opacity="0.45" ' \
+            'fill="none" filter="%s"/>' % p.blur(6)
+    pats = ['<path d="%s" fill="#e6edf2" opacity="0.9" filter="%s"/>' % (q, p.blur(1.5)) for q in patches] + [spine]
+    shaded_body(p, body, (178, 6, 484, 250), top, mid, top, outline="#060a10", patterns=pats,
+                sheen_at=(380, 110))
+    for lobe in [tube([(462, 110), (480, 104), (496, 106), (502, 114)], [14, 12, 9, 5]),
+                 tube([(462, 146), (480, 152), (496, 150), (502, 142)], [14, 12, 9, 5])]:
+        shaded_body(p, lobe, (466, 92, 510, 164), top, mid, belly, outline="#060a10", rim=0.2, sheen=0.2)
+    eye(p, 462, 104, 6, iris="#3a4a5a")
+    eye(p, 462, 152, 6, iris="#3a4a5a")
+    p.meta = {"pivot": (330, 128), "mouth": (494, 128), "brain": (430, 96), "bendAxis": "x"}
 
 
 @kind
 def seaturtle(p):
     skin, skin_d, skin_l = "#7aa060", "#4e7a3e", "#a8c888"
     shell, shell_d, shell_l = "#8a6a30", "#5a4420", "#b89048"
-    scale_lines = scales(p, (0, 0, 512, 256), "#e8e0a0", 12, 0.45, 1.4)
+    scale_lines = scales(p, (0, 0, 512, 256), "#eee8b0", 12, 0.5, 1.4)
 
     def flipper(pts, far=False):
         d = smooth(pts)
         top_c = dark(skin, 0.25) if far else skin
-        shaded_body(p, d, box_of(pts), dark(top_c, 0.1), top_c, light(top_c, 0.2), outline="#2a3a1a",
-                    patterns=[scale_lines], sheen=0.15 if far else 0.25, rim=0.25)
+        rng = Rng(int(pts[0][0]))
+        xs = box_of(pts)
+        blots = spots([(rng.uniform(xs[0], xs[2]), rng.uniform(xs[1], xs[3]), rng.uniform(4, 8)) for _ in range(18)],
+                      "#e8dca0", 0.35)
+        shaded_body(p, d, xs, dark(top_c, 0.1), top_c, light(top_c, 0.2), outline="#2a3a1a",
+                    patterns=[scale_lines, blots], sheen=0.15 if far else 0.25, rim=0.25)
 
-    flipper([(390, 96, "c"), (350, 64), (300, 30), (262, 10, "c"), (300, 50), (340, 84), (380, 104)], far=True)
-    flipper([(150, 112), (110, 96), (70, 86, "c"), (96, 110), (140, 128)], far=True)
-    flipper([(150, 140), (110, 160), (60, 184, "c"), (100, 190), (150, 160)])
+    flipper([(402, 96), (384, 62), (350, 32), (300, 10, "c"), (322, 42), (350, 74), (370, 98)], far=True)
+    flipper([(156, 116), (120, 104), (84, 96, "c"), (100, 114), (140, 128)], far=True)
+    flipper([(162, 134), (124, 148), (90, 166), (76, 186, "c"), (104, 186), (140, 170), (166, 150)])
     tailpath = smooth([(130, 124), (104, 130, "c"), (130, 138)])
     p.add('<path d="%s" fill="%s"/>' % (tailpath, skin_d))
-    head = smooth([(414, 100), (450, 90), (486, 94), (504, 112), (498, 132), (472, 142), (440, 140), (414, 132)])
-    shaded_body(p, head, (414, 90, 504, 142), skin_d, skin, skin_l, outline="#2a3a1a", patterns=[
-        scales(p, (414, 86, 510, 146), "#e8e0a0", 11, 0.5, 1.4)], sheen_at=(466, 100))
+    head = smooth([(414, 100), (450, 88), (486, 92), (506, 110), (500, 132), (472, 144), (440, 142), (414, 132)])
+    shaded_body(p, head, (414, 88, 506, 144), skin_d, skin, skin_l, outline="#2a3a1a", patterns=[
+        scales(p, (414, 86, 510, 146), "#eee8b0", 11, 0.55, 1.4)], sheen_at=(466, 100))
     plastron = smooth([(130, 120), (200, 142), (300, 150), (390, 140), (436, 116), (410, 150), (300, 166),
                        (190, 158), (140, 140)])
     shaded_body(p, plastron, (130, 116, 436, 166), "#d8c880", "#e8dca0", "#c8b878", outline="#5a4a20", rim=0.2,
@@ -1107,11 +1154,30 @@ def seaturtle(p):
                          for x in range(140, 440, 22))
     shaded_body(p, carapace, (120, 30, 444, 138), shell_d, shell, shell_l, outline="#3a2a10",
                 patterns=[scutes, rim_scutes], sheen_at=(300, 50))
-    flipper([(404, 130, "c"), (370, 160), (310, 200), (240, 236), (196, 250, "c"), (250, 214), (320, 184),
-             (380, 166), (424, 146)])
-    eye(p, 470, 110, 8, iris="#5a3a10")
-    line(p, "M504 120 Q490 124 478 130", "#2a3a1a", 2.4, 0.7)
-    p.meta = {"pivot": (300, 112), "mouth": (502, 124), "brain": (300, 30), "bendAxis": "x"}
+    flipper([(398, 130), (350, 150), (290, 178), (232, 212), (192, 246, "c"), (236, 238), (294, 216), (352, 190),
+             (402, 168), (424, 150)])
+    eye(p, 472, 108, 8, iris="#5a3a10")
+    line(p, "M506 118 Q492 124 478 130", "#2a3a1a", 2.4, 0.7)
+    p.meta = {"pivot": (300, 112), "mouth": (504, 122), "brain": (300, 30), "bendAxis": "x"}
+
+
+
+def resample(centre, widths, per=4):
+    """More points along a centre line (on its smooth curve), widths carried along, for smooth tubes."""
+    out_c, out_w = [], []
+    n = len(centre)
+    for i in range(n - 1):
+        p0, p1 = centre[max(i - 1, 0)], centre[i]
+        p2, p3 = centre[i + 1], centre[min(i + 2, n - 1)]
+        for k in range(per):
+            t = k / per
+            t2, t3 = t * t, t * t * t
+            out_c.append(tuple(0.5 * ((2 * p1[j]) + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j])
+                                      * t2 + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t3) for j in range(2)))
+            out_w.append(widths[i] + (widths[i + 1] - widths[i]) * t)
+    out_c.append(centre[-1])
+    out_w.append(widths[-1])
+    return out_c, out_w
 
 
 def box_of(pts):
