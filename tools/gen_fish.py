@@ -811,7 +811,7 @@ def lionfish(p):
     ray_tips, edge = [], []
     n = 11
     for i in range(n):
-        a = math.radians(128 + 52 * i / (n - 1))
+        a = math.radians(140 + 44 * i / (n - 1))
         r = min(230.0, 92 / max(math.sin(a), 0.05)) if math.sin(a) > 0 else 230.0
         r = min(r, 236 - 6 * abs(i - 6))
         ray_tips.append((root[0] + r * math.cos(a), root[1] + r * math.sin(a)))
@@ -821,7 +821,7 @@ def lionfish(p):
             m = lerp(t, ray_tips[i + 1], 0.5)
             edge.append(lerp(root, m, 0.84))
     bands_fan = "".join('<circle cx="%d" cy="%d" r="%d" fill="none" stroke="%s" stroke-width="7" opacity="0.55"/>'
-                        % (root[0], root[1], r, maroon) for r in range(50, 240, 30))
+                        % (root[0], root[1], r, maroon) for r in range(60, 240, 40))
     rays = "".join('<path d="M%d %d L%.1f %.1f" stroke="%s" stroke-width="3.4" stroke-dasharray="9 7" '
                    'fill="none"/>' % (root[0], root[1], t[0], t[1], maroon) for t in ray_tips)
     d_fan = fin(p, (root[0] + 4, root[1] - 10), (root[0] + 2, root[1] + 12), list(reversed(edge)), "#eec0b0",
@@ -842,7 +842,7 @@ def moorishidol(p):
     bands = band(412, 404, 10, 250, 44, ink) + band(268, 252, -10, 270, 50, ink)
     fin(p, (206, 96), (340, 48), [(218, 62), (244, 28), (262, 12, "c"), (292, 30), (320, 40)], white, "#ffffff",
         rays=7, opacity=0.95, extra=bands, outline="#3a3a3a")
-    filament = tube([(262, 14), (220, 10), (160, 16), (96, 30), (44, 50), (22, 64)], [9, 7, 5, 4, 3, 1.5])
+    filament = tube([(264, 14), (236, 8), (190, 10), (130, 20), (70, 36), (28, 56)], [11, 7, 5, 4, 3, 1.5])
     p.add('<path d="%s" fill="#fbfaf4"/>' % filament)
     outline_stroke(p, filament, "#4a4a4a", 1.8, 0.7)
     fin(p, (206, 160), (330, 204), [(204, 192), (220, 232), (244, 248, "c"), (290, 230), (330, 214)], white,
