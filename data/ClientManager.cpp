@@ -1,24 +1,23 @@
 #include "data/ClientManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "data/DataManager.h"
+#include "data/GuideManager.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "framework/GameSaveData.h"
 #include "framework/Helper.h"
+#include "framework/Utils.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// A saved text that does not hold the record; its owner keeps it aside and starts afresh.
-class BadRecord : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using Json = nlohmann::ordered_json;  // written in declaration order
+using ReadJson = SaveReadJson;        // read through a key-sorted tree
 
 void Store(const char* key, const std::string& text) {
     engine::PlayerPrefs::SetString(key, text);
@@ -27,57 +26,163 @@ void Store(const char* key, const std::string& text) {
 }
 
 // The text form of a list element or a member value.
-std::optional<std::string> TextOf(const Json& v) {
+std::optional<std::string> TextOf(const ReadJson& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number_unsigned()) return std::to_string(v.get<uint64_t>());
     if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-    if (v.is_number_float()) return v.dump();
+    if (v.is_number_float()) return Helper::FloatText(v.get<double>());
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
     return std::nullopt;
 }
 
-int IntOf(const Json& v, const std::string& what) {
-    auto text = TextOf(v);
-    auto parsed = text ? Helper::ParseInt(*text) : std::nullopt;
-    if (!parsed) throw BadRecord(what + " holds " + v.dump() + ", not a whole number");
-    return *parsed;
+std::string Shown(const ReadJson& v) {
+    std::string text = v.dump();
+    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
 }
 
-Json ParseObject(const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw BadRecord("not JSON");
-    if (!j.is_object()) throw BadRecord("not a JSON object");
-    return j;
-}
+// The player's records are read tolerantly, as they always were: a number may also be
+// saved as the text that spells it. Anything that cannot be read, or lies outside what
+// play can reach, is noted; the owner logs the notes and keeps the text aside.
+class Reader {
+public:
+    Reader(const ReadJson& j, SaveDamage& damage, std::string where = {})
+        : mJson(j), mDamage(damage), mWhere(std::move(where)) {}
 
-const Json* Member(const Json& j, const char* key) {
-    auto it = j.find(key);
-    return it == j.end() || it->is_null() ? nullptr : &*it;
-}
+    const ReadJson* Member(const char* key) const {
+        auto it = mJson.find(key);
+        return it == mJson.end() || it->is_null() ? nullptr : &*it;
+    }
+    // The place of a member, for notes.
+    std::string Place(std::string_view key) const {
+        return mWhere.empty() ? "\"" + std::string(key) + "\"" : mWhere + ".\"" + std::string(key) + "\"";
+    }
+    void Note(const std::string& what) { mDamage.Note(what); }
 
-// Reads the record saved under key through read. A text that does not hold the record is
-// kept aside under the key plus ".corrupt", and the caller's record keeps its defaults.
+    // A whole number in [lo, hi]; false (noted) when it is present but not one.
+    bool IntIn(const ReadJson& v, const std::string& place, int lo, int hi, int& out) {
+        auto text = TextOf(v);
+        auto n = text ? Helper::ParseInt(*text) : std::nullopt;
+        if (!n) {
+            Note(place + " holds " + Shown(v) + ", not a whole number");
+            return false;
+        }
+        if (*n < lo || *n > hi) {
+            Note(place + " holds " + std::to_string(*n) + ", outside " + std::to_string(lo) + " to " +
+                 std::to_string(hi));
+            return false;
+        }
+        out = *n;
+        return true;
+    }
+
+    // A member: absent keeps field as it is; unreadable or out of range takes fallback.
+    // Answers whether the member was read.
+    bool Int(const char* key, int& field, int lo, int hi, int fallback) {
+        const ReadJson* m = Member(key);
+        if (!m) return false;
+        if (IntIn(*m, Place(key), lo, hi, field)) return true;
+        mDamage.Then("it takes " + std::to_string(fallback));
+        field = fallback;
+        return false;
+    }
+    bool Int(const char* key, int& field, int lo, int hi) { return Int(key, field, lo, hi, field); }
+
+    bool Double(const char* key, double& field, double lo, double hi, double fallback) {
+        const ReadJson* m = Member(key);
+        if (!m) return false;
+        auto text = TextOf(*m);
+        auto d = text ? Helper::ParseDouble(*text) : std::nullopt;
+        if (!d) {
+            Note(Place(key) + " holds " + Shown(*m) + ", not a number; it takes " +
+                 Helper::FloatText(fallback));
+        } else if (*d < lo || *d > hi) {
+            Note(Place(key) + " holds " + Shown(*m) + ", outside " + Helper::FloatText(lo) + " to " +
+                 Helper::FloatText(hi) + "; it takes " + Helper::FloatText(fallback));
+        } else {
+            field = *d;
+            return true;
+        }
+        field = fallback;
+        return false;
+    }
+    bool Double(const char* key, double& field, double lo, double hi) {
+        return Double(key, field, lo, hi, field);
+    }
+
+    void Text(const char* key, std::string& field) {
+        const ReadJson* m = Member(key);
+        if (!m) return;
+        if (auto text = TextOf(*m)) {
+            field = *text;
+        } else {
+            Note(Place(key) + " holds " + Shown(*m) + ", not a text; it keeps \"" + field + "\"");
+        }
+    }
+
+    // A member that must be of a kind (an object, a list); absent answers null quietly.
+    const ReadJson* Kind(const char* key, bool (ReadJson::*is)() const noexcept, const char* kind) {
+        const ReadJson* m = Member(key);
+        if (!m || (m->*is)()) return m;
+        Note(Place(key) + " holds " + Shown(*m) + ", not " + kind + "; it takes its default");
+        return nullptr;
+    }
+
+    engine::LocalDateTime Date(const char* key) {
+        const engine::LocalDateTime none{1, 1, 1};
+        const ReadJson* m = Member(key);
+        if (!m) return none;
+        auto date = m->is_string() ? ParseSaveDate(m->get<std::string>()) : std::nullopt;
+        if (!date) {
+            Note(Place(key) + " holds " + Shown(*m) + ", not a date; it counts as long ago");
+            return none;
+        }
+        return *date;
+    }
+
+    const ReadJson& json() const { return mJson; }
+    SaveDamage& damage() { return mDamage; }
+
+private:
+    const ReadJson& mJson;
+    SaveDamage& mDamage;
+    std::string mWhere;
+};
+
+constexpr int kMaxCount = SaveDamage::kMaxCount;
+constexpr double kMaxAmount = SaveDamage::kMaxAmount;
+
+// Reads the record saved under key through read. A text that is not a JSON object is kept
+// aside under the key plus ".corrupt", and the caller's record keeps its defaults; damage
+// the reader noted is logged and the text kept aside the same way, and the rest stays.
 // Answers whether a record was read.
 template <class Read>
 bool LoadSaved(const char* key, Read&& read) {
     const std::string text = engine::PlayerPrefs::GetString(key, "");
     if (text.empty()) return false;
-    try {
-        read(ParseObject(text));
-        return true;
-    } catch (const std::exception& e) {
-        GameSaveData::KeepCorrupt(key, text, e.what());
+    const ReadJson j = ReadJson::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        GameSaveData::KeepCorrupt(key, text, j.is_discarded() ? "not JSON" : "not a JSON object");
         return false;
     }
+    SaveDamage damage;
+    Reader reader(j, damage);
+    read(reader);
+    if (!damage.empty()) GameSaveData::KeepDamaged(key, text, damage);
+    return true;
 }
 
-// The fish and decoration maps: one member per record, named by the map key.
+// The fish and decoration maps: one member per record, named by the map key. A member
+// that is not a record, or that readOne refuses, is dropped.
 template <class R, class Read>
-std::map<std::string, R> ReadMembers(const Json& j, const char* what, Read&& readOne) {
+std::map<std::string, R> ReadMembers(Reader& r, const char* what, Read&& readOne) {
     std::map<std::string, R> dict;
-    for (const auto& [key, v] : j.items()) {
-        if (!v.is_object()) throw BadRecord(std::string(what) + " \"" + key + "\" is not an object");
-        dict[key] = readOne(v, key);
+    for (const auto& [key, v] : r.json().items()) {
+        if (!v.is_object()) {
+            r.Note(std::string(what) + " \"" + key + "\" is not an object; it is dropped");
+            continue;
+        }
+        Reader one(v, r.damage(), std::string(what) + " \"" + key + "\"");
+        if (auto record = readOne(one)) dict.emplace_hint(dict.end(), key, std::move(*record));
     }
     return dict;
 }
@@ -89,30 +194,14 @@ std::string MembersText(const std::map<std::string, R>& d, Write&& writeOne) {
     return j.dump();
 }
 
-// Strict members of the daily counters: absent keeps the default, a wrong type is an error.
-int StrictInt(const Json& j, const char* key, int fallback) {
-    const Json* m = Member(j, key);
-    if (!m) return fallback;
-    if (!m->is_number_integer()) throw BadRecord(std::string("\"") + key + "\" is not a whole number");
-    return static_cast<int>(m->get<int64_t>());
-}
-
-AdsMethodData::TwAdData ReadCounter(const Json& j, const char* key) {
+AdsMethodData::TwAdData ReadCounter(Reader& r, const char* key) {
     AdsMethodData::TwAdData c;
-    const Json* m = Member(j, key);
+    const ReadJson* m = r.Kind(key, &ReadJson::is_object, "a counter");
     if (!m) return c;
-    if (!m->is_object()) throw BadRecord(std::string("\"") + key + "\" is not a counter");
-    c.num = StrictInt(*m, "num", 0);
-    c.frq = StrictInt(*m, "frq", 0);
+    Reader counter(*m, r.damage(), r.Place(key));
+    counter.Int("num", c.num, 0, kMaxCount, 0);
+    counter.Int("frq", c.frq, 0, kMaxCount, 0);
     return c;
-}
-
-engine::LocalDateTime ReadDate(const Json& j, const char* key) {
-    const Json* m = Member(j, key);
-    if (!m) return engine::LocalDateTime{1, 1, 1};
-    auto date = m->is_string() ? ParseSaveDate(m->get<std::string>()) : std::nullopt;
-    if (!date) throw BadRecord(std::string("\"") + key + "\" holds " + m->dump() + ", not a date");
-    return *date;
 }
 
 Json CounterJson(const AdsMethodData::TwAdData& c) {
@@ -311,86 +400,130 @@ void ClientManager::InitUserData() {
     // A new player (nothing saved, or nothing readable) keeps the defaults: isNewPlayer and
     // isShowNewPlayerWnd are 1 there.
     mUserData = ::UserData();
-    LoadSaved(SaveDataDefine::UserData, [this](const Json& j) {
+    mCoinIsNewPlayers = false;
+    LoadSaved(SaveDataDefine::UserData, [this](Reader& r) {
         ::UserData d;
+        const ::UserData fresh;
         d.isNewPlayer = 0;
         d.isShowNewPlayerWnd = 0;
-        Helper::TryParseDouble(j, "Coin", d.Coin, d.Coin);
-        Helper::TryParseInt(j, "Level", d.Level, d.Level);
-        Helper::TryParseDouble(j, "Exp", d.Exp, d.Exp);
-        Helper::TryParseDouble(j, "Star", d.Star, d.Star);
-        Helper::TryParseDouble(j, "CurStar", d.CurStar, d.CurStar);
-        Helper::TryParseInt(j, "FishFoodNum", d.FishFoodNum, d.FishFoodNum);
-        Helper::TryParseInt(j, "RestartItemNum", d.RestartItemNum, d.RestartItemNum);
-        Helper::TryParseInt(j, "CurStarBoxID", d.CurStarBoxID, d.CurStarBoxID);
-        Helper::TryParseInt(j, "CurSceneID", d.CurSceneID, d.CurSceneID);
-        Helper::TryParseInt(j, "Cup", d.Cup, d.Cup);
-        Helper::TryParseDouble(j, "BestScore", d.BestScore, d.BestScore);
-        Helper::TryParseDouble(j, "BestTime", d.BestTime, d.BestTime);
-        Helper::TryParseDouble(j, "BestMove", d.BestMove, d.BestMove);
-        Helper::TryParseInt(j, "GuideStep", d.GuideStep, d.GuideStep);
-        Helper::TryParseInt(j, "PlayerNewOld", d.PlayerNewOld, d.PlayerNewOld);
-        Helper::TryParseInt(j, "isUsedHelpMagic", d.isUsedHelpMagic, d.isUsedHelpMagic);
-        Helper::TryParseInt(j, "isGetLevelUpReward", d.isGetLevelUpReward, d.isGetLevelUpReward);
+        // A record without a readable balance gets the new player's, which comes with
+        // the misc table.
+        mCoinIsNewPlayers = !r.Double("Coin", d.Coin, 0, kMaxAmount, fresh.Coin);
+        r.Int("Level", d.Level, 1, kMaxCount, fresh.Level);
+        r.Double("Exp", d.Exp, 0, kMaxAmount, fresh.Exp);
+        r.Double("Star", d.Star, 0, kMaxAmount, fresh.Star);
+        r.Double("CurStar", d.CurStar, 0, kMaxAmount, fresh.CurStar);
+        r.Int("FishFoodNum", d.FishFoodNum, 0, kMaxCount, fresh.FishFoodNum);
+        r.Int("RestartItemNum", d.RestartItemNum, 0, kMaxCount, fresh.RestartItemNum);
+        r.Int("CurStarBoxID", d.CurStarBoxID, 1, kMaxCount, fresh.CurStarBoxID);
+        r.Int("CurSceneID", d.CurSceneID, 1, kMaxCount, fresh.CurSceneID);
+        r.Int("Cup", d.Cup, 0, kMaxCount, fresh.Cup);
+        r.Double("BestScore", d.BestScore, 0, kMaxAmount, fresh.BestScore);
+        r.Double("BestTime", d.BestTime, 0, kMaxAmount, fresh.BestTime);
+        r.Double("BestMove", d.BestMove, 0, kMaxAmount, fresh.BestMove);
+        r.Int("GuideStep", d.GuideStep, 0, GuideManager::Step::End, fresh.GuideStep);
+        r.Int("PlayerNewOld", d.PlayerNewOld, 0, kMaxCount, fresh.PlayerNewOld);
+        r.Int("isUsedHelpMagic", d.isUsedHelpMagic, 0, 1, fresh.isUsedHelpMagic);
+        r.Int("isGetLevelUpReward", d.isGetLevelUpReward, 0, 1, fresh.isGetLevelUpReward);
 
         // Tank 1 is always owned, and a tank is owned once.
-        if (const Json* m = Member(j, "SceneIDs")) {
-            if (!m->is_array()) throw BadRecord("\"SceneIDs\" is not a list");
-            for (const auto& v : *m) {
-                const int id = IntOf(v, "\"SceneIDs\"");
-                if (std::find(d.SceneIDs.begin(), d.SceneIDs.end(), id) == d.SceneIDs.end())
+        if (const ReadJson* m = r.Kind("SceneIDs", &ReadJson::is_array, "a list")) {
+            std::unordered_set<int> owned(d.SceneIDs.begin(), d.SceneIDs.end());
+            for (size_t i = 0; i < m->size(); ++i) {
+                int id = 0;
+                if (!r.IntIn((*m)[i], r.Place("SceneIDs") + "[" + std::to_string(i) + "]", 1, kMaxCount,
+                             id)) {
+                    r.damage().Then("the entry is dropped");
+                } else if (owned.insert(id).second) {
                     d.SceneIDs.push_back(id);
+                }
             }
         }
         // A chest granted twice is two chests to open.
-        if (const Json* m = Member(j, "LevelBoxIDs")) {
-            if (!m->is_array()) throw BadRecord("\"LevelBoxIDs\" is not a list");
-            for (const auto& v : *m) d.LevelBoxIDs.push_back(IntOf(v, "\"LevelBoxIDs\""));
+        if (const ReadJson* m = r.Kind("LevelBoxIDs", &ReadJson::is_array, "a list")) {
+            d.LevelBoxIDs.reserve(m->size());
+            for (size_t i = 0; i < m->size(); ++i) {
+                int id = 0;
+                if (r.IntIn((*m)[i], r.Place("LevelBoxIDs") + "[" + std::to_string(i) + "]", 1, kMaxCount,
+                            id))
+                    d.LevelBoxIDs.push_back(id);
+                else
+                    r.damage().Then("the entry is dropped");
+            }
         }
-        if (const Json* m = Member(j, "CurMonthCups")) {
-            if (!m->is_object()) throw BadRecord("\"CurMonthCups\" is not an object");
+        if (const ReadJson* m = r.Kind("CurMonthCups", &ReadJson::is_object, "an object")) {
             for (const auto& [name, days] : m->items()) {
+                const std::string month = r.Place("CurMonthCups") + ".\"" + name + "\"";
                 auto k = Helper::ParseInt(name);
-                if (!k) continue;
-                int key;
-                if (*k >= 1 && *k <= 12) {
+                int key = 0;
+                if (k && *k >= 1 && *k <= 12) {
                     key = MonthKey(YearOfShownMonth(*k), *k);  // saved before cups knew their year
-                } else if (*k >= 100 && *k % 100 >= 1 && *k % 100 <= 12) {
+                } else if (k && *k >= 100 && *k % 100 >= 1 && *k % 100 <= 12) {
                     key = *k;
                 } else {
+                    r.Note(month + " is not a month; it is dropped");
                     continue;
                 }
-                if (!days.is_object()) throw BadRecord("a month of \"CurMonthCups\" is not an object");
+                if (!days.is_object()) {
+                    r.Note(month + " is not an object of days; it is dropped");
+                    continue;
+                }
                 auto& dayMap = d.CurMonthCups[key];
                 for (const auto& [dayName, v] : days.items()) {
+                    const std::string place = month + ".\"" + dayName + "\"";
                     auto day = Helper::ParseInt(dayName);
-                    if (!day || *day < 1 || *day > 31) continue;
-                    dayMap[*day] = IntOf(v, "\"CurMonthCups\"");
+                    int cup = 0;
+                    if (!day || *day < 1 || *day > 31) {
+                        r.Note(place + " is not a day of a month; it is dropped");
+                    } else if (!r.IntIn(v, place, 0, 1, cup)) {
+                        r.damage().Then("the entry is dropped");
+                    } else {
+                        dayMap[*day] = cup;
+                    }
                 }
             }
         }
-        if (const Json* m = Member(j, "buyFishCount")) {
-            if (!m->is_object()) throw BadRecord("\"buyFishCount\" is not an object");
+        if (const ReadJson* m = r.Kind("buyFishCount", &ReadJson::is_object, "an object")) {
             for (const auto& [name, v] : m->items()) {
+                const std::string place = r.Place("buyFishCount") + ".\"" + name + "\"";
                 auto id = Helper::ParseInt(name);
-                if (id) d.buyFishCount[*id] = IntOf(v, "\"buyFishCount\"");
+                int count = 0;
+                if (!id) {
+                    r.Note(place + " is not a fish id; it is dropped");
+                } else if (!r.IntIn(v, place, 0, kMaxCount, count)) {
+                    r.damage().Then("the entry is dropped");
+                } else {
+                    d.buyFishCount[*id] = count;
+                }
             }
         }
         mUserData = std::move(d);
     });
 }
 
+// A fish or decoration without a readable id is no item the game knows; it is dropped.
+// Other members missing take the fallbacks the game always gave them.
 void ClientManager::InitFishData() {
     mFishDataDict.clear();
-    LoadSaved(SaveDataDefine::FishData, [this](const Json& j) {
-        mFishDataDict = ReadMembers<FishData>(j, "fish", [](const Json& v, const std::string&) {
+    LoadSaved(SaveDataDefine::FishData, [this](Reader& r) {
+        mFishDataDict = ReadMembers<FishData>(r, "fish", [](Reader& v) -> std::optional<FishData> {
             FishData f("", 0, "");
-            Helper::TryParseToString(v, "uid", f.uid, "");
-            Helper::TryParseInt(v, "id", f.id, 0);
-            Helper::TryParseToString(v, "name", f.name, "");
-            Helper::TryParseInt(v, "hunger", f.hunger, 0);
-            Helper::TryParseInt(v, "sceneID", f.sceneID, 0);
-            Helper::TryParseToString(v, "eatTime", f.eatTime, f.uid);
+            if (!v.Member("id")) {
+                v.Note(v.Place("id") + " is missing; the fish is dropped");
+                return std::nullopt;
+            }
+            if (!v.Int("id", f.id, 1, kMaxCount, 0)) {
+                v.damage().Then("the fish is dropped");
+                return std::nullopt;
+            }
+            v.Text("uid", f.uid);
+            v.Text("name", f.name);
+            f.hunger = 0;
+            f.sceneID = 0;
+            v.Int("hunger", f.hunger, 0, CommonDefine::maxHungerValue, 0);
+            v.Int("sceneID", f.sceneID, -1, kMaxCount, 0);
+            f.eatTime = f.uid;
+            v.Text("eatTime", f.eatTime);
             return f;
         });
     });
@@ -398,47 +531,61 @@ void ClientManager::InitFishData() {
 
 void ClientManager::InitArchitectureData() {
     mArchitectureDataDict.clear();
-    LoadSaved(SaveDataDefine::ArchitectureData, [this](const Json& j) {
-        auto readOne = [](const Json& v, const std::string& key) {
+    LoadSaved(SaveDataDefine::ArchitectureData, [this](Reader& r) {
+        auto readOne = [](Reader& v) -> std::optional<ArchitectureData> {
             ArchitectureData a("", 0);
-            Helper::TryParseToString(v, "uid", a.uid, "");
-            Helper::TryParseInt(v, "id", a.id, 0);
-            Helper::TryParseDouble(v, "scale", a.scale, 0);
-            if (auto it = v.find("pos"); it != v.end() && it->is_array()) {
-                if (it->size() < 3)
-                    throw BadRecord("decoration \"" + key + "\" has a position of fewer than 3 numbers");
-                std::array<double, 3> p{};
-                for (size_t i = 0; i < 3; ++i) {
-                    if (!(*it)[i].is_number())
-                        throw BadRecord("decoration \"" + key + "\" has a bad position");
-                    p[i] = (*it)[i].get<double>();
-                }
-                a.pos = p;
+            if (!v.Member("id")) {
+                v.Note(v.Place("id") + " is missing; the decoration is dropped");
+                return std::nullopt;
             }
-            Helper::TryParseInt(v, "isScene", a.isScene, 0);
-            Helper::TryParseInt(v, "rotate", a.rotate, 0);
-            Helper::TryParseInt(v, "sceneID", a.sceneID, 0);
+            if (!v.Int("id", a.id, 1, kMaxCount, 0)) {
+                v.damage().Then("the decoration is dropped");
+                return std::nullopt;
+            }
+            v.Text("uid", a.uid);
+            a.scale = 0;
+            v.Double("scale", a.scale, 0, 1000, 0);
+            // A position that cannot be read is no position: the decoration goes back to
+            // its place from the table.
+            if (const ReadJson* pos = v.Member("pos")) {
+                std::array<double, 3> p{};
+                bool ok = pos->is_array() && pos->size() >= 3;
+                for (size_t i = 0; ok && i < 3; ++i) {
+                    ok = (*pos)[i].is_number() && std::isfinite((*pos)[i].get<double>()) &&
+                         std::fabs((*pos)[i].get<double>()) < 1e6;
+                    if (ok) p[i] = (*pos)[i].get<double>();
+                }
+                if (ok)
+                    a.pos = p;
+                else
+                    v.Note(v.Place("pos") + " holds " + Shown(*pos) + ", not three numbers; it is unset");
+            }
+            a.isScene = 0;
+            v.Int("isScene", a.isScene, -1, 1, 0);
+            v.Int("rotate", a.rotate, 0, 359, 0);
+            v.Int("sceneID", a.sceneID, 0, kMaxCount, 0);
             return a;
         };
-        mArchitectureDataDict = ReadMembers<ArchitectureData>(j, "decoration", readOne);
+        mArchitectureDataDict = ReadMembers<ArchitectureData>(r, "decoration", readOne);
     });
 }
 
 void ClientManager::InitSettingData() {
     mSettingData = ::SettingData();
-    LoadSaved(SaveDataDefine::SettingData, [this](const Json& j) {
+    LoadSaved(SaveDataDefine::SettingData, [this](Reader& r) {
         ::SettingData d;
-        Helper::TryParseInt(j, "sound", d.sound, d.sound);
-        Helper::TryParseInt(j, "draw3", d.draw3, d.draw3);
-        Helper::TryParseInt(j, "leftHand", d.leftHand, d.leftHand);
-        Helper::TryParseInt(j, "music", d.music, d.music);
-        Helper::TryParseInt(j, "autoGuide", d.autoGuide, d.autoGuide);
-        const Json* skin = Member(j, "skin");
-        if (!skin || !skin->is_object()) throw BadRecord("the settings have no \"skin\"");
-        Helper::TryParseToString(*skin, "rank", d.skin.rank, d.skin.rank);
-        Helper::TryParseToString(*skin, "suit", d.skin.suit, d.skin.suit);
-        Helper::TryParseToString(*skin, "pattern", d.skin.pattern, d.skin.pattern);
-        Helper::TryParseToString(*skin, "cardBack", d.skin.cardBack, d.skin.cardBack);
+        r.Int("sound", d.sound, 0, 1);
+        r.Int("draw3", d.draw3, 0, 1);
+        r.Int("leftHand", d.leftHand, 0, 1);
+        r.Int("music", d.music, 0, 1);
+        r.Int("autoGuide", d.autoGuide, 0, 1);
+        if (const ReadJson* skin = r.Kind("skin", &ReadJson::is_object, "an object")) {
+            Reader s(*skin, r.damage(), r.Place("skin"));
+            s.Text("rank", d.skin.rank);
+            s.Text("suit", d.skin.suit);
+            s.Text("pattern", d.skin.pattern);
+            s.Text("cardBack", d.skin.cardBack);
+        }
         mSettingData = std::move(d);
     });
 }
@@ -448,19 +595,19 @@ void ClientManager::InitSettingData() {
 void ClientManager::InitAdsMethodData() {
     mAdsMethodsData = AdsMethodData();
     const engine::LocalDateTime today = MidnightOf(engine::WallClock::NowLocal());
-    const bool loaded = LoadSaved(SaveDataDefine::AdsMethodsData, [this](const Json& j) {
+    const bool loaded = LoadSaved(SaveDataDefine::AdsMethodsData, [this](Reader& r) {
         AdsMethodData d;
-        d.HomeFreeCoin = ReadCounter(j, "HomeFreeCoin");
-        d.PauseCoin = ReadCounter(j, "PauseCoin");
-        d.StarBoxDouble = ReadCounter(j, "StarBoxDouble");
-        d.LevelDouble = ReadCounter(j, "LevelDouble");
-        d.date = ReadDate(j, "date");
-        d.dayNum = StrictInt(j, "dayNum", 0);
+        d.HomeFreeCoin = ReadCounter(r, "HomeFreeCoin");
+        d.PauseCoin = ReadCounter(r, "PauseCoin");
+        d.StarBoxDouble = ReadCounter(r, "StarBoxDouble");
+        d.LevelDouble = ReadCounter(r, "LevelDouble");
+        d.date = r.Date("date");
+        r.Int("dayNum", d.dayNum, 0, kMaxCount, 1);
         mAdsMethodsData = d;
     });
     if (loaded) {
         if (!Helper::IsOneDay(today, mAdsMethodsData.date)) {
-            mAdsMethodsData.dayNum += 1;
+            mAdsMethodsData.dayNum = std::min(SaturatingAdd(mAdsMethodsData.dayNum, 1), kMaxCount);
             mAdsMethodsData.HomeFreeCoin = {};
             mAdsMethodsData.PauseCoin = {};
             mAdsMethodsData.StarBoxDouble = {};
@@ -480,10 +627,10 @@ void ClientManager::InitAdsMethodData() {
 void ClientManager::InitStarBoxLimitData() {
     mStarBoxLimitData = ::StarBoxLimitData();
     const engine::LocalDateTime now = engine::WallClock::NowLocal();
-    LoadSaved(SaveDataDefine::StarBoxLimitData, [this, &now](const Json& j) {
+    LoadSaved(SaveDataDefine::StarBoxLimitData, [this, &now](Reader& r) {
         ::StarBoxLimitData d;
-        d.date = ReadDate(j, "date");
-        d.num = StrictInt(j, "num", 0);
+        d.date = r.Date("date");
+        r.Int("num", d.num, 0, kMaxCount, 0);
         engine::LocalDateTime reset = AddDays(MidnightOf(d.date), 1);
         reset.hour = 4;
         if (Helper::CalendarSeconds(now) >= Helper::CalendarSeconds(reset)) d.num = 0;
@@ -491,6 +638,12 @@ void ClientManager::InitStarBoxLimitData() {
     });
     mStarBoxLimitData.date = MidnightOf(now);
     SaveStarLimitData();
+}
+
+void ClientManager::ApplyStartCoins(double startCoins) {
+    if (mUserData.isNewPlayer != 1 && !mCoinIsNewPlayers) return;
+    mUserData.Coin = startCoins;
+    mCoinIsNewPlayers = false;
 }
 
 void ClientManager::AddCoin(double num) {

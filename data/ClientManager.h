@@ -86,6 +86,10 @@ public:
     static std::string GetString(const std::string& key, const std::string& defaultValue);
     static void DeleteString(const std::string& key);
 
+    // The misc table's StartCoins become the balance of a new player, and of a saved player
+    // record that held no readable balance; any other balance stays.
+    void ApplyStartCoins(double startCoins);
+
     // A new uid: the time stamp now, or one past the last uid when the clock has not moved on.
     std::string NewUid();
 
@@ -119,6 +123,7 @@ private:
     std::map<std::string, FishData> mFishDataDict;
     std::map<std::string, ArchitectureData> mArchitectureDataDict;
     int64_t mLastUid = 0;
+    bool mCoinIsNewPlayers = false;  // the saved record had no readable balance
 };
 
 // The saved JSON forms, shared with the tests and the developer tools.

@@ -30,6 +30,9 @@ CsvError::CsvError(std::string source, int line, int column, const std::string& 
 namespace csv {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
+    // Spreadsheet programs start a UTF-8 file with a byte-order mark; it is no part of the
+    // first column's name.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<std::string_view> lines;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -35,6 +35,7 @@ private:
 namespace csv {
 
 // The table text cut into lines at CR LF, LF or CR; a break at the very end adds no line.
+// A UTF-8 byte-order mark at the start is dropped.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Whole number: optional sign and decimal digits, surrounding white space allowed.

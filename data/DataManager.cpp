@@ -82,6 +82,7 @@ engine::Task<bool> DataManager::Init() {
     // the loader in table order; they complete in whatever order the resources arrive.
     for (size_t i = 0; i < kLoadCount; ++i) loads.push_back(LoadOne(i, miscDone));
     co_await engine::WhenAll(std::move(loads));
+    CheckTablesAgree();
     mLoaded = true;
     co_return true;
 }
@@ -112,7 +113,19 @@ void DataManager::LoadFromTexts(const std::function<std::optional<std::string>(c
         Apply(i, *text);
     }
     ApplyTodayFreeCoin();
+    CheckTablesAgree();
     mLoaded = true;
+}
+
+// A fish a level unlocks is bought and sold through its shop entry, found by the fish id;
+// a shop that lost that row could never sell it.
+void DataManager::CheckTablesAgree() const {
+    for (const auto& level : mLevelAllInfo.rows())
+        for (size_t k = 0; k < level->unlockIDs.size(); ++k)
+            if (level->unlockTypes[k] == eItemType_fish && !GetFishShopInfo(level->unlockIDs[k]))
+                throw CsvError(ResourcePaths()[kFishShop], mFishShopEndLine, 1,
+                               "no row sells fish " + std::to_string(level->unlockIDs[k]) + ", which level " +
+                                   std::to_string(level->level) + " unlocks; its entry's id is the fish id");
 }
 
 void DataManager::Apply(size_t index, const std::string& text) {
@@ -121,8 +134,7 @@ void DataManager::Apply(size_t index, const std::string& text) {
         case kMisc: {
             mMiscInfo = tables::ParseMiscConfig(text, source);
             // A new player starts with the table's coins; stored with the record's next save.
-            if (auto* client = ClientManager::Instance(); client && client->UserData().isNewPlayer == 1)
-                client->UserData().Coin = mMiscInfo.StartCoins;
+            if (auto* client = ClientManager::Instance()) client->ApplyStartCoins(mMiscInfo.StartCoins);
             break;
         }
         case kFish:
@@ -154,6 +166,7 @@ void DataManager::Apply(size_t index, const std::string& text) {
         case kFishShop:
             Fill<int, FishShopInfo>(mFishShopAllInfo, tables::ParseFishShopConfig(text, source),
                                     &IdOf<FishShopInfo>, source);
+            mFishShopEndLine = static_cast<int>(csv::SplitLines(text).size()) + 1;
             break;
         case kLevel: {
             mLevelAllInfo = {};
@@ -252,8 +265,9 @@ bool DataManager::SetAdsMethodsDataFromRemote(const std::string& text) {
     std::string why;
     auto schedule = TwAdDataRoot::FromJson(text, &why);
     if (!schedule) {
-        engine::Log::Warning("DataManager: remote \"tw_video_method\" ignored (" + why +
-                             "); the current video-offer schedule stays");
+        // The boot keeps only errors in the log, and this is worth a look there.
+        engine::Log::Error("DataManager: remote \"tw_video_method\" ignored (" + why +
+                           "); the current video-offer schedule stays");
         return false;
     }
     SetAdsMethodsData(std::move(*schedule));

@@ -122,6 +122,7 @@ private:
     engine::Task<void> LoadOne(size_t index, std::shared_ptr<engine::Completion<>> miscDone);
     void Apply(size_t index, const std::string& text);
     void ApplyTodayFreeCoin();
+    void CheckTablesAgree() const;
 
     MiscInfo mMiscInfo;
     InfoTable<int, FishInfo> mFishAllInfo;
@@ -141,5 +142,6 @@ private:
     FishPropertyInfo mFishPropertyInfo;
     std::shared_ptr<const TwAdDataRoot> mTwAdDataRoot;
     std::vector<FreeCoinInfo> mFreeCoinAllInfo;
+    int mFishShopEndLine = 0;  // where a missing fish-shop row belongs, for the error
     bool mLoaded = false;
 };

@@ -1,7 +1,5 @@
 #include "data/DataStatistics.h"
 
-#include <optional>
-
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/EventDefine.h"
@@ -16,25 +14,40 @@ void DataStatistics::Awake() {
         [this](int rid, KelvaraGame::Define::LevelType type) { StartGame(rid, type); });
 }
 
+namespace {
+
+// Seconds up to the last day of year 9999: any later stamp is damage.
+constexpr int64_t kLastStamp = 253402300799;
+
+// Numbers a played game can hold; anything else takes its new-record value.
+void CheckSaved(DataStatistics::DataStatisticsSave& s, SaveDamage& damage, int64_t now) {
+    const DataStatistics::DataStatisticsSave fresh;
+    damage.Limit(s.playtimes, 0, SaveDamage::kMaxCount, "playtimes", fresh.playtimes);
+    damage.Limit(s.winTimes, 0, SaveDamage::kMaxCount, "winTimes", fresh.winTimes);
+    damage.Limit(s.roundOrder, 0, SaveDamage::kMaxCount, "roundOrder", fresh.roundOrder);
+    damage.Limit(s.lastPlayLevelId, -1, SaveDamage::kMaxCount, "lastPlayLevelId", fresh.lastPlayLevelId);
+    damage.Limit(s.lastPlayLevelType, KelvaraGame::Define::NORMAL, KelvaraGame::Define::DAILY,
+                 "lastPlayLevelType", fresh.lastPlayLevelType);
+    // A record always has its first start; one without it starts counting days now.
+    damage.Limit(s.firstLoginTimestamp, int64_t{1}, kLastStamp, "firstLoginTimestamp", now);
+    damage.Limit(s.lastLoginTimestamp, int64_t{0}, kLastStamp, "lastLoginTimestamp",
+                 fresh.lastLoginTimestamp);
+}
+
+}  // namespace
+
 void DataStatistics::InitData() {
-    // An unreadable record is logged, kept aside, and replaced by a fresh one.
-    const std::string text = GameSaveData::GetData("DataStatistics");
-    std::optional<DataStatisticsSave> loaded;
-    if (!text.empty()) {
-        try {
-            const SaveJson json = SaveJson::parse(text);
-            if (!json.is_null()) loaded = json.get<DataStatisticsSave>();
-        } catch (const std::exception& e) {
-            engine::Log::Debug(std::string("InitData exception = ") + e.what());
-            GameSaveData::KeepCorrupt("DataStatistics", text, e.what());
-        }
-    }
+    // An unreadable record is logged, kept aside, and replaced by a fresh one; a damaged
+    // field takes its new-record value.
+    const int64_t now = KelvaraGame::Utils::GetTimeStamp(true);
+    auto loaded = GameSaveData::Load<DataStatisticsSave>(
+        "DataStatistics", [now](DataStatisticsSave& s, SaveDamage& damage) { CheckSaved(s, damage, now); });
     if (loaded) {
         dataSave = *loaded;
         dataSave.version = DataStatisticsSave::VERSION;
     } else {
         dataSave = DataStatisticsSave();
-        dataSave.firstLoginTimestamp = KelvaraGame::Utils::GetTimeStamp(true);
+        dataSave.firstLoginTimestamp = now;
     }
     Save();
     // Today's local midnight, read literally; saved with the next deal.
@@ -46,12 +59,12 @@ void DataStatistics::InitData() {
 
 void DataStatistics::StartGame(int rid, KelvaraGame::Define::LevelType type) {
     if (type == KelvaraGame::Define::NORMAL && rid != dataSave.lastPlayLevelId) {
-        dataSave.roundOrder += 1;
+        dataSave.roundOrder = SaturatingAdd(dataSave.roundOrder, 1);
         HooksSeam::Call<&Hooks::SendUserPropsSet>("game_progress", dataSave.roundOrder, "");
     }
     dataSave.lastPlayLevelType = type;
     dataSave.lastPlayLevelId = rid;
-    dataSave.playtimes += 1;
+    dataSave.playtimes = SaturatingAdd(dataSave.playtimes, 1);
     Save();
 }
 

@@ -1,7 +1,7 @@
 #include "data/TableLoaders.h"
 
+#include <algorithm>
 #include <charconv>
-#include <set>
 #include <unordered_map>
 
 namespace tables {
@@ -82,8 +82,7 @@ Prizes ReadPrizes(const CsvTable& table, const CsvRow& row) {
 }
 
 template <class Box>
-std::vector<Box> ParseBoxes(std::string_view text, const std::string& source, bool withStars) {
-    const CsvTable table = SimpleParseCsv(text, source);
+std::vector<Box> ParseBoxes(const CsvTable& table, bool withStars) {
     std::vector<Box> boxes;
     boxes.reserve(table.size());
     for (const auto& row : table.rows()) {
@@ -119,6 +118,37 @@ std::vector<T> ParseById(std::string_view text, const std::string& source, const
         out.push_back(std::move(r.value));
     }
     return out;
+}
+
+// Keys the game walks one by one from 1 (the player's level, the next star chest): a gap
+// would end the walk early, so the keys must run from 1 without one. Fails at the first
+// row past a gap, or, for a table of only a header, where its first row belongs.
+void RequireRunFromOne(const CsvTable& table, const char* what) {
+    if (table.rows().empty())
+        throw CsvError(table.source(), 2, 1,
+                       std::string("the table has no ") + what + " row; it needs rows from 1 up");
+    std::vector<const CsvRow*> rows;
+    rows.reserve(table.size());
+    for (const auto& row : table.rows()) rows.push_back(&row);
+    std::sort(rows.begin(), rows.end(), [](const CsvRow* a, const CsvRow* b) { return a->key() < b->key(); });
+    int expected = 1;
+    for (const CsvRow* row : rows) {
+        if (row->key() == expected) {
+            ++expected;
+            continue;
+        }
+        const std::string key = std::to_string(row->key());
+        throw CsvError(table.source(), row->line(), 1,
+                       expected == 1
+                           ? std::string(what) + " " + key + " is the lowest; they start at 1"
+                           : std::string(what) + " " + key + " follows " + std::to_string(expected - 1) +
+                                 ": " + what + " " + std::to_string(expected) + " is missing");
+    }
+}
+
+// The line after a table's last one, where a missing row belongs.
+int EndLine(std::string_view text) {
+    return static_cast<int>(csv::SplitLines(text).size()) + 1;
 }
 
 template <class T>
@@ -239,6 +269,7 @@ std::vector<CoinShopInfo> ParseCoinShopConfig(std::string_view text, const std::
     auto records = LoadCsvRecordsDetailed<CoinShopInfo>(text, source);
     for (const char* f : {"platformID", "coinNum", "cashPrice", "tag", "tagValue", "iconName"})
         records.Require(f);
+    if (records.rows.empty()) throw CsvError(source, 2, 1, "the coin shop has no pack to sell");
     UniqueKeys<std::string> keys(source, "store product id");
     std::vector<CoinShopInfo> out;
     for (auto& r : records.rows) {
@@ -270,11 +301,13 @@ std::vector<FishShopInfo> ParseFishShopConfig(std::string_view text, const std::
                                std::to_string(kMinFishPrices));
         out.push_back(std::move(f));
     }
+    if (out.empty()) throw CsvError(source, 2, 1, "the fish shop has no fish to sell");
     return out;
 }
 
 std::vector<LevelRow> ParseLevelConfig(std::string_view text, const std::string& source) {
     const CsvTable table = SimpleParseCsv(text, source);
+    RequireRunFromOne(table, "level");
     UniqueKeys<int> fishKeys(source, "fish");
     UniqueKeys<int> sceneKeys(source, "tank");
     std::vector<LevelRow> out;
@@ -309,25 +342,24 @@ std::vector<LevelRow> ParseLevelConfig(std::string_view text, const std::string&
 }
 
 std::vector<GiftBagInfo> ParseGiftBagConfig(std::string_view text, const std::string& source) {
-    return ParseBoxes<GiftBagInfo>(text, source, false);
+    return ParseBoxes<GiftBagInfo>(SimpleParseCsv(text, source), false);
 }
 
 std::vector<LevelBoxInfo> ParseLevelBoxConfig(std::string_view text, const std::string& source) {
-    return ParseBoxes<LevelBoxInfo>(text, source, false);
+    return ParseBoxes<LevelBoxInfo>(SimpleParseCsv(text, source), false);
 }
 
 std::vector<StarBoxInfo> ParseStarBoxConfig(std::string_view text, const std::string& source) {
-    auto boxes = ParseBoxes<StarBoxInfo>(text, source, true);
-    // The chest after the last row is drawn from 11 to 20; a gap there would leave the
-    // player without a next chest.
-    std::set<int> ids;
-    for (const auto& b : boxes) ids.insert(b.id);
-    for (int id = kFirstRandomStarBox; id <= kLastRandomStarBox; ++id)
-        if (!ids.count(id))
-            throw CsvError(source, 0, 0,
-                           "star chest " + std::to_string(id) + " is missing; every id from " +
-                               std::to_string(kFirstRandomStarBox) + " to " +
-                               std::to_string(kLastRandomStarBox) + " needs a row");
+    // The next chest is the one after the current; after the last row it is drawn from 11
+    // to 20. A gap would skip the chests after it, a table shorter than 20 leaves the
+    // draw without a chest.
+    const CsvTable table = SimpleParseCsv(text, source);
+    RequireRunFromOne(table, "star chest");
+    auto boxes = ParseBoxes<StarBoxInfo>(table, true);
+    if (static_cast<int>(boxes.size()) < kLastRandomStarBox)
+        throw CsvError(source, EndLine(text), 1,
+                       "the table ends at star chest " + std::to_string(boxes.size()) +
+                           "; every id from 1 to " + std::to_string(kLastRandomStarBox) + " needs a row");
     return boxes;
 }
 

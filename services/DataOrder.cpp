@@ -5,8 +5,23 @@
 
 namespace SolitaireReefholm {
 
+namespace {
+
+// An order without its id or with a state of its own cannot be paid or matched; it is
+// dropped, and the rest of the ledger stays.
+void CheckSaved(DataOrder::DataOrderSave& save, SaveDamage& damage) {
+    std::erase_if(save.orderList, [&](const OrderObject& order) {
+        if (!order.orderId.empty() && (order.status == 2 || order.status == 3)) return false;
+        damage.Note("an order of \"orderList\" has no order id or the state " + std::to_string(order.status) +
+                    "; the entry is dropped");
+        return true;
+    });
+}
+
+}  // namespace
+
 void DataOrder::InitData() {
-    if (auto saved = GameSaveData::Load<DataOrderSave>(SaveName)) {
+    if (auto saved = GameSaveData::Load<DataOrderSave>(SaveName, CheckSaved)) {
         datasave = std::move(*saved);
         return;
     }

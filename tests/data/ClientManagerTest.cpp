@@ -180,9 +180,9 @@ TEST_F(ClientTest, AnUnreadableRecordStartsFromDefaultsBesideTheGoodOnes) {
     const struct {
         const char* key;
         const char* text;
-    } bad[] = {{SaveDataDefine::SettingData, R"({"sound":0})"},  // no skin
-               {SaveDataDefine::ArchitectureData, R"({"1":{"uid":"1","id":101,"pos":[1,2]}})"},
-               {SaveDataDefine::AdsMethodsData, R"({"date":"2026-05-10","dayNum":4})"},
+    } bad[] = {{SaveDataDefine::SettingData, R"([{"sound":0}])"},
+               {SaveDataDefine::ArchitectureData, R"({"1":{"uid":"1","id":101)"},
+               {SaveDataDefine::AdsMethodsData, R"("dayNum 4")"},
                {SaveDataDefine::StarBoxLimitData, "{not json"}};
     for (const auto& b : bad) engine::PlayerPrefs::SetString(b.key, b.text);
     engine::PlayerPrefs::Save();
@@ -200,11 +200,12 @@ TEST_F(ClientTest, AnUnreadableRecordStartsFromDefaultsBesideTheGoodOnes) {
 
     // An unreadable player record: a fresh player, the text kept aside, nothing else touched.
     Restart();
-    engine::PlayerPrefs::SetString(SaveDataDefine::UserData, R"({"SceneIDs":[1,"two"]})");
+    engine::PlayerPrefs::SetString(SaveDataDefine::UserData, R"({"SceneIDs":[1,2)");
     StartAt(At(2026, 5, 10, 14));
     EXPECT_EQ(Client().UserData().Coin, 20.0);
+    EXPECT_EQ(Client().UserData().isNewPlayer, 1);
     EXPECT_EQ(Client().FishDataDict().size(), 1u);
-    EXPECT_EQ(Stored("UserData.corrupt"), R"({"SceneIDs":[1,"two"]})");
+    EXPECT_EQ(Stored("UserData.corrupt"), R"({"SceneIDs":[1,2)");
 }
 
 TEST_F(ClientTest, RecordsSavedWithoutSomeMembersLoadWithTheirFallbacks) {

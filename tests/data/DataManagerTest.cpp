@@ -2,6 +2,7 @@
 // by day of play, the behaviour lists by guide step and the video-offer gate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -130,6 +131,7 @@ TEST_F(DataManagerTest, ARemoteScheduleWinsOverTheLocalOneAndABadRemoteTextChang
     EXPECT_TRUE(schedule->LevelDouble.empty());  // an absent list is an empty one
 
     LogCapture log;
+    engine::Log::SetFilter(engine::LogLevel::Error);  // what the boot keeps in the log
     for (const char* bad : {"", "not json", "[]", "{\"FreeCoin\":{}}", "{\"LevelDouble\":[{\"frq\":\"2\"}]}",
                             "{\"StarBoxDouble\":[{\"limit\":2.5}]}", "{\"FreeCoin\":[7]}"}) {
         EXPECT_FALSE(Data().SetAdsMethodsDataFromRemote(bad)) << bad;
@@ -139,6 +141,41 @@ TEST_F(DataManagerTest, ARemoteScheduleWinsOverTheLocalOneAndABadRemoteTextChang
     ASSERT_TRUE(Data().SetAdsMethodsDataFromRemote("{\"LevelDouble\":[{\"day\":2,\"frq\":1,\"limit\":3}]}"));
     EXPECT_EQ(Data().GetAdsMethodsData()->LevelDouble[0].day, 2);
     EXPECT_EQ(schedule->FreeCoin[0].limit, 9);  // a holder of the old schedule keeps it whole
+}
+
+// Spreadsheet programs save UTF-8 with a byte-order mark in front of the header.
+TEST_F(DataManagerTest, EveryTableLoadsTheSameWithAByteOrderMarkInFront) {
+    ASSERT_TRUE(Run(Client().Init()));
+    LoadWith({});
+    const size_t levels = Data().GetLevelAllInfo().size(), fish = Data().GetFishAllInfo().size(),
+                 shop = Data().GetCoinShopAllInfo().size();
+    const double startCoins = Data().GetMiscInfo().StartCoins;
+    std::map<std::string, std::string> marked;
+    for (const std::string& path : DataManager::ResourcePaths())
+        marked[path] = "\xEF\xBB\xBF" + Shipped(path);
+    ASSERT_NO_THROW(LoadWith(marked));
+    EXPECT_EQ(Data().GetLevelAllInfo().size(), levels);
+    EXPECT_EQ(Data().GetFishAllInfo().size(), fish);
+    EXPECT_EQ(Data().GetCoinShopAllInfo().size(), shop);
+    EXPECT_EQ(Data().GetMiscInfo().StartCoins, startCoins);
+    EXPECT_NE(Data().GetFishShopInfo(1), nullptr);
+}
+
+TEST_F(DataManagerTest, AFishShopThatLostTheRowOfAnUnlockedFishIsRefused) {
+    ASSERT_TRUE(Run(Client().Init()));
+    std::string shop = Shipped("csv/FishShopConfig");
+    const size_t row = shop.find("\n5,5,5,");
+    ASSERT_NE(row, std::string::npos);
+    shop.erase(row, shop.find('\n', row + 1) - row);
+    try {
+        LoadWith({{"csv/FishShopConfig", shop}});
+        FAIL() << "the load went on";
+    } catch (const CsvError& e) {
+        EXPECT_EQ(e.source(), "csv/FishShopConfig");
+        EXPECT_EQ(e.line(), static_cast<int>(std::count(shop.begin(), shop.end(), '\n')) + 1);
+        EXPECT_EQ(e.column(), 1);
+        EXPECT_NE(std::string(e.what()).find("fish 5"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(DataManagerTest, LookupsOfMissingIdsAnswerNullAndWholeTablesAreNewLists) {
@@ -219,12 +256,12 @@ TEST_F(DataManagerTest, ANewPlayerGetsTheStartingCoinsAndAReturningPlayerKeepsTh
     Restart();
     ASSERT_TRUE(Run(Client().Init()));
     EXPECT_EQ(Client().UserData().isNewPlayer, 1) << "nothing saved the record, so the player is new again";
-    Client().AddCoin(-50);
+    Client().AddCoin(50);
     Restart();
     ASSERT_TRUE(Run(Client().Init()));
     ASSERT_TRUE(Run(Data().Init()));
     EXPECT_EQ(Client().UserData().isNewPlayer, 0);
-    EXPECT_EQ(Client().UserData().Coin, 20.0 - 50);
+    EXPECT_EQ(Client().UserData().Coin, 20.0 + 50);
 }
 
 TEST_F(DataManagerTest, BehavioursOfAStepComeHighestPriorityFirst) {

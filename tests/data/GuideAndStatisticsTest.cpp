@@ -128,15 +128,6 @@ TEST_F(GuideTest, StatisticsKeepSixtyFourBitTimeStamps) {
     EXPECT_EQ(DataStatistics::Instance()->dataSave.firstLoginTimestamp, 2208988800);
 }
 
-TEST_F(GuideTest, UnreadableStatisticsStartAFreshRecordAndKeepTheTextAside) {
-    engine::PlayerPrefs::SetString("DataStatistics", R"({"roundOrder":"many"})");
-    LogCapture log;
-    auto* stats = DataStatistics::Instance();
-    EXPECT_EQ(stats->roundOrder(), 0);
-    EXPECT_TRUE(log.Has("InitData exception = "));
-    EXPECT_EQ(engine::PlayerPrefs::GetString("DataStatistics.corrupt", ""), R"({"roundOrder":"many"})");
-}
-
 TEST_F(GuideTest, TheTestPanelsOrderRestartsARunningGame) {
     auto* stats = DataStatistics::Instance();
     int restarts = 0;

@@ -54,9 +54,9 @@ const std::string kBehHead = "id,type,startTime,presentGuide,priority,isOnce,fis
 const std::string kArchHead = "id,initPos,cost,sell,view,isCross,uiView,sceneID,unlockLevel\n";
 const std::string kCoinHead = "id,name,index,coinNum,cashPrice,tag,tagValue,iconName,platformID\n";
 
-std::string StarRows(int skip) {
+std::string StarRows(int skip, int last = 20) {
     std::string t = kBoxHead;
-    for (int id = 1; id <= 20; ++id)
+    for (int id = 1; id <= last; ++id)
         if (id != skip) t += std::to_string(id) + ",5,0,0,100\n";
     return t;
 }
@@ -91,8 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kShopHead + "1,4,4,1,2,3,4,5\n2,4,4,1,2,3,4,5\n", 3, 2, "already used"},
         LoadFault{"star chest without needStar", P(tables::ParseStarBoxConfig), "id,prizeType1\n1,0\n", 2, 0,
                   "needStar"},
-        LoadFault{"star chest 13 missing", P(tables::ParseStarBoxConfig), StarRows(13), 0, 0,
-                  "star chest 13"},
+        LoadFault{"star chest 13 missing", P(tables::ParseStarBoxConfig), StarRows(13), 14, 1,
+                  "star chest 13 is missing"},
+        LoadFault{"star chests ending at 12", P(tables::ParseStarBoxConfig), StarRows(0, 12), 14, 1,
+                  "ends at star chest 12"},
+        LoadFault{"star chests of only a header", P(tables::ParseStarBoxConfig), kBoxHead, 2, 1,
+                  "no star chest row"},
+        LoadFault{"star chests not starting at 1", P(tables::ParseStarBoxConfig), StarRows(1), 2, 1,
+                  "star chest 2 is the lowest"},
+        LoadFault{"levels of only a header", P(tables::ParseLevelConfig), kLevelHead, 2, 1, "no level row"},
+        LoadFault{"level 3 lost", P(tables::ParseLevelConfig), kLevelHead + "1,10\n2,20\n4,40\n5,50\n", 4, 1,
+                  "level 3 is missing"},
+        LoadFault{"levels out of order with one lost", P(tables::ParseLevelConfig),
+                  kLevelHead + "4,40\n1,10\n2,20\n", 2, 1, "level 3 is missing"},
+        LoadFault{"a fish shop of only a header", P(tables::ParseFishShopConfig), kShopHead, 2, 1,
+                  "no fish to sell"},
         LoadFault{"half a chest prize", P(tables::ParseLevelBoxConfig), kBoxHead + "1,,0,,100\n", 2, 4,
                   "prizeID1"},
         LoadFault{"a word for a chest amount", P(tables::ParseGiftBagConfig), kBoxHead + "1,,0,0,lots\n", 2,
@@ -130,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFault{"two coin packs with one product id", P(tables::ParseCoinShopConfig),
                   kCoinHead + "1,n,0,5,1,\"a,b\",\"a,b\",\"a,b\",p\n2,n,0,5,1,\"a,b\",\"a,b\",\"a,b\",p\n", 3,
                   9, "already used"},
+        LoadFault{"a coin shop of only a header", P(tables::ParseCoinShopConfig), kCoinHead, 2, 1,
+                  "no pack to sell"},
         LoadFault{"a misc table without a row", P(tables::ParseMiscConfig),
                   "watchADInLobby,winAddExp,winAddCoin,fishFoodPrice,sellFishRate,starLimitNum,StartCoins\n",
                   2, 0, "no data row"},
@@ -158,8 +173,8 @@ TEST(LevelTable, ReadsPrizesUnlocksAndNumbersWithWhiteSpace) {
     EXPECT_EQ(row.unlockTypes, (std::vector<int>{8, 9}));
     EXPECT_EQ(row.unlockIDs, (std::vector<int>{301, 4}));
     // A first column other than "level" is still the key the row is found by.
-    auto keyed = tables::ParseLevelConfig("key,level,needExp\n4,7,10\n", "csv/T");
-    EXPECT_EQ(keyed[0].key, 4);
+    auto keyed = tables::ParseLevelConfig("key,level,needExp\n1,7,10\n", "csv/T");
+    EXPECT_EQ(keyed[0].key, 1);
     EXPECT_EQ(keyed[0].info.level, 7);
 }
 

@@ -1,0 +1,242 @@
+// Every saved record kind, damaged in each way a file can be: one bad entry or field costs
+// only that entry or field (with a log line naming the record and the whole text kept under
+// its ".corrupt" key), a missing field takes the new player's value, numbers outside what
+// play can reach are refused, and a text that is no record starts that record afresh.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "data/DataSetting.h"
+#include "data/DataStatistics.h"
+#include "framework/GameSaveData.h"
+#include "framework/Helper.h"
+#include "tests/data/CaseNames.h"
+#include "tests/data/DataTestSupport.h"
+
+namespace {
+
+const int64_t kNoon = Helper::CalendarSeconds(engine::LocalDateTime{2026, 5, 10, 12, 0, 0});
+
+struct Damage {
+    const char* name;
+    const char* key;
+    const char* text;
+    bool damaged;  // logged and kept aside; a missing field is neither
+    std::function<void()> check;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class SavedRecordDamage : public DataTest, public ::testing::WithParamInterface<Damage> {};
+
+const UserData& User() {
+    return ClientManager::Instance()->UserData();
+}
+double StartCoins() {
+    return DataManager::Instance()->GetMiscInfo().StartCoins;
+}
+const DataStatistics::DataStatisticsSave& Statistics() {
+    return DataStatistics::Instance()->dataSave;
+}
+
+TEST_P(SavedRecordDamage, CostsOnlyTheDamagedPartAndIsLoggedAndKeptAside) {
+    const Damage& d = GetParam();
+    engine::ManualWallClock clock(kNoon, 0);
+    engine::PlayerPrefs::SetString(d.key, d.text);
+    engine::PlayerPrefs::Save();
+    LogCapture log;
+    Boot();
+    DataStatistics::Instance();
+    SolitaireReefholm::DataSetting::Instance();
+    d.check();
+    const std::string named = std::string("saved record '") + d.key + "'";
+    if (d.damaged) {
+        EXPECT_TRUE(log.Has(named)) << "no log line names " << d.key;
+        EXPECT_EQ(engine::PlayerPrefs::GetString(GameSaveData::CorruptKey(d.key), ""), d.text);
+    } else {
+        EXPECT_FALSE(log.Has(named));
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey(GameSaveData::CorruptKey(d.key)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerRecord, SavedRecordDamage,
+    ::testing::Values(
+        Damage{"not JSON", "UserData", R"({"Coin":500,"Level")", true,
+               [] {
+                   EXPECT_EQ(User().isNewPlayer, 1);
+                   EXPECT_EQ(User().Coin, StartCoins());
+               }},
+        Damage{"wrong type", "UserData", R"({"Coin":500,"Level":"ten","FishFoodNum":4})", true,
+               [] {
+                   EXPECT_EQ(User().Coin, 500);
+                   EXPECT_EQ(User().Level, 1);
+                   EXPECT_EQ(User().FishFoodNum, 4);
+               }},
+        Damage{"bad tank id", "UserData", R"({"Coin":500,"SceneIDs":[2,"two",3,2]})", true,
+               [] {
+                   EXPECT_EQ(User().SceneIDs, (std::vector<int>{1, 2, 3}));
+                   EXPECT_EQ(User().Coin, 500);
+               }},
+        Damage{"bad chest and cup entries", "UserData",
+               R"({"LevelBoxIDs":[5,{},5],"CurMonthCups":{"202605":{"3":1,"4":"x"},"99":{"1":1}},)"
+               R"("buyFishCount":{"3":2,"4":-1,"y":1}})",
+               true,
+               [] {
+                   EXPECT_EQ(User().LevelBoxIDs, (std::vector<int>{5, 5}));
+                   EXPECT_EQ(User().CurMonthCups, (std::map<int, std::map<int, int>>{{202605, {{3, 1}}}}));
+                   EXPECT_EQ(User().buyFishCount, (std::map<int, int>{{3, 2}}));
+               }},
+        Damage{"missing balance", "UserData", R"({"Level":5})", false,
+               [] {
+                   EXPECT_EQ(User().isNewPlayer, 0);
+                   EXPECT_EQ(User().Level, 5);
+                   EXPECT_EQ(User().Coin, StartCoins()) << "the new player's balance, not 20";
+               }},
+        Damage{"balance out of range", "UserData", R"({"Coin":1e308,"Level":3,"Exp":-4})", true,
+               [] {
+                   EXPECT_EQ(User().Coin, StartCoins());
+                   EXPECT_EQ(User().Exp, 0);
+                   EXPECT_EQ(User().Level, 3);
+               }},
+        Damage{"level out of range", "UserData", R"({"Coin":80,"Level":-5,"GuideStep":5000})", true,
+               [] {
+                   EXPECT_EQ(User().Level, 1);
+                   EXPECT_EQ(User().GuideStep, 0);
+                   EXPECT_EQ(User().Coin, 80);
+               }}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnedItems, SavedRecordDamage,
+    ::testing::Values(Damage{"fish not an object", "FishData", R"([{"uid":"1","id":3}])", true,
+                             [] { EXPECT_TRUE(ClientManager::Instance()->FishDataDict().empty()); }},
+                      Damage{"one bad fish", "FishData",
+                             R"({"a":{"uid":"1","id":3},"b":7,"c":{"uid":"3","id":"x"},"d":{"uid":"4"},)"
+                             R"("e":{"uid":"5","id":2,"hunger":99}})",
+                             true,
+                             [] {
+                                 const auto& fish = ClientManager::Instance()->FishDataDict();
+                                 ASSERT_EQ(fish.size(), 2u);
+                                 EXPECT_EQ(fish.at("a").id, 3);
+                                 EXPECT_EQ(fish.at("e").hunger, 0) << "a hunger past the maximum";
+                             }},
+                      Damage{"bad decoration position", "ArchitectureData",
+                             R"({"k":{"uid":"1","id":101,"pos":[1,2],"scale":1},"k2":"x"})", true,
+                             [] {
+                                 const auto& decorations = ClientManager::Instance()->ArchitectureDataDict();
+                                 ASSERT_EQ(decorations.size(), 1u);
+                                 EXPECT_FALSE(decorations.at("k").pos.has_value());
+                                 EXPECT_EQ(decorations.at("k").scale, 1);
+                             }}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SavedRecordDamage,
+    ::testing::Values(Damage{"skin of the wrong type", "SettingData", R"({"sound":0,"skin":"x"})", true,
+                             [] {
+                                 EXPECT_EQ(ClientManager::Instance()->SettingData().sound, 0);
+                                 EXPECT_EQ(ClientManager::Instance()->SettingData().skin.cardBack,
+                                           "Card-Back-BG-01");
+                             }},
+                      Damage{"switch out of range", "SettingData",
+                             R"({"sound":7,"music":1,"skin":{"cardBack":"B"}})", true,
+                             [] {
+                                 EXPECT_EQ(ClientManager::Instance()->SettingData().sound, 1);
+                                 EXPECT_EQ(ClientManager::Instance()->SettingData().music, 1);
+                                 EXPECT_EQ(ClientManager::Instance()->SettingData().skin.cardBack, "B");
+                             }},
+                      Damage{"missing skin", "SettingData", R"({"sound":0})", false,
+                             [] { EXPECT_EQ(ClientManager::Instance()->SettingData().sound, 0); }},
+                      Damage{"card-game switch of the wrong type", "DataSettingSave",
+                             R"({"sound":"yes","music":false,"notification":false})", true,
+                             [] {
+                                 auto* s = SolitaireReefholm::DataSetting::Instance();
+                                 EXPECT_TRUE(s->GetGameSound());
+                                 EXPECT_FALSE(s->GetMusic());
+                                 EXPECT_FALSE(s->GetNotification());
+                             }},
+                      Damage{"card-game switches not JSON", "DataSettingSave", "{sound", true,
+                             [] { EXPECT_TRUE(SolitaireReefholm::DataSetting::Instance()->GetMusic()); }}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    DailyCounters, SavedRecordDamage,
+    ::testing::Values(Damage{"bad date", "AdsMethodsData",
+                             R"({"HomeFreeCoin":{"num":2,"frq":1},"date":"2026-05-10","dayNum":4})", true,
+                             [] {
+                                 const auto& a = ClientManager::Instance()->AdsMethodsData();
+                                 EXPECT_EQ(a.dayNum, 5) << "a day it cannot place counts as another day";
+                                 EXPECT_EQ(a.HomeFreeCoin.num, 0);
+                             }},
+                      Damage{"bad counter", "AdsMethodsData",
+                             R"({"HomeFreeCoin":{"num":"x","frq":2},"PauseCoin":[],"LevelDouble":{"num":1},)"
+                             R"("date":"05/10/2026 00:00:00","dayNum":3})",
+                             true,
+                             [] {
+                                 const auto& a = ClientManager::Instance()->AdsMethodsData();
+                                 EXPECT_EQ(a.HomeFreeCoin.num, 0);
+                                 EXPECT_EQ(a.HomeFreeCoin.frq, 2);
+                                 EXPECT_EQ(a.LevelDouble.num, 1);
+                                 EXPECT_EQ(a.dayNum, 3);
+                             }},
+                      Damage{"days of play out of range", "AdsMethodsData",
+                             R"({"date":"05/09/2026 00:00:00","dayNum":2147483647})", true,
+                             [] { EXPECT_EQ(ClientManager::Instance()->AdsMethodsData().dayNum, 2); }},
+                      Damage{"star chests not JSON", "StarBoxLimitData", "{not json", true,
+                             [] { EXPECT_EQ(ClientManager::Instance()->StarBoxLimitData().num, 0); }},
+                      Damage{"star chests out of range", "StarBoxLimitData",
+                             R"({"date":"05/10/2026 00:00:00","num":-3})", true,
+                             [] { EXPECT_EQ(ClientManager::Instance()->StarBoxLimitData().num, 0); }}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayStatistics, SavedRecordDamage,
+    ::testing::Values(
+        Damage{"wrong type", "DataStatistics",
+               R"({"roundOrder":"many","playtimes":9,"firstLoginTimestamp":5})", true,
+               [] {
+                   EXPECT_EQ(Statistics().roundOrder, 0);
+                   EXPECT_EQ(Statistics().playtimes, 9);
+                   EXPECT_EQ(Statistics().firstLoginTimestamp, 5);
+               }},
+        Damage{
+            "round order out of range", "DataStatistics",
+            R"({"roundOrder":-400000000,"playtimes":2147483647,"lastPlayLevelId":12,"lastPlayLevelType":7})",
+            true,
+            [] {
+                EXPECT_EQ(Statistics().roundOrder, 0);
+                EXPECT_EQ(Statistics().playtimes, 0);
+                EXPECT_EQ(Statistics().lastPlayLevelId, 12);
+                EXPECT_EQ(Statistics().lastPlayLevelType, KelvaraGame::Define::NORMAL);
+            }},
+        Damage{"missing first start", "DataStatistics", R"({"roundOrder":4})", true,
+               [] {
+                   EXPECT_EQ(Statistics().roundOrder, 4);
+                   EXPECT_EQ(Statistics().firstLoginTimestamp, kNoon) << "days of play count from now";
+               }},
+        Damage{"not JSON", "DataStatistics", "{\"roundOrder\":4", true,
+               [] {
+                   EXPECT_EQ(Statistics().roundOrder, 0);
+                   EXPECT_EQ(Statistics().firstLoginTimestamp, kNoon);
+               }}),
+    CaseName());
+
+TEST_F(DataTest, CountersAtTheTopOfTheirRangeStopThereInsteadOfWrapping) {
+    engine::ManualWallClock clock(kNoon, 0);
+    engine::PlayerPrefs::SetString("AdsMethodsData", R"({"date":"05/09/2026 00:00:00","dayNum":1000000000})");
+    engine::PlayerPrefs::SetString("DataStatistics", R"({"roundOrder":1000000000,"playtimes":1000000000,)"
+                                                     R"("firstLoginTimestamp":5})");
+    ASSERT_TRUE(Run(Client().Init()));
+    EXPECT_EQ(Client().AdsMethodsData().dayNum, 1000000000);
+    auto* stats = DataStatistics::Instance();
+    for (int level = 1; level <= 3; ++level) stats->StartGame(level, KelvaraGame::Define::NORMAL);
+    EXPECT_GE(stats->roundOrder(), 1000000000);
+    EXPECT_GE(stats->playTimes(), 1000000000);
+    EXPECT_EQ(SaturatingAdd(std::numeric_limits<int>::max(), 1), std::numeric_limits<int>::max());
+    EXPECT_EQ(SaturatingAdd(std::numeric_limits<int>::min(), -1), std::numeric_limits<int>::min());
+}
+
+}  // namespace

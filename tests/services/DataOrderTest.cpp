@@ -1,0 +1,60 @@
+// The order ledger: one bad order costs only that order, never the pending ones beside it.
+#include <gtest/gtest.h>
+
+#include "engine/PlayerPrefs.h"
+#include "framework/EventDefine.h"
+#include "framework/GameSaveData.h"
+#include "framework/Messenger.h"
+#include "services/DataOrder.h"
+#include "tests/framework/FrameworkTest.h"
+
+namespace {
+
+using SolitaireReefholm::DataOrder;
+
+struct Ledger {
+    const char* name;
+    const char* text;
+    std::vector<std::string> announced;  // the pending orders that survive, in order
+};
+
+void PrintTo(const Ledger& l, std::ostream* os) {
+    *os << l.name;
+}
+
+class DamagedLedger : public FrameworkTest, public ::testing::WithParamInterface<Ledger> {};
+
+TEST_P(DamagedLedger, KeepsEveryReadableOrderAndSetsTheTextAside) {
+    const Ledger& l = GetParam();
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::SetString(DataOrder::SaveName, l.text);
+    enginetest::LogCapture log;
+    DataOrder& orders = *DataOrder::Instance();
+    orders.InitData();
+    std::vector<std::string> announced;
+    auto token = Messenger::AddListener<std::string>(KelvaraGame::EventDefine::PURCHASE_SUCCESS,
+                                                     [&](std::string id) { announced.push_back(id); });
+    orders.CheckOrders();
+    EXPECT_EQ(announced, l.announced);
+    EXPECT_TRUE(log.Contains("saved record 'DataOrderSave'"));
+    EXPECT_EQ(engine::PlayerPrefs::GetString(GameSaveData::CorruptKey(DataOrder::SaveName)), l.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedLedger,
+    ::testing::Values(Ledger{"not_JSON", R"({"orderList":[{"orderId":"r1","status":2})", {}},
+                      Ledger{"list_of_the_wrong_type", R"({"orderList":{"orderId":"r1","status":2}})", {}},
+                      Ledger{"an_order_that_is_no_record",
+                             R"({"orderList":[{"orderId":"r1","produceName":"p","status":2},"r2",)"
+                             R"({"orderId":"r3","produceName":"p","status":2}]})",
+                             {"r1", "r3"}},
+                      Ledger{"an_order_without_its_id",
+                             R"({"orderList":[{"produceName":"p","status":2},{"orderId":"r3","status":2}]})",
+                             {"r3"}},
+                      Ledger{"a_state_of_the_wrong_type",
+                             R"({"orderList":[{"orderId":"r1","status":"paid"},{"orderId":"r2","status":7},)"
+                             R"({"orderId":"r3","status":2}]})",
+                             {"r3"}}),
+    [](const ::testing::TestParamInfo<Ledger>& info) { return std::string(info.param.name); });
+
+}  // namespace
