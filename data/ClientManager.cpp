@@ -607,7 +607,7 @@ void ClientManager::InitAdsMethodData() {
     });
     if (loaded) {
         if (!Helper::IsOneDay(today, mAdsMethodsData.date)) {
-            mAdsMethodsData.dayNum = std::min(SaturatingAdd(mAdsMethodsData.dayNum, 1), kMaxCount);
+            mAdsMethodsData.dayNum = AddToCount(mAdsMethodsData.dayNum, 1);
             mAdsMethodsData.HomeFreeCoin = {};
             mAdsMethodsData.PauseCoin = {};
             mAdsMethodsData.StarBoxDouble = {};

@@ -59,12 +59,12 @@ void DataStatistics::InitData() {
 
 void DataStatistics::StartGame(int rid, KelvaraGame::Define::LevelType type) {
     if (type == KelvaraGame::Define::NORMAL && rid != dataSave.lastPlayLevelId) {
-        dataSave.roundOrder = SaturatingAdd(dataSave.roundOrder, 1);
+        dataSave.roundOrder = AddToCount(dataSave.roundOrder, 1);
         HooksSeam::Call<&Hooks::SendUserPropsSet>("game_progress", dataSave.roundOrder, "");
     }
     dataSave.lastPlayLevelType = type;
     dataSave.lastPlayLevelId = rid;
-    dataSave.playtimes = SaturatingAdd(dataSave.playtimes, 1);
+    dataSave.playtimes = AddToCount(dataSave.playtimes, 1);
     Save();
 }
 

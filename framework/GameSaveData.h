@@ -11,7 +11,9 @@
 //
 // Records describe their members with SAVE_RECORD_FIELDS(Type, member, ...) next to the
 // type: members are written in that order and missing ones keep their defaults on load.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -30,10 +32,11 @@ using SaveReadJson = nlohmann::json;
 // What one load of a record had to drop or replace: one line per entry or field.
 class SaveDamage {
 public:
-    // The largest number a saved count may hold: far beyond any play, far from overflow.
-    static constexpr int kMaxCount = 1'000'000'000;
-    // The largest saved amount (coins, experience, stars).
-    static constexpr double kMaxAmount = 1e12;
+    // The largest number a saved count may hold: far beyond any play, and far enough from
+    // the int range that the game's arithmetic on it (a count times 6) cannot overflow.
+    static constexpr int kMaxCount = 100'000'000;
+    // The largest saved amount (coins, experience, stars); shown as an int, it still fits.
+    static constexpr double kMaxAmount = 1e9;
 
     void Note(std::string what) { mNotes.push_back(std::move(what)); }
     // Says what became of the part the last note is about.
@@ -59,11 +62,9 @@ private:
     std::vector<std::string> mNotes;
 };
 
-// A count that stops at its largest value instead of wrapping round.
-inline int SaturatingAdd(int value, int add) {
-    if (add > 0 && value > std::numeric_limits<int>::max() - add) return std::numeric_limits<int>::max();
-    if (add < 0 && value < std::numeric_limits<int>::min() - add) return std::numeric_limits<int>::min();
-    return value + add;
+// A saved count moved by add, kept within 0 to SaveDamage::kMaxCount instead of wrapping round.
+inline int AddToCount(int count, int add) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{count} + add, 0, SaveDamage::kMaxCount));
 }
 
 namespace saverecord {

@@ -226,17 +226,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DataTest, CountersAtTheTopOfTheirRangeStopThereInsteadOfWrapping) {
     engine::ManualWallClock clock(kNoon, 0);
-    engine::PlayerPrefs::SetString("AdsMethodsData", R"({"date":"05/09/2026 00:00:00","dayNum":1000000000})");
-    engine::PlayerPrefs::SetString("DataStatistics", R"({"roundOrder":1000000000,"playtimes":1000000000,)"
-                                                     R"("firstLoginTimestamp":5})");
+    const std::string top = std::to_string(SaveDamage::kMaxCount);
+    engine::PlayerPrefs::SetString("AdsMethodsData",
+                                   R"({"date":"05/09/2026 00:00:00","dayNum":)" + top + "}");
+    engine::PlayerPrefs::SetString("DataStatistics", R"({"roundOrder":)" + top + R"(,"playtimes":)" + top +
+                                                         R"(,"firstLoginTimestamp":5})");
     ASSERT_TRUE(Run(Client().Init()));
-    EXPECT_EQ(Client().AdsMethodsData().dayNum, 1000000000);
+    EXPECT_EQ(Client().AdsMethodsData().dayNum, SaveDamage::kMaxCount);  // the next day is counted
     auto* stats = DataStatistics::Instance();
     for (int level = 1; level <= 3; ++level) stats->StartGame(level, KelvaraGame::Define::NORMAL);
-    EXPECT_GE(stats->roundOrder(), 1000000000);
-    EXPECT_GE(stats->playTimes(), 1000000000);
-    EXPECT_EQ(SaturatingAdd(std::numeric_limits<int>::max(), 1), std::numeric_limits<int>::max());
-    EXPECT_EQ(SaturatingAdd(std::numeric_limits<int>::min(), -1), std::numeric_limits<int>::min());
+    EXPECT_EQ(stats->roundOrder(), SaveDamage::kMaxCount);
+    EXPECT_EQ(stats->playTimes(), SaveDamage::kMaxCount);
+    EXPECT_EQ(AddToCount(std::numeric_limits<int>::max(), 1), SaveDamage::kMaxCount);
+    EXPECT_EQ(AddToCount(0, std::numeric_limits<int>::min()), 0);
 }
 
 }  // namespace
