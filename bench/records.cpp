@@ -39,6 +39,7 @@ void BM_LoadPlayerRecordWithTanks(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i) text += (i ? "," : "") + std::to_string(i + 1);
     text += "]}";
     engine::PlayerPrefs::SetString(SaveDataDefine::UserData, text);
+    engine::PlayerPrefs::Save();  // the loads are measured, not the first write of the text
     for (auto _ : state) InitClient();
     if (ClientManager::Instance()->UserData().SceneIDs.size() != static_cast<size_t>(state.range(0)))
         state.SkipWithError("the tanks did not load");
@@ -60,6 +61,7 @@ void BM_LoadFishRecordWithFish(benchmark::State& state) {
     }
     text += "}";
     engine::PlayerPrefs::SetString(SaveDataDefine::FishData, text);
+    engine::PlayerPrefs::Save();
     for (auto _ : state) InitClient();
     if (ClientManager::Instance()->FishDataDict().size() != static_cast<size_t>(state.range(0)))
         state.SkipWithError("the fish did not load");
@@ -79,6 +81,7 @@ void BM_LoadOrderLedger(benchmark::State& state) {
                 R"(","produceName":"coins","status":3})";
     text += "]}";
     engine::PlayerPrefs::SetString(SolitaireReefholm::DataOrder::SaveName, text);
+    engine::PlayerPrefs::Save();
     size_t orders = 0;
     for (auto _ : state) {
         auto ledger = GameSaveData::Load<SolitaireReefholm::DataOrder::DataOrderSave>(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -58,16 +59,23 @@ public:
     }
     void Note(const std::string& what) { mDamage.Note(what); }
 
-    // A whole number in [lo, hi]; false (noted) when it is present but not one.
-    bool IntIn(const ReadJson& v, const std::string& place, int lo, int hi, int& out) {
-        auto text = TextOf(v);
-        auto n = text ? Helper::ParseInt(*text) : std::nullopt;
+    // A whole number in [lo, hi]; false (noted at the place place() names) when it is present
+    // but not one. The place is only worked out for a note.
+    template <class PlaceOf>
+    bool IntIn(const ReadJson& v, PlaceOf&& place, int lo, int hi, int& out) {
+        std::optional<int> n;
+        if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+            v.get<int64_t>() <= std::numeric_limits<int>::max()) {
+            n = static_cast<int>(v.get<int64_t>());
+        } else if (auto text = TextOf(v)) {
+            n = Helper::ParseInt(*text);
+        }
         if (!n) {
-            Note(place + " holds " + Shown(v) + ", not a whole number");
+            Note(place() + " holds " + Shown(v) + ", not a whole number");
             return false;
         }
         if (*n < lo || *n > hi) {
-            Note(place + " holds " + std::to_string(*n) + ", outside " + std::to_string(lo) + " to " +
+            Note(place() + " holds " + std::to_string(*n) + ", outside " + std::to_string(lo) + " to " +
                  std::to_string(hi));
             return false;
         }
@@ -80,7 +88,9 @@ public:
     bool Int(const char* key, int& field, int lo, int hi, int fallback) {
         const ReadJson* m = Member(key);
         if (!m) return false;
-        if (IntIn(*m, Place(key), lo, hi, field)) return true;
+        if (IntIn(
+                *m, [&] { return Place(key); }, lo, hi, field))
+            return true;
         mDamage.Then("it takes " + std::to_string(fallback));
         field = fallback;
         return false;
@@ -431,8 +441,8 @@ void ClientManager::InitUserData() {
             std::unordered_set<int> owned(d.SceneIDs.begin(), d.SceneIDs.end());
             for (size_t i = 0; i < m->size(); ++i) {
                 int id = 0;
-                if (!r.IntIn((*m)[i], r.Place("SceneIDs") + "[" + std::to_string(i) + "]", 1, kMaxCount,
-                             id)) {
+                if (!r.IntIn((*m)[i], [&] { return r.Place("SceneIDs") + "[" + std::to_string(i) + "]"; }, 1,
+                             kMaxCount, id)) {
                     r.damage().Then("the entry is dropped");
                 } else if (owned.insert(id).second) {
                     d.SceneIDs.push_back(id);
@@ -444,8 +454,8 @@ void ClientManager::InitUserData() {
             d.LevelBoxIDs.reserve(m->size());
             for (size_t i = 0; i < m->size(); ++i) {
                 int id = 0;
-                if (r.IntIn((*m)[i], r.Place("LevelBoxIDs") + "[" + std::to_string(i) + "]", 1, kMaxCount,
-                            id))
+                if (r.IntIn((*m)[i], [&] { return r.Place("LevelBoxIDs") + "[" + std::to_string(i) + "]"; },
+                            1, kMaxCount, id))
                     d.LevelBoxIDs.push_back(id);
                 else
                     r.damage().Then("the entry is dropped");
@@ -475,7 +485,8 @@ void ClientManager::InitUserData() {
                     int cup = 0;
                     if (!day || *day < 1 || *day > 31) {
                         r.Note(place + " is not a day of a month; it is dropped");
-                    } else if (!r.IntIn(v, place, 0, 1, cup)) {
+                    } else if (!r.IntIn(
+                                   v, [&] { return place; }, 0, 1, cup)) {
                         r.damage().Then("the entry is dropped");
                     } else {
                         dayMap[*day] = cup;
@@ -490,7 +501,8 @@ void ClientManager::InitUserData() {
                 int count = 0;
                 if (!id) {
                     r.Note(place + " is not a fish id; it is dropped");
-                } else if (!r.IntIn(v, place, 0, kMaxCount, count)) {
+                } else if (!r.IntIn(
+                               v, [&] { return place; }, 0, kMaxCount, count)) {
                     r.damage().Then("the entry is dropped");
                 } else {
                     d.buyFishCount[*id] = count;
