@@ -218,6 +218,9 @@ def shaded_body(pic, d, box, top, mid, belly, outline=None, sheen=0.35, rim=0.32
         inner += '<path d="%s" fill="none" stroke="%s" stroke-opacity="%.2f" stroke-width="22" filter="%s"/>' % (
             " ".join(ds), shadow, rim * 1.3, pic.blur(7))
     if sheen > 0:
+        top_light = pic.lin([(0, "#ffffff", 0.55), (0.45, "#ffffff", 0.0)], 0, y0, 0, y1)
+        inner += '<path d="%s" fill="none" stroke="%s" stroke-width="7" filter="%s"/>' % (
+            " ".join(ds), top_light, pic.blur(1.6))
         sx, sy = sheen_at if sheen_at else (x0 + (x1 - x0) * 0.62, y0 + (y1 - y0) * 0.28)
         rx, ry = (x1 - x0) * 0.30, (y1 - y0) * 0.13
         inner += '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#ffffff" opacity="%.2f" filter="%s"/>' % (
@@ -489,7 +492,7 @@ def neontetra(p):
 
 @kind
 def guppy(p):
-    body, top, belly = "#c4ccb8", "#7c8a70", "#f2eee2"
+    body, top, belly = "#b4ccc4", "#5e7e80", "#f4eee0"
     dots = spots([(120, 70, 6), (90, 110, 7), (70, 160, 6), (130, 200, 7), (160, 104, 5), (150, 160, 5),
                   (60, 60, 5), (50, 200, 5), (110, 136, 6), (180, 130, 4)], "#1a1030", 0.55)
     fin(p, (252, 110), (252, 150), [(218, 90), (150, 40), (84, 12), (34, 26), (14, 128), (34, 230), (84, 244),
@@ -500,8 +503,9 @@ def guppy(p):
     tops = [(290, 100), (360, 86), (420, 90), (460, 104)]
     bots = [(290, 160), (360, 174), (420, 170), (462, 150)]
     d = body_path(tops, bots, (490, 124), (242, 114), (242, 146))
-    pats = [spots([(300, 132, 18, 12)], "#ff7a2a", 0.75, p.blur(3)),
-            spots([(340, 110, 16, 9), (276, 126, 9, 7)], "#3a7ae8", 0.65, p.blur(3)),
+    pats = [spots([(350, 124, 60, 22)], "#6ae0d0", 0.45, p.blur(8)),
+            spots([(300, 134, 20, 13), (258, 124, 8, 6)], "#ff7a2a", 0.9, p.blur(2)),
+            spots([(340, 108, 18, 9), (282, 118, 9, 7)], "#3a6ae8", 0.8, p.blur(2)),
             spots([(262, 140, 6, 5), (318, 150, 5)], "#1a1030", 0.5)]
     shaded_body(p, d, (242, 86, 490, 174), top, body, belly, outline="#2a3020", patterns=pats)
     pectoral(p, 410, 146, 30, 160, "#e8e0c8", "#ffffff", rays=4, opacity=0.6, tip_opacity=0.35)
@@ -573,10 +577,10 @@ def goldfish(p):
     orange, deep, pale = "#f98c1e", "#e2600e", "#ffc450"
     tail_b, tail_t = "#f8902a", "#ffd890"
     fin(p, (236, 114), (236, 134), [(204, 92), (160, 48), (104, 18), (52, 22), (36, 60), (68, 100), (120, 128)],
-        "#f07a20", tail_t, rays=10, opacity=0.8, tip_opacity=0.5, outline="#7a3008")
+        "#f07a20", "#ffb050", rays=10, opacity=0.85, tip_opacity=0.7, outline="#7a3008")
     fin(p, (236, 130), (236, 150), [(120, 128), (68, 156), (36, 196), (52, 236), (104, 238), (160, 208),
-                                    (204, 166)], dark(orange, 0.15), tail_t, rays=10, opacity=0.75,
-        tip_opacity=0.45, outline="#7a3008")
+                                    (204, 166)], "#f07a20", "#ffb050", rays=10, opacity=0.85, tip_opacity=0.7,
+        outline="#7a3008")
     fin(p, (236, 112), (236, 132), [(206, 98), (170, 66), (120, 44), (80, 48), (70, 80), (104, 112), (150, 130)],
         tail_b, tail_t, rays=8, opacity=0.9, tip_opacity=0.6, outline="#7a3008")
     fin(p, (236, 130), (236, 150), [(150, 130), (104, 150), (70, 180), (80, 212), (120, 214), (170, 190),
@@ -690,9 +694,9 @@ def pufferfish(p):
         rays=7, opacity=0.85, tip_opacity=0.55, outline="#5a4010")
     fin(p, (178, 90), (220, 66), [(168, 66), (176, 44), (206, 44)], tan, "#f8e8b0", rays=4, opacity=0.85)
     fin(p, (178, 170), (220, 196), [(168, 194), (176, 216), (206, 218)], pale, "#ffffff", rays=4, opacity=0.75)
-    tops = [(170, 92), (230, 52), (300, 34), (370, 40), (430, 70), (466, 106)]
-    bots = [(170, 168), (230, 208), (300, 228), (370, 224), (430, 198), (470, 166)]
-    d = body_path(tops, bots, (484, 138), (130, 118), (130, 142))
+    tops = [(170, 92), (230, 52), (300, 34), (370, 38), (430, 62), (468, 98), (482, 122)]
+    bots = [(170, 168), (230, 208), (300, 228), (370, 224), (430, 202), (470, 174), (484, 154)]
+    d = body_path(tops, bots, (488, 138), (130, 118), (130, 142))
     rng = Rng(11)
     dots = []
     while len(dots) < 34:
