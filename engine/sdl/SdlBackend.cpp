@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 
 #include "engine/Application.h"
@@ -28,7 +29,20 @@ struct SdlGpu : GpuTexture {
     SDL_Texture* texture = nullptr;
     // Visible texel bounds of texture rectangles, for this version of the pixels.
     std::unordered_map<uint64_t, std::array<int, 4>> visible;
+    // Rectangles of the texture already scaled to a size they are drawn at, for this
+    // version of the pixels; keyed by the rectangle and the size.
+    struct Scaled {
+        SDL_Texture* texture = nullptr;  // null until the same copy is asked for again
+        int64_t lastUsed = 0;            // the frame
+    };
+    std::map<std::array<int, 6>, Scaled> scaled;
+    void DropScaled() {
+        for (auto& [key, copy] : scaled)
+            if (copy.texture) SDL_DestroyTexture(copy.texture);
+        scaled.clear();
+    }
     ~SdlGpu() override {
+        DropScaled();
         if (texture) SDL_DestroyTexture(texture);
     }
 };
@@ -296,6 +310,7 @@ SDL_Texture* SdlBackend::Upload(Texture* texture) {
         }
         gpu->version = texture->version();
         gpu->visible.clear();
+        gpu->DropScaled();
     }
     return gpu->texture;
 }
@@ -451,6 +466,63 @@ SDL_Texture* SdlBackend::WhiteTexture() {
     return mWhite;
 }
 
+// SDL's software renderer draws a filtered scaled copy by stretching the rectangle into a
+// temporary surface of the size drawn, every time, and blending that. A rectangle drawn
+// at one size frame after frame (a card at rest) keeps the stretched image, made the same
+// way, and is blended from it unscaled: the same pixels for less work. Only whole copies
+// onto the screen qualify, where nothing clips them, and a copy is kept once it is asked
+// for a second time, so sizes that change every frame (a card growing) are never kept.
+SDL_Texture* SdlBackend::ScaledCopy(SdlGpu& gpu, const Texture& texture, const SDL_Rect& src,
+                                    const SDL_Rect& dst, const std::optional<PixelRect>& clip) {
+    if (!mOnScreen || texture.isRenderTarget() || texture.format() != TextureFormat::RGBA32 ||
+        texture.filterMode() != FilterMode::Bilinear)
+        return nullptr;
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > mScreenW || dst.y + dst.h > mScreenH) return nullptr;
+    if (clip && (dst.x < clip->x || dst.y < clip->y || dst.x + dst.w > clip->x + clip->w ||
+                 dst.y + dst.h > clip->y + clip->h))
+        return nullptr;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.width() || src.y + src.h > texture.height())
+        return nullptr;
+    const std::array<int, 6> key{src.x, src.y, src.w, src.h, dst.w, dst.h};
+    constexpr size_t kMostPerTexture = 64;
+    auto found = gpu.scaled.find(key);
+    if (found == gpu.scaled.end()) {
+        if (gpu.scaled.size() < kMostPerTexture) gpu.scaled.emplace(key, SdlGpu::Scaled{nullptr, mFrame});
+        return nullptr;
+    }
+    SdlGpu::Scaled& copy = found->second;
+    copy.lastUsed = mFrame;
+    if (copy.texture) return copy.texture;
+    const auto* first = texture.data() + (static_cast<size_t>(src.y) * texture.width() + src.x) * 4;
+    SDL_Surface* region = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(first), src.w, src.h, 32,
+                                                             texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* stretched =
+        region ? SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (stretched && SDL_SoftStretchLinear(region, nullptr, stretched, nullptr) == 0) {
+        // Streaming: the software renderer run-length codes static textures, and the temporary
+        // surface SDL blends from is not coded.
+        copy.texture =
+            SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
+        if (copy.texture) SDL_UpdateTexture(copy.texture, nullptr, stretched->pixels, stretched->pitch);
+    }
+    SDL_FreeSurface(stretched);
+    SDL_FreeSurface(region);
+    return copy.texture;
+}
+
+// Scaled copies not drawn for a while go.
+void SdlBackend::DropStaleScaledCopies() {
+    constexpr int64_t kKeptFrames = 120;
+    for (auto& weak : mUploaded)
+        if (auto held = weak.lock())
+            if (auto* gpu = dynamic_cast<SdlGpu*>(held.get()))
+                std::erase_if(gpu->scaled, [&](auto& entry) {
+                    if (mFrame - entry.second.lastUsed <= kKeptFrames) return false;
+                    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+                    return true;
+                });
+}
+
 // The software renderer fills triangles pixel by pixel but copies rectangles much
 // faster, so axis-aligned quads (sprites, texts, card slices) go as copies, or as filled
 // rectangles when untextured, and the rest are cut down to the texels that show before
@@ -556,6 +628,16 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
                                   : SDL_FRect{std::trunc(x0), std::trunc(y0), std::trunc(x1) - std::trunc(x0),
                                               std::trunc(y1) - std::trunc(y0)};
         if (dst.w <= 0 || dst.h <= 0) continue;
+        const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                             static_cast<int>(dst.h)};
+        if (flip == SDL_FLIP_NONE && gpu && (src.w != whole.w || src.h != whole.h))
+            if (SDL_Texture* scaled = ScaledCopy(*gpu, *c.texture, src, whole, c.clip)) {
+                SDL_SetTextureColorMod(scaled, a.r, a.g, a.b);
+                SDL_SetTextureAlphaMod(scaled, a.a);
+                SDL_SetTextureBlendMode(scaled, unblended ? SDL_BLENDMODE_NONE : blend);
+                SDL_RenderCopy(mRenderer, scaled, nullptr, &whole);
+                continue;
+            }
         SDL_SetTextureColorMod(tex, a.r, a.g, a.b);
         SDL_SetTextureAlphaMod(tex, a.a);
         modded = true;
@@ -574,12 +656,17 @@ void SdlBackend::Execute(const DrawList& list) {
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
     mDrawCalls = 0;
+    ++mFrame;
+    if (mFrame % 60 == 0) DropStaleScaledCopies();
     SDL_SetRenderTarget(mRenderer, nullptr);
+    mOnScreen = true;
+    if (SDL_GetRendererOutputSize(mRenderer, &mScreenW, &mScreenH) != 0) mScreenW = mScreenH = 0;
     for (const DrawCommand& c : list.commands()) {
         switch (c.kind) {
             case DrawCommand::Kind::SetTarget:
                 SDL_RenderSetClipRect(mRenderer, nullptr);
                 SDL_SetRenderTarget(mRenderer, c.target ? Upload(c.target) : nullptr);
+                mOnScreen = !c.target;
                 break;
             case DrawCommand::Kind::Clear: {
                 auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
@@ -704,6 +791,7 @@ void SdlBackend::ReleaseTextures() {
     for (auto& weak : mUploaded)
         if (auto gpu = weak.lock())
             if (auto* s = dynamic_cast<SdlGpu*>(gpu.get()); s && s->texture) {
+                s->DropScaled();
                 SDL_DestroyTexture(s->texture);
                 s->texture = nullptr;
             }

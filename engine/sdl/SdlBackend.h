@@ -5,6 +5,7 @@
 // renderer, which is what screenshots of headless runs use.
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -56,6 +58,9 @@ private:
     void ReleaseTextures();
     SDL_Texture* Upload(Texture* texture);
     SDL_Texture* WhiteTexture();
+    SDL_Texture* ScaledCopy(SdlGpu& gpu, const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                            const std::optional<PixelRect>& clip);
+    void DropStaleScaledCopies();
     void DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
                       const std::vector<uint32_t>& idx);
     void AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode blend, int tw, int th,
@@ -78,6 +83,9 @@ private:
     std::vector<std::weak_ptr<GpuTexture>> mUploaded;
     std::vector<DrawVertex> mPending;  // triangles of the batch not drawn yet
     SDL_Texture* mWhite = nullptr;     // the texel untextured software triangles take
+    int64_t mFrame = 0;                // lists played
+    bool mOnScreen = true;             // the list plays into the screen, not a texture, now
+    int mScreenW = 0, mScreenH = 0;
     // Resting: a frame is shown only when it differs from the last one shown, or the window
     // was exposed or resized since.
     bool mChangesOnly = false;

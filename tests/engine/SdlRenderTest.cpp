@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/BackendFactory.h"
@@ -229,6 +231,52 @@ TEST_P(SdlRenderTest, HiddenOpaqueAndTranslucentQuadsShowAsLaidOut) {
     at({540, 740}, 0, 0, 255);   // where its corner would be unturned: felt
     at({-200, -600}, 255, 0, 0);
     at({200, -600}, 128, 0, 128);  // half red over the felt
+}
+
+TEST_P(SdlRenderTest, AScaledImageAtRestKeepsItsPixelsAndFollowsItsTexture) {
+    // A soft-edged gradient drawn scaled down, as cards are: the frames after the first may
+    // draw it from a kept copy, and must show exactly what the first one did.
+    auto tex = Texture::Create(64, 96);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 64; ++x)
+            tex->SetPixel(x, y, {x / 63.0f, y / 95.0f, 0.5f, x < 4 || y < 4 ? 0.5f : 1.0f});
+    tex->Apply();
+    GameObject* canvas = MakeCanvas();
+    MakeImage(canvas, "Bg", {0, 0}, {1440, 2560}, {0, 0, 1, 1});
+    GameObject* go = GameObject::Create("Card", canvas);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->setAnchoredPosition({-100.3f, 200.6f});
+    rt->setSizeDelta({250, 370});
+    go->AddComponent<RawImage>()->setTexture(tex);
+    auto pixels = [&] {
+        std::vector<std::array<uint8_t, 4>> out;
+        const Vec2 a = Screen::CanvasToScreen({-260, 0}), b = Screen::CanvasToScreen({60, 400});
+        for (int y = static_cast<int>(a.y); y <= static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(a.x); x <= static_cast<int>(b.x); ++x) {
+                std::array<uint8_t, 4> px{};
+                backend->ReadPixel(x, y, px.data());
+                out.push_back(px);
+            }
+        return out;
+    };
+    Engine::Get().StepFrames(1);
+    const auto first = pixels();
+    for (int frame = 2; frame <= 4; ++frame) {
+        Engine::Get().StepFrames(1);
+        EXPECT_TRUE(pixels() == first) << "frame " << frame;
+    }
+    tex->Fill({1, 0, 0, 1});
+    tex->Apply();
+    Engine::Get().StepFrames(1);
+    uint8_t px[4];
+    const Vec2 middle = Screen::CanvasToScreen({-100, 200});
+    ASSERT_TRUE(backend->ReadPixel(static_cast<int>(middle.x), static_cast<int>(middle.y), px));
+    ExpectColor(px, 255, 0, 0);
+    rt->setSizeDelta({100, 100});  // the kept size no longer applies
+    Engine::Get().StepFrames(3);
+    const Vec2 outside = Screen::CanvasToScreen({-100, 300});
+    ASSERT_TRUE(backend->ReadPixel(static_cast<int>(outside.x), static_cast<int>(outside.y), px));
+    ExpectColor(px, 0, 0, 255);
 }
 
 TEST_P(SdlRenderTest, PerspectiveCameraDrawsFarSpritesSmallerAndBehind) {
