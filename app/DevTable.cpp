@@ -40,7 +40,7 @@ protected:
     }
 
 private:
-    engine::NoticeToken mPause, mQuit;
+    engine::ListenerToken mPause, mQuit;
 };
 
 }  // namespace

@@ -93,19 +93,19 @@ public:
     // A new uid: the time stamp now, or one past the last uid when the clock has not moved on.
     std::string NewUid();
 
-    engine::Notice<int> coinChangeEvent;
-    engine::Notice<> levelChangeEvent;
-    engine::Notice<> expChangeEvent;
-    engine::Notice<> starChangeEvent;
-    engine::Notice<int> fishFoodChangeEvent;
-    engine::Notice<> restartItemChangeEvent;
-    engine::Notice<> addSceneEvent;
-    engine::Notice<> sceneChangeEvent;
-    engine::Notice<> draw3ChangeEvent;
-    engine::Notice<> leftHandChangeEvent;
-    engine::Notice<> skinChangeEvent;
-    engine::Notice<int> fishBuyEvent;
-    engine::Notice<int> fishSellEvent;
+    engine::Event<int> coinChangeEvent;
+    engine::Event<> levelChangeEvent;
+    engine::Event<> expChangeEvent;
+    engine::Event<> starChangeEvent;
+    engine::Event<int> fishFoodChangeEvent;
+    engine::Event<> restartItemChangeEvent;
+    engine::Event<> addSceneEvent;
+    engine::Event<> sceneChangeEvent;
+    engine::Event<> draw3ChangeEvent;
+    engine::Event<> leftHandChangeEvent;
+    engine::Event<> skinChangeEvent;
+    engine::Event<int> fishBuyEvent;
+    engine::Event<int> fishSellEvent;
 
 private:
     void InitUserData();

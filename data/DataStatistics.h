@@ -61,7 +61,7 @@ public:
 
 private:
     void Save();
-    engine::NoticeToken mStartGame;
+    engine::ListenerToken mStartGame;
 };
 
 SAVE_RECORD_FIELDS(DataStatistics::DataStatisticsSave, isRated, playtimes, firstLoginTimestamp, winTimes,

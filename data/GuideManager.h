@@ -29,7 +29,7 @@ public:
     bool GetGuideEvent(const std::string& key);
     void SetGuideEvent(const std::string& key, const std::string& value);
 
-    engine::Notice<int> guideChangeEvent;
+    engine::Event<int> guideChangeEvent;
 
 private:
     int mCurStep = 0;

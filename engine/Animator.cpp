@@ -296,7 +296,7 @@ void Animator::Step(float seconds) {
             const float localBefore = clip->loop && length > 0 ? std::fmod(before, length) : before;
             const bool passed =
                 local >= localBefore ? (at > localBefore && at <= local) : (at > localBefore || at <= local);
-            if (passed || (before == 0 && at == 0 && mTime > 0)) onEvent.Invoke(name);
+            if (passed || (before == 0 && at == 0 && mTime > 0)) onEvent.Raise(name);
         }
     if ((!clip || !clip->loop) && mTime >= length) {
         for (const auto& t : mController->transitions())

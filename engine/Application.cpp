@@ -72,20 +72,20 @@ bool gShutdownHookInstalled = false;
 
 }  // namespace
 
-Notice<bool>& Application::pauseNotice() {
-    static Notice<bool> notice;
+Event<bool>& Application::pauseNotice() {
+    static Event<bool> notice;
     return notice;
 }
-Notice<>& Application::quittingNotice() {
-    static Notice<> notice;
+Event<>& Application::quittingNotice() {
+    static Event<> notice;
     return notice;
 }
-Notice<>& Application::quitNotice() {
-    static Notice<> notice;
+Event<>& Application::quitNotice() {
+    static Event<> notice;
     return notice;
 }
-Notice<>& Application::lowMemoryNotice() {
-    static Notice<> notice;
+Event<>& Application::lowMemoryNotice() {
+    static Event<> notice;
     return notice;
 }
 

@@ -94,8 +94,8 @@ const std::string& Localization::Language() {
     return S().language;
 }
 
-Notice<>& Localization::changedNotice() {
-    static Notice<> notice;
+Event<>& Localization::changedNotice() {
+    static Event<> notice;
     return notice;
 }
 

@@ -20,7 +20,7 @@ public:
     // line and keeps English texts. Listeners of changedNotice refresh their texts.
     static void SetLanguage(std::string language);
     static const std::string& Language();
-    static Notice<>& changedNotice();
+    static Event<>& changedNotice();
 
     // Reads the tables again (tests and the developer panel after editing them).
     static void Reload();

@@ -54,7 +54,7 @@ struct Store {
     bool clearAll = false;
     bool hooksInstalled = false;
     bool shutdownHookInstalled = false;
-    NoticeToken pauseToken, quitToken;
+    ListenerToken pauseToken, quitToken;
 };
 
 Store& S() {

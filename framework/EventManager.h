@@ -26,10 +26,10 @@ public:
     }
 
     // Appends a listener to the id's chain; the token removes this one occurrence.
-    [[nodiscard]] engine::NoticeToken AddListener(T eventName, Listener listener) {
+    [[nodiscard]] engine::ListenerToken AddListener(T eventName, Listener listener) {
         const uint64_t id = mNextId++;
         eventDict[eventName].push_back({id, std::make_shared<Listener>(std::move(listener))});
-        return engine::NoticeToken([this, eventName, id] { RemoveListener(eventName, id); });
+        return engine::ListenerToken([this, eventName, id] { RemoveListener(eventName, id); });
     }
 
     // Calls every listener of the id in order; an id without listeners does nothing.

@@ -32,7 +32,7 @@ struct Flight {
     std::vector<engine::Tween> sequences;
     int index = 0;
     bool finished = false;
-    engine::NoticeToken pauseToken, quitToken;
+    engine::ListenerToken pauseToken, quitToken;
 };
 
 std::vector<std::shared_ptr<Flight>>& Flights() {

@@ -15,8 +15,8 @@ std::string Messenger::SignatureText(const std::type_info& type) {
     return singleton_detail::DottedTypeName(type);
 }
 
-engine::NoticeToken Messenger::Add(const std::string& name, std::type_index signature,
-                                   const std::type_info& type, std::shared_ptr<void> fn) {
+engine::ListenerToken Messenger::Add(const std::string& name, std::type_index signature,
+                                     const std::type_info& type, std::shared_ptr<void> fn) {
     auto& table = Table();
     auto it = table.find(name);
     if (it != table.end() && !it->second.listeners.empty() && it->second.signature != signature)
@@ -31,7 +31,7 @@ engine::NoticeToken Messenger::Add(const std::string& name, std::type_index sign
     }
     const uint64_t id = gNextId++;
     channel.listeners.push_back({id, std::move(fn)});
-    return engine::NoticeToken([name, id] {
+    return engine::ListenerToken([name, id] {
         auto& t = Table();
         auto found = t.find(name);
         if (found == t.end()) return;

@@ -27,7 +27,7 @@ class Messenger {
 public:
     // Adds a listener; it stays until the token is reset or destroyed.
     template <class... Args>
-    [[nodiscard]] static engine::NoticeToken AddListener(
+    [[nodiscard]] static engine::ListenerToken AddListener(
         const std::string& name, std::type_identity_t<std::function<void(Args...)>> fn);
 
     // Calls every listener of the name in the order added; a name without listeners does nothing.
@@ -50,14 +50,14 @@ private:
     };
     static std::unordered_map<std::string, Channel>& Table();
     static std::string SignatureText(const std::type_info& type);
-    static engine::NoticeToken Add(const std::string& name, std::type_index signature,
-                                   const std::type_info& type, std::shared_ptr<void> fn);
+    static engine::ListenerToken Add(const std::string& name, std::type_index signature,
+                                     const std::type_info& type, std::shared_ptr<void> fn);
     static std::vector<std::weak_ptr<void>> Snapshot(const std::string& name, std::type_index signature);
 };
 
 template <class... Args>
-engine::NoticeToken Messenger::AddListener(const std::string& name,
-                                           std::type_identity_t<std::function<void(Args...)>> fn) {
+engine::ListenerToken Messenger::AddListener(const std::string& name,
+                                             std::type_identity_t<std::function<void(Args...)>> fn) {
     static_assert(sizeof...(Args) <= 3, "bus listeners take at most three arguments");
     using Fn = std::function<void(Args...)>;
     return Add(name, typeid(Fn), typeid(Fn), std::make_shared<Fn>(std::move(fn)));

@@ -12,7 +12,7 @@
 #include "framework/ViewManager.h"
 
 void ScheduleManager::RunOnStart() {
-    static engine::NoticeToken quitting;
+    static engine::ListenerToken quitting;
     if (quitting.active()) return;
     quitting = engine::Application::quittingNotice().Add([] { ApplicationIsQuitting = true; });
 }

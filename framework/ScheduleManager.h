@@ -151,7 +151,7 @@ private:
     engine::Handle<engine::GameObject> mUICanvas;
     std::vector<std::pair<int, ApplicatiQuitHandler>> mApplicationQuitHandler;
     int mNextQuitHandlerId = 1;
-    engine::NoticeToken mLowMemoryToken;
+    engine::ListenerToken mLowMemoryToken;
     std::vector<BootStep> mBootSteps;
     engine::Task<bool> mBoot;
 

@@ -200,7 +200,7 @@ private:
     bool mLoading = false;
     // The level a refused saved table was dealt from, dealt afresh by the next resume.
     std::optional<CardSolvableRound> mAfresh;
-    std::vector<engine::NoticeToken> mTokens;
+    std::vector<engine::ListenerToken> mTokens;
     std::vector<std::unique_ptr<MoveCardCtrl>> mAutoMoves;
 };
 

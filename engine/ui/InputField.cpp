@@ -26,7 +26,7 @@ void InputField::setText(std::string t) {
     if (t == mText) return;
     mText = std::move(t);
     Refresh();
-    onValueChanged.Invoke(mText);
+    onValueChanged.Raise(mText);
 }
 
 void InputField::ActivateInputField() {
@@ -41,7 +41,7 @@ void InputField::DeactivateInputField() {
     mFocused = false;
     if (EventSystem::currentSelected() == gameObject()) EventSystem::SetSelected(nullptr);
     Refresh();
-    onEndEdit.Invoke(mText);
+    onEndEdit.Raise(mText);
 }
 
 void InputField::OnPointerClick(PointerEventData&) {

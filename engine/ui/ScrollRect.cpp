@@ -237,7 +237,7 @@ void ScrollRect::NotifyIfMoved() {
     if (at == mLastNotified) return;
     const bool first = mLastNotified.x < -1e29f;
     mLastNotified = at;
-    if (!first) onValueChanged.Invoke(normalizedPosition());
+    if (!first) onValueChanged.Raise(normalizedPosition());
 }
 
 }  // namespace engine

@@ -81,7 +81,7 @@ void Button::OnPointerClick(PointerEventData&) {
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    onClick.Invoke();
+    onClick.Raise();
 }
 
 void Toggle::setGraphic(Graphic* g) {
@@ -123,7 +123,7 @@ void Toggle::Set(bool on, bool notify) {
     mIsOn = on;
     ShowGraphic();
     if (on && g) g->NotifyOn(this, notify);
-    if (notify) onValueChanged.Invoke(mIsOn);
+    if (notify) onValueChanged.Raise(mIsOn);
 }
 
 void Toggle::ShowGraphic() {

@@ -67,7 +67,7 @@ private:
     std::string mImageText;
     TextStyle mImageStyle;
     float mImageScale = 0;
-    NoticeToken mLanguageToken;
+    ListenerToken mLanguageToken;
 };
 
 }  // namespace engine

@@ -30,11 +30,11 @@ protected:
 };
 
 TEST_F(ApplicationTest, ListenersRunInOrderAndARemovedOneNeverRuns) {
-    Notice<> notice;
+    Event<> notice;
     std::string order;
     auto late = notice.Add([&] { order += "late "; }, Application::kFlushOrder);
     auto first = notice.Add([&] { order += "first "; });
-    NoticeToken removedWhileRaising;
+    ListenerToken removedWhileRaising;
     auto second = notice.Add([&] {
         order += "second ";
         removedWhileRaising.Reset();

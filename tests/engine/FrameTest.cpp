@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TestSupport.h"
@@ -139,32 +140,20 @@ TEST_F(FrameTest, AComponentAddedDuringAFrameIsFirstUpdatedInTheNextOne) {
                                         "fromHook update f2", "fromUpdate late f2", "fromHook late f2"}));
 }
 
-// Both kinds of listener lists run the listeners present when the raise began.
 TEST_F(FrameTest, ARaiseRunsTheListenersPresentWhenItBegan) {
     std::string heard;
-    Notice<> notice;
-    NoticeToken added, removed;
-    auto first = notice.Add([&] {
-        heard += "first ";
-        if (!added.active()) added = notice.Add([&] { heard += "added "; });
-        removed.Reset();
-    });
-    removed = notice.Add([&] { heard += "removed "; });
-    notice.Raise();
-    notice.Raise();
-    EXPECT_EQ(heard, "first first added ");
-
-    heard.clear();
     Event<> event;
-    Event<>::Id gone = 0;
+    ListenerToken removed;
+    bool added = false;
     event.AddListener([&] {
         heard += "first ";
-        event.AddListener([&] { heard += "added "; });
-        event.RemoveListener(gone);
+        if (!std::exchange(added, true)) event.AddListener([&] { heard += "added "; });
+        removed.Reset();
     });
-    gone = event.AddListener([&] { heard += "removed "; });
-    event.Invoke();
-    EXPECT_EQ(heard, "first ");
+    removed = event.Add([&] { heard += "removed "; });
+    event.Raise();
+    event.Raise();
+    EXPECT_EQ(heard, "first first added ");
 }
 
 // A backend with a window on a clock the test moves: a frame costs `frameCost` seconds, a

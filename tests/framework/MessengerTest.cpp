@@ -57,7 +57,7 @@ TEST_F(MessengerTest, listeners_run_in_order_and_a_broadcast_without_listeners_d
 }
 
 TEST_F(MessengerTest, a_listener_removed_by_an_earlier_one_does_not_run_and_the_name_frees_its_signature) {
-    engine::NoticeToken second;
+    engine::ListenerToken second;
     int secondRuns = 0;
     auto first = Messenger::AddListener<>(EventDefine::PAUSE_GAME, [&] { second.Reset(); });
     second = Messenger::AddListener<>(EventDefine::PAUSE_GAME, [&] { ++secondRuns; });
