@@ -9,6 +9,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "framework/EventDefine.h"
+#include "framework/GameSaveData.h"
 #include "framework/Messenger.h"
 
 namespace {
@@ -27,12 +28,14 @@ int64_t Now() {
     return engine::WallClock::NowUnixSeconds();
 }
 
-// Reads an int member when present; false when it is there but not an integer.
+// Reads a count member when present; false when it is there but not a whole number from 0
+// to the largest saved count (a larger one would overflow the next time it is counted).
 bool ReadInt(const nlohmann::json& j, const char* name, int& out) {
     auto it = j.find(name);
     if (it == j.end()) return true;
-    if (!it->is_number_integer()) return false;
-    out = it->get<int>();
+    if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > SaveDamage::kMaxCount)
+        return false;
+    out = static_cast<int>(it->get<int64_t>());
     return true;
 }
 }  // namespace
@@ -62,7 +65,7 @@ void Stats::StartCounting() {
 
 void Stats::AddMoves() {
     if (pause) StartCounting();
-    moves += 1;
+    moves = AddToCount(moves, 1);
 }
 
 int Stats::Move2Site() {
@@ -196,19 +199,30 @@ std::string TotalStats::Stats::ToJson() const {
     return j.dump();
 }
 
-bool TotalStats::ParseStats(const std::string& text, Stats& out) {
+bool TotalStats::ParseStats(const std::string& text, Stats& out, SaveDamage* damage) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return false;
+    // One bad number costs only itself: it takes its new-record value, and the rest stays.
     Stats read;
-    bool ok = ReadInt(j, "gamePlayed", read.gamePlayed) && ReadInt(j, "gameWon", read.gameWon) &&
-              ReadInt(j, "winningStreak", read.winningStreak) && ReadInt(j, "bestMoves", read.bestMoves) &&
-              ReadInt(j, "bestScore", read.bestScore) && ReadInt(j, "bestTime", read.bestTime) &&
-              ReadInt(j, "cumulativeScore", read.cumulativeScore);
-    if (auto it = j.find("lastGameResult"); it != j.end()) {
-        if (!it->is_boolean()) return false;
-        read.lastGameResult = it->get<bool>();
+    auto bad = [&](const char* name, const std::string& fallback) {
+        if (damage)
+            damage->Note("\"" + std::string(name) + "\" holds " + j[name].dump() + "; it takes " + fallback);
+    };
+    for (auto [name, field] :
+         {std::pair{"gamePlayed", &read.gamePlayed}, std::pair{"gameWon", &read.gameWon},
+          std::pair{"winningStreak", &read.winningStreak}, std::pair{"bestMoves", &read.bestMoves},
+          std::pair{"bestScore", &read.bestScore}, std::pair{"bestTime", &read.bestTime},
+          std::pair{"cumulativeScore", &read.cumulativeScore}}) {
+        if (ReadInt(j, name, *field)) continue;
+        *field = 0;
+        bad(name, "0");
     }
-    if (!ok) return false;
+    if (auto it = j.find("lastGameResult"); it != j.end()) {
+        if (it->is_boolean())
+            read.lastGameResult = it->get<bool>();
+        else
+            bad("lastGameResult", "true");
+    }
     out = read;
     return true;
 }
@@ -235,11 +249,15 @@ void TotalStats::LoadOne(const char* key, Stats& record) {
         engine::PlayerPrefs::SetString(key, record.ToJson());
         return;
     }
-    if (!ParseStats(text, record)) {
+    SaveDamage damage;
+    if (!ParseStats(text, record, &damage)) {
         // A broken record must not stop the game: keep its text aside and start over.
         engine::Log::Error(std::string("unreadable statistics record ") + key + ", starting fresh");
         engine::PlayerPrefs::SetString(std::string(key) + ".corrupt", text);
         record = Stats{};
+        engine::PlayerPrefs::SetString(key, record.ToJson());
+    } else if (!damage.empty()) {
+        GameSaveData::KeepDamaged(key, text, damage);
         engine::PlayerPrefs::SetString(key, record.ToJson());
     }
 }
@@ -281,14 +299,14 @@ TotalStats::Stats TotalStats::GetTotalStats() const {
 
 void TotalStats::SetGameStats(int mode, bool result, int score, int moves, int time) {
     Stats& r = mode == 0 ? draw1ModelStats : draw3ModelStats;
-    if (result) r.gameWon += 1;
-    r.gamePlayed += 1;
-    if (result && r.lastGameResult) r.winningStreak += 1;
+    if (result) r.gameWon = AddToCount(r.gameWon, 1);
+    r.gamePlayed = AddToCount(r.gamePlayed, 1);
+    if (result && r.lastGameResult) r.winningStreak = AddToCount(r.winningStreak, 1);
     r.lastGameResult = result;
     if (r.bestMoves == 0) r.bestMoves = moves;
     if (moves != 0 && moves < r.bestMoves) r.bestMoves = moves;
     if (r.bestScore == 0 || r.bestScore < score) r.bestScore = score;
-    r.cumulativeScore += score;
+    r.cumulativeScore = AddToCount(r.cumulativeScore, score);
     if (r.bestTime == 0) r.bestTime = time;
     if (time != 0 && time < r.bestTime) r.bestTime = time;
     SaveOne(mode == 0 ? draw1Key : draw3Key, r);

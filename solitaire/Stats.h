@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class SaveDamage;
+
 // The running game: score, moves and the game clock.
 class Stats {
 public:
@@ -114,8 +116,9 @@ public:
     bool IsNewBestScore(int mode, int score) const;
     bool IsNewBestTime(int mode, int time) const;
 
-    // Reads a record's JSON; nothing for text that is not a record.
-    static bool ParseStats(const std::string& text, Stats& out);
+    // Reads a record's JSON; false for text that is not a record. A bad number takes its
+    // new-record value, noted in damage when given.
+    static bool ParseStats(const std::string& text, Stats& out, SaveDamage* damage = nullptr);
 
     Stats draw1ModelStats;
     Stats draw3ModelStats;

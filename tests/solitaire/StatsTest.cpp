@@ -2,6 +2,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
+#include "framework/GameSaveData.h"
 #include "solitaire/Stats.h"
 
 namespace {
@@ -47,6 +48,16 @@ TEST(Stats, SavedFormHasTheEightValuesInOrder) {
     EXPECT_FALSE(other.FromJsonString("{\"score\":\"many\"}"));
     EXPECT_FALSE(other.FromJsonString("not json"));
     EXPECT_EQ(other.score, 0);
+}
+
+TEST(Stats, SavedNumbersBeyondPlayAreRefusedAndMovesStopAtTheTop) {
+    Stats other;
+    for (const char* bad : {R"({"moves":2147483647})", R"({"score":-5})", R"({"timeElapse":3000000000})"})
+        EXPECT_FALSE(other.FromJsonString(bad)) << bad;
+    EXPECT_EQ(other.moves, 0);
+    other.moves = SaveDamage::kMaxCount;
+    other.AddMoves();
+    EXPECT_EQ(other.moves, SaveDamage::kMaxCount);
 }
 
 TEST(Stats, WinBonusRewardsFastShortGames) {
@@ -125,16 +136,35 @@ TEST_F(TotalStatsTest, TextsForPercentageBestTimeAndDebug) {
 }
 
 TEST_F(TotalStatsTest, FreshRecordsAreSavedAndBadOnesKeptAside) {
-    engine::PlayerPrefs::SetString("draw3ModelStats", "{\"gamePlayed\":\"lots\"}");
+    engine::PlayerPrefs::SetString("draw3ModelStats", "{\"gamePlayed\":");
     TotalStats total;
     EXPECT_EQ(Saved("draw1ModelStats"), TotalStats::Stats{}.ToJson());
-    EXPECT_EQ(Saved("draw3ModelStats.corrupt"), "{\"gamePlayed\":\"lots\"}");
+    EXPECT_EQ(Saved("draw3ModelStats.corrupt"), "{\"gamePlayed\":");
     EXPECT_EQ(total.GetDraw3Stats(), TotalStats::Stats{});
     engine::PlayerPrefs::SetString("draw1ModelStats",
                                    "{\"gamePlayed\":7,\"gameWon\":2,\"lastGameResult\":false}");
     TotalStats again;
     EXPECT_EQ(again.GetDraw1Stats().gamePlayed, 7);
     EXPECT_FALSE(again.GetDraw1Stats().lastGameResult);
+}
+
+// One bad number costs only itself; the counts of a lifetime stay.
+TEST_F(TotalStatsTest, ABadNumberTakesItsNewRecordValueAndTheRestStays) {
+    const std::string text =
+        R"({"gamePlayed":"lots","gameWon":12,"winningStreak":2147483647,"bestMoves":88,"lastGameResult":1})";
+    engine::PlayerPrefs::SetString("draw1ModelStats", text);
+    TotalStats total;
+    const TotalStats::Stats& r = total.GetDraw1Stats();
+    EXPECT_EQ(r.gamePlayed, 0);
+    EXPECT_EQ(r.gameWon, 12);
+    EXPECT_EQ(r.winningStreak, 0);
+    EXPECT_EQ(r.bestMoves, 88);
+    EXPECT_TRUE(r.lastGameResult);
+    EXPECT_EQ(Saved("draw1ModelStats.corrupt"), text);
+    EXPECT_EQ(Saved("draw1ModelStats"), r.ToJson());
+    total.draw1ModelStats.gamePlayed = SaveDamage::kMaxCount;
+    total.SetGameStats(0, true, 10, 50, 60);
+    EXPECT_EQ(total.GetDraw1Stats().gamePlayed, SaveDamage::kMaxCount) << "a count stops at the top";
 }
 
 }  // namespace

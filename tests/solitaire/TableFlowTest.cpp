@@ -149,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         SpoilCase{"numbers of the wrong type", "Stats",
                   [](std::string t) { return ReplaceFirst(t, "\"score\":", "\"score\":\"lots\",\"s\":"); },
                   "unreadable numbers"},
+        SpoilCase{"moves at the top of the int range", "Stats",
+                  [](std::string t) { return ReplaceFirst(t, "\"moves\":", "\"moves\":2147483647,\"m\":"); },
+                  "unreadable numbers"},
         SpoilCase{"a card missing", "SaveHistory_CardAnchor_7",
                   [](std::string) { return std::string(R"({"anchorIndex":7,"cards":[]})"); }, "51 cards"},
         SpoilCase{
