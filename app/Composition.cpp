@@ -11,9 +11,12 @@
 #include "data/GuideManager.h"
 #include "devtools/TestToolManager.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
+#include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "framework/DeviceLevel.h"
 #include "framework/FlyItem.h"
@@ -33,6 +36,7 @@
 #include "services/RemoteConfigManager.h"
 #include "services/TAEvent.h"
 #include "solitaire/GamePlayControl.h"
+#include "solitaire/SolvableData.h"
 
 namespace app {
 
@@ -151,6 +155,9 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
                          return Done();
                      }});
     steps.push_back(Await<DataManager>("DataManager::Init"));
+    // The tables are read, so the catalogue is too: a game that cannot deal stops here,
+    // not on a black table later.
+    steps.push_back({"SolvableData::Init", [] { return Done(LoadLevelCatalogue()); }});
     steps.push_back(Await<ViewManager>("ViewManager::Init"));
     steps.push_back(Await<GameController>("GameController::Init"));
     steps.push_back(Pending("LoadSceneTexture::Init"));
@@ -252,6 +259,22 @@ void InstallSeams() {
 
 }  // namespace
 
+bool LoadLevelCatalogue() {
+    auto& catalogue = SolitaireReefholm::SolvableData::Instance();
+    if (!catalogue.levelList.empty()) return true;
+    auto load = [](const std::string& path) -> std::optional<std::string> {
+        auto asset = engine::Resources::Load<engine::TextAsset>(path);
+        if (!asset) return std::nullopt;
+        return asset->text();
+    };
+    if (!catalogue.Init(load, 0)) return false;
+    if (catalogue.levelList.empty()) {
+        engine::Log::Error("level catalogue " + catalogue.levelFilePath + ".json holds no level to deal");
+        return false;
+    }
+    return true;
+}
+
 void BuildFirstScene(const Options& options) {
     InstallSeams();
     if (OpenDevTable(options)) return;
@@ -275,6 +298,8 @@ void BuildFirstScene(const Options& options) {
     bootObject->AddComponent<UpdateFrame>();
     auto* boot = bootObject->AddComponent<ScheduleManager>();
     boot->SetBootSteps(BootSteps(boot));
+    // Nothing on screen would say why the game stopped, so the run ends with the log line.
+    boot->SetBootFailedHandler([](const std::string&) { engine::Engine::Get().RequestQuit(1); });
 }
 
 }  // namespace app

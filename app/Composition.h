@@ -5,6 +5,10 @@
 
 namespace app {
 
+// Reads the level catalogue once for the run (later calls answer at once); false, after a
+// log line naming the file, when it cannot be read or holds no level.
+bool LoadLevelCatalogue();
+
 // Builds the first scene: the canvas "UICanvas" and the boot object.
 void BuildFirstScene(const Options& options);
 

@@ -1,6 +1,12 @@
 #include "app/Options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 
 namespace app {
 
@@ -38,9 +44,11 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             if (!value(v) || !ParseNumber(v, out.engine.maxFrames) || out.engine.maxFrames < 0)
                 return "--frames needs a whole number";
         } else if (a == "--data-dir") {
-            if (!value(out.engine.dataDir)) return "--data-dir needs a folder";
+            // An empty folder name would quietly mean the player's own saves.
+            if (!value(out.engine.dataDir) || out.engine.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--assets-dir") {
-            if (!value(out.engine.assetsDir)) return "--assets-dir needs a folder";
+            if (!value(out.engine.assetsDir) || out.engine.assetsDir.empty())
+                return "--assets-dir needs a folder";
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, out.engine.seed)) return "--seed needs a whole number";
             out.engine.seedGiven = true;
@@ -50,15 +58,41 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                 !ParseNumber(v.substr(x + 1), out.engine.windowHeight) || out.engine.windowWidth <= 0 ||
                 out.engine.windowHeight <= 0)
                 return "--window needs WIDTHxHEIGHT";
+            out.engine.windowSizeGiven = true;
+            // The frame is one texture: no side may pass the largest texture a renderer makes.
+            if (out.engine.windowWidth > kMaxWindowSide || out.engine.windowHeight > kMaxWindowSide)
+                return "--window " + v + " is too large: at most " + std::to_string(kMaxWindowSide) +
+                       " pixels a side";
         } else if (a == "--screenshot") {
-            if (!value(out.engine.screenshotPath)) return "--screenshot needs a file";
+            if (!value(out.engine.screenshotPath) || out.engine.screenshotPath.empty())
+                return "--screenshot needs a file";
         } else if (a == "--dev") {
             out.dev = true;
         } else if (a == "--table") {
-            if (!value(v) || !ParseNumber(v, out.tableLevel)) return "--table needs a level id";
+            if (!value(v) || !ParseNumber(v, out.tableLevel) || out.tableLevel < 0)
+                return "--table needs a level id";
         } else {
             return "unknown option " + a;
         }
+    }
+    if (out.tableLevel >= 0 && !out.dev) return "--table needs --dev";
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckOptions(const Options& options) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!options.engine.assetsDir.empty() && !fs::is_directory(options.engine.assetsDir, ec))
+        return "the assets folder " + options.engine.assetsDir + " does not exist";
+    const std::string& shot = options.engine.screenshotPath;
+    if (!shot.empty()) {
+        // Found out now by opening the file, not after the whole run has played.
+        const bool existed = fs::exists(shot, ec);
+        if (fs::is_directory(shot, ec)) return "--screenshot " + shot + " is a folder";
+        const int fd = ::open(shot.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0) return "--screenshot " + shot + " cannot be written: " + std::strerror(errno);
+        ::close(fd);
+        if (!existed) fs::remove(shot, ec);
     }
     return std::nullopt;
 }

@@ -20,8 +20,13 @@ struct Options {
     bool help = false;
 };
 
+// The largest window side: the frame is drawn into one texture of the window's size.
+constexpr int kMaxWindowSide = 16384;
+
 // Parses argv; answers an error text on a bad option.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+// What parsing cannot see: the assets folder exists and the screenshot file can be written.
+std::optional<std::string> CheckOptions(const Options& options);
 const char* UsageText();
 
 }  // namespace app

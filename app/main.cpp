@@ -1,6 +1,7 @@
 // The game binary: options, engine start, first scene, main loop, shutdown.
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Paths.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "solitaire/SolvableData.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -29,12 +31,21 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
+    if (auto error = app::CheckOptions(options)) {
+        std::fprintf(stderr, "tidemoor: %s\n", error->c_str());
+        return 2;
+    }
     // The data folder and the environment variables are the game's own, known before the engine starts.
     engine::GameIdentity::Install(options.engine.identity);
     engine::Paths::SetDataDir(options.engine.dataDir.empty() ? engine::Paths::DefaultDataDir()
                                                              : options.engine.dataDir);
     options.engine.dataDir = engine::Paths::DataDir();
     if (!options.engine.assetsDir.empty()) engine::Paths::SetAssetsDir(options.engine.assetsDir);
+    if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::AssetsDir(), ec)) {
+        std::fprintf(stderr, "tidemoor: the assets folder %s does not exist\n",
+                     engine::Paths::AssetsDir().c_str());
+        return 1;
+    }
     engine::Log::SetFile(engine::Paths::DataDir() + "/tidemoor.log");
     // Opening the store locks the data folder for this run: a second copy stops here.
     engine::PlayerPrefs::Open();
@@ -47,6 +58,17 @@ int main(int argc, char** argv) {
                                                        : static_cast<int32_t>(std::time(nullptr)));
     if (options.engine.headless && options.engine.fixedDeltaTime <= 0)
         options.engine.fixedDeltaTime = 1.0 / 60.0;
+
+    // The developer table deals one catalogue level: refuse a level it does not hold now.
+    if (options.tableLevel >= 0) {
+        if (!app::LoadLevelCatalogue()) return 1;
+        const auto& levels = SolitaireReefholm::SolvableData::Instance().levelList;
+        if (!levels.contains(options.tableLevel)) {
+            std::fprintf(stderr, "tidemoor: --table %d is not in the catalogue (levels %d to %d)\n",
+                         options.tableLevel, levels.begin()->first, levels.rbegin()->first);
+            return 2;
+        }
+    }
 
     engine::Engine& engine = engine::Engine::Get();
     if (!engine.Init(options.engine, engine::CreateBackend(options.engine))) return 1;

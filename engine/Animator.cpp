@@ -7,6 +7,7 @@
 #include "engine/Ease.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/RectTransform.h"
@@ -95,34 +96,42 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& jso
         return nullptr;
     };
     if (!json.is_object()) return fail("not a JSON object");
-    auto c = std::make_shared<AnimatorController>();
-    if (json.contains("clips")) {
-        if (!json["clips"].is_object()) return fail("\"clips\" is not an object");
-        for (const auto& [name, cj] : json["clips"].items()) {
+    // Inside a member, so the reading can fill the private tables.
+    auto read = [&]() -> std::shared_ptr<AnimatorController> {
+        auto c = std::make_shared<AnimatorController>();
+        for (const auto& [name, cj] : JsonFields::Object(json, "clips").items()) {
+            const std::string at = "clips/" + name;
             if (!cj.is_object()) return fail("clip " + name + " is not an object");
             AnimationClip clip;
             clip.name = name;
-            clip.loop = cj.value("loop", false);
+            clip.loop = JsonFields::Get(cj, "loop", false, at);
             float last = 0;
-            for (const auto& tj : cj.value("tracks", Json::array())) {
+            const auto& tracks = JsonFields::List(cj, "tracks", at);
+            for (size_t ti = 0; ti < tracks.size(); ++ti) {
+                const auto& tj = tracks[ti];
+                const std::string trackAt = at + "/tracks/" + std::to_string(ti);
+                if (!tj.is_object()) JsonFields::Fail(trackAt, "an object");
                 AnimationTrack track;
-                track.path = tj.value("path", "");
-                const std::string prop = tj.value("property", "");
+                track.path = JsonFields::Get(tj, "path", "", trackAt);
+                const std::string prop = JsonFields::Get(tj, "property", "", trackAt);
                 const auto* info = std::find_if(std::begin(kProperties), std::end(kProperties),
                                                 [&](const PropertyInfo& p) { return prop == p.name; });
                 if (info == std::end(kProperties))
                     return fail("clip " + name + " has an unknown property \"" + prop + "\"");
                 track.property = info->property;
                 track.components = info->components;
-                for (const auto& kj : tj.value("keys", Json::array())) {
+                const auto& keys = JsonFields::List(tj, "keys", trackAt);
+                for (size_t ki = 0; ki < keys.size(); ++ki) {
+                    const auto& kj = keys[ki];
+                    const std::string keyAt = trackAt + "/keys/" + std::to_string(ki);
                     AnimationKey key;
-                    if (!kj.is_object() || !kj.contains("t") || !kj["t"].is_number() || !kj.contains("v"))
-                        return fail("clip " + name + " has a key without \"t\" and \"v\"");
-                    key.time = kj["t"].get<float>();
-                    if (!ReadValue(kj["v"], track, key))
-                        return fail("clip " + name + " has a key with a bad value");
-                    auto ease = ParseEase(kj.value("ease", ""));
-                    if (!ease) return fail("clip " + name + " has an unknown ease " + kj.value("ease", ""));
+                    if (!kj.is_object() || !kj.contains("t") || !kj.contains("v"))
+                        return fail("\"" + keyAt + "\" is a key without \"t\" and \"v\"");
+                    key.time = JsonFields::As<float>(kj["t"], keyAt + "/t");
+                    if (!ReadValue(kj["v"], track, key)) JsonFields::Fail(keyAt + "/v", "a value of " + prop);
+                    const std::string easeName = JsonFields::Get(kj, "ease", "", keyAt);
+                    auto ease = ParseEase(easeName);
+                    if (!ease) return fail("clip " + name + " has an unknown ease " + easeName);
                     key.ease = track.property == AnimationTrack::Property::Active ? -2 : *ease;
                     last = std::max(last, key.time);
                     track.keys.push_back(key);
@@ -132,48 +141,58 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& jso
                     [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
                 clip.tracks.push_back(std::move(track));
             }
-            for (const auto& ej : cj.value("events", Json::array()))
-                if (ej.is_object() && ej.contains("t") && ej["t"].is_number())
-                    clip.events.emplace_back(ej["t"].get<float>(), ej.value("name", ""));
-            clip.length =
-                cj.contains("length") && cj["length"].is_number() ? cj["length"].get<float>() : last;
+            const auto& events = JsonFields::List(cj, "events", at);
+            for (size_t ei = 0; ei < events.size(); ++ei) {
+                const std::string eventAt = at + "/events/" + std::to_string(ei);
+                if (!events[ei].is_object()) JsonFields::Fail(eventAt, "an object");
+                clip.events.emplace_back(JsonFields::As<float>(events[ei].value("t", Json()), eventAt + "/t"),
+                                         JsonFields::Get(events[ei], "name", "", eventAt));
+            }
+            clip.length = JsonFields::Get(cj, "length", last, at);
             c->mClips.emplace(name, std::move(clip));
         }
-    }
-    if (json.contains("states")) {
-        if (!json["states"].is_object()) return fail("\"states\" is not an object");
-        for (const auto& [name, sj] : json["states"].items()) {
+        for (const auto& [name, sj] : JsonFields::Object(json, "states").items()) {
+            const std::string at = "states/" + name;
             AnimatorState st;
             st.name = name;
-            if (sj.is_object()) {
-                const std::string clip = sj.value("clip", "");
-                if (!clip.empty()) {
-                    auto it = c->mClips.find(clip);
-                    if (it == c->mClips.end()) return fail("state " + name + " plays a missing clip " + clip);
-                    st.clip = &it->second;
-                }
-                st.speed = sj.value("speed", 1.0f);
-                const std::string next = sj.value("next", "");
-                if (!next.empty()) c->mTransitions.push_back({name, next, ""});
+            if (!sj.is_object()) JsonFields::Fail(at, "an object");
+            const std::string clip = JsonFields::Get(sj, "clip", "", at);
+            if (!clip.empty()) {
+                auto it = c->mClips.find(clip);
+                if (it == c->mClips.end()) return fail("state " + name + " plays a missing clip " + clip);
+                st.clip = &it->second;
             }
+            st.speed = JsonFields::Get(sj, "speed", 1.0f, at);
+            const std::string next = JsonFields::Get(sj, "next", "", at);
+            if (!next.empty()) c->mTransitions.push_back({name, next, ""});
             c->mStates.emplace(name, st);
         }
+        const auto& transitions = JsonFields::List(json, "transitions");
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            const auto& tj = transitions[i];
+            const std::string at = "transitions/" + std::to_string(i);
+            if (!tj.is_object()) JsonFields::Fail(at, "an object");
+            AnimatorTransition t{JsonFields::Get(tj, "from", "*", at), JsonFields::Get(tj, "to", "", at),
+                                 JsonFields::Get(tj, "trigger", "", at)};
+            if (t.trigger.empty() && !JsonFields::Get(tj, "atEnd", false, at))
+                return fail("a transition has neither trigger nor atEnd");
+            c->mTransitions.push_back(std::move(t));
+        }
+        for (const auto& t : c->mTransitions) {
+            if (!c->FindState(t.to)) return fail("a transition goes to a missing state " + t.to);
+            if (t.from != "*" && !c->FindState(t.from))
+                return fail("a transition leaves a missing state " + t.from);
+        }
+        c->mDefault = JsonFields::Get(json, "default", c->mStates.empty() ? "" : c->mStates.begin()->first);
+        if (!c->mDefault.empty() && !c->FindState(c->mDefault))
+            return fail("the default state " + c->mDefault + " is missing");
+        return c;
+    };
+    try {
+        return read();
+    } catch (const JsonFieldError& e) {
+        return fail(e.what());
     }
-    for (const auto& tj : json.value("transitions", Json::array())) {
-        AnimatorTransition t{tj.value("from", "*"), tj.value("to", ""), tj.value("trigger", "")};
-        if (t.trigger.empty() && !tj.value("atEnd", false))
-            return fail("a transition has neither trigger nor atEnd");
-        c->mTransitions.push_back(std::move(t));
-    }
-    for (const auto& t : c->mTransitions) {
-        if (!c->FindState(t.to)) return fail("a transition goes to a missing state " + t.to);
-        if (t.from != "*" && !c->FindState(t.from))
-            return fail("a transition leaves a missing state " + t.from);
-    }
-    c->mDefault = json.value("default", c->mStates.empty() ? "" : c->mStates.begin()->first);
-    if (!c->mDefault.empty() && !c->FindState(c->mDefault))
-        return fail("the default state " + c->mDefault + " is missing");
-    return c;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(std::string_view path) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/Engine.h"
+#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Time.h"
@@ -145,24 +146,30 @@ bool Audio::LoadManifest(std::string_view path) {
     }
     auto json = nlohmann::json::parse(in, nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("items") || !json["items"].is_object()) {
-        Log::Error("audio: the manifest " + std::string(path) + " is not {\"items\": {...}}");
+        Log::Error("audio: the manifest " + file + " is not {\"items\": {...}}");
         return false;
     }
     std::map<std::string, AudioItem, std::less<>> items;
-    for (const auto& [name, j] : json["items"].items()) {
-        if (!j.is_object()) {
-            Log::Error("audio: manifest item " + name + " is not an object");
-            return false;
+    try {
+        for (const auto& [name, j] : json["items"].items()) {
+            const std::string where = "items/" + name;
+            if (!j.is_object()) JsonFields::Fail(where, "an object");
+            AudioItem item;
+            item.name = name;
+            const auto& files = JsonFields::List(j, "files", where);
+            for (size_t i = 0; i < files.size(); ++i)
+                item.files.push_back(
+                    JsonFields::As<std::string>(files[i], where + "/files/" + std::to_string(i)));
+            item.volume = std::clamp(JsonFields::Get(j, "volume", 1.0f, where), 0.0f, 1.0f);
+            item.loop = JsonFields::Get(j, "loop", false, where);
+            item.music = JsonFields::Get(j, "music", false, where);
+            item.length = JsonFields::Get(j, "length", 0.0f, where);
+            items.emplace(name, std::move(item));
         }
-        AudioItem item;
-        item.name = name;
-        for (const auto& f : j.value("files", nlohmann::json::array()))
-            if (f.is_string()) item.files.push_back(f.get<std::string>());
-        item.volume = std::clamp(j.value("volume", 1.0f), 0.0f, 1.0f);
-        item.loop = j.value("loop", false);
-        item.music = j.value("music", false);
-        item.length = j.value("length", 0.0f);
-        items.emplace(name, std::move(item));
+    } catch (const JsonFieldError& e) {
+        // The sounds stay as they were; a wrong manifest is the designer's to fix.
+        Log::Error("audio: " + file + ": " + e.what());
+        return false;
     }
     s.items = std::move(items);
     return true;

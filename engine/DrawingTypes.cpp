@@ -1,5 +1,6 @@
 #include "engine/DrawingTypes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Animator.h"
@@ -86,9 +87,15 @@ void ReadSelectable(Selectable& s, TemplateProps& p) {
 }
 
 void ReadLayout(LayoutGroup& l, TemplateProps& p) {
-    if (const auto* pad = p.Raw("padding"); pad && pad->is_array() && pad->size() == 4)
-        l.padding = {(*pad)[0].get<float>(), (*pad)[1].get<float>(), (*pad)[2].get<float>(),
-                     (*pad)[3].get<float>()};
+    if (const auto* pad = p.Raw("padding")) {
+        if (pad->is_array() && pad->size() == 4 &&
+            std::all_of(pad->begin(), pad->end(), [](const auto& v) { return v.is_number(); }))
+            l.padding = {(*pad)[0].get<float>(), (*pad)[1].get<float>(), (*pad)[2].get<float>(),
+                         (*pad)[3].get<float>()};
+        else
+            engine::Log::Error("template: " + p.componentType() +
+                               ".padding is not [left, right, top, bottom] (" + p.where() + ")");
+    }
     ReadName(p, "childAlignment", l.childAlignment, kAnchors);
     p.Read("resizeToContent", l.resizeToContent);
 }

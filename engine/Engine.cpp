@@ -58,6 +58,7 @@ Engine& Engine::Get() {
 bool Engine::Init(const EngineConfig& config, std::unique_ptr<Backend> backend) {
     mConfig = config;
     mQuitRequested = false;
+    mExitCode = 0;
     mShutDown = false;
     GameIdentity::Install(config.identity);
     if (!backend && !config.headless) {
@@ -192,9 +193,11 @@ int Engine::Run() {
         }
     }
     if (rests && mBackend) mBackend->PresentChangesOnly(false);
-    if (mBackend && !mConfig.screenshotPath.empty() && !mBackend->SaveScreenshot(mConfig.screenshotPath))
+    if (mBackend && !mConfig.screenshotPath.empty() && !mBackend->SaveScreenshot(mConfig.screenshotPath)) {
         Log::Error("engine: could not write the screenshot " + mConfig.screenshotPath);
-    return 0;
+        mExitCode = std::max(mExitCode, 1);
+    }
+    return mExitCode;
 }
 
 void Engine::Shutdown() {

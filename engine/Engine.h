@@ -23,6 +23,7 @@ struct EngineConfig {
     int32_t seed = 0;        // 0: seed from the clock
     bool seedGiven = false;
     int windowWidth = 540, windowHeight = 960;
+    bool windowSizeGiven = false;   // asked for: a window must fit the display, not shrink to it
     std::string screenshotPath;     // a PNG of the last frame, written before exit
     double fixedDeltaTime = 0;      // > 0: every frame advances exactly this much (headless runs)
     std::function<double()> clock;  // seconds of a steady clock for Run; tests give their own
@@ -88,8 +89,13 @@ public:
     void StepFrames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) StepFrame(dt);
     }
-    void RequestQuit() { mQuitRequested = true; }
+    // Ends the run after this frame; Run answers the exit code (the largest one asked for).
+    void RequestQuit(int exitCode = 0) {
+        mQuitRequested = true;
+        if (exitCode > mExitCode) mExitCode = exitCode;
+    }
     bool quitRequested() const { return mQuitRequested; }
+    int exitCode() const { return mExitCode; }
     // Quit notices, then the whole scene is torn down and the backend closed.
     void Shutdown();
 
@@ -136,6 +142,7 @@ private:
     std::set<double> mWakes;  // unscaled frame times a frame was asked for
     bool mFrameRequested = false;
     bool mQuitRequested = false;
+    int mExitCode = 0;
     bool mShutDown = false;
 };
 

@@ -43,7 +43,7 @@ Table ReadTable(const std::string& language) {
         if (value.is_string())
             table.emplace(key, value.get<std::string>());
         else
-            Log::Warning("localisation: " + path + " key \"" + key + "\" is not a text");
+            Log::Error("localisation: " + file + ": \"" + key + "\" is not a text");
     }
     return table;
 }

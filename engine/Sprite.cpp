@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
@@ -51,8 +52,11 @@ bool IsImage(const fs::path& p) {
     return ext == ".png" || ext == ".svg" || ext == ".jpg" || ext == ".jpeg";
 }
 
-float Num(const nlohmann::json& a, size_t i, float fallback) {
-    return a.is_array() && i < a.size() && a[i].is_number() ? a[i].get<float>() : fallback;
+// Up to n numbers of a list member ("rect": [x, y, w, h]); missing ones keep their value.
+void Numbers(const nlohmann::json& node, const char* key, float* out, size_t n, const std::string& where) {
+    const auto& list = JsonFields::List(node, key, where);
+    for (size_t i = 0; i < list.size() && i < n; ++i)
+        out[i] = JsonFields::As<float>(list[i], JsonFields::Join(where, key) + "/" + std::to_string(i));
 }
 
 std::vector<std::shared_ptr<Sprite>> ReadJsonSheet(const std::string& jsonFile, std::string_view path) {
@@ -63,32 +67,42 @@ std::vector<std::shared_ptr<Sprite>> ReadJsonSheet(const std::string& jsonFile, 
         Log::Error("sprites: " + jsonFile + " is not a JSON object");
         return out;
     }
-    const std::string image = doc.value("image", "");
-    const fs::path imageFile = fs::path(jsonFile).parent_path() / image;
-    auto texture = image.empty() ? nullptr : Texture::LoadFile(imageFile.string());
-    if (!texture) {
-        Log::Error("sprites: the sheet " + std::string(path) + " has no readable image " +
-                   imageFile.string());
-        return out;
-    }
-    const float ppu = doc.value("pixelsPerUnit", 100.0f);
-    const auto& list = doc["sprites"];
-    if (!list.is_array()) return out;
-    for (const auto& item : list) {
-        if (!item.is_object() || !item.contains("name") || !item["name"].is_string()) continue;
-        auto s = std::make_shared<Sprite>();
-        s->name = item["name"].get<std::string>();
-        s->texture = texture;
-        const auto& r = item.contains("rect") ? item["rect"] : nlohmann::json();
-        s->rect = {Num(r, 0, 0), Num(r, 1, 0), Num(r, 2, static_cast<float>(texture->width())),
-                   Num(r, 3, static_cast<float>(texture->height()))};
-        if (item.contains("pivot")) s->pivot = {Num(item["pivot"], 0, 0.5f), Num(item["pivot"], 1, 0.5f)};
-        if (item.contains("border")) {
-            const auto& b = item["border"];
-            s->border = {Num(b, 0, 0), Num(b, 1, 0), Num(b, 2, 0), Num(b, 3, 0)};
+    try {
+        const std::string image = JsonFields::Get(doc, "image", "");
+        const fs::path imageFile = fs::path(jsonFile).parent_path() / image;
+        auto texture = image.empty() ? nullptr : Texture::LoadFile(imageFile.string());
+        if (!texture) {
+            Log::Error("sprites: the sheet " + std::string(path) + " has no readable image " +
+                       imageFile.string());
+            return out;
         }
-        s->pixelsPerUnit = item.value("pixelsPerUnit", ppu);
-        out.push_back(std::move(s));
+        const float ppu = JsonFields::Get(doc, "pixelsPerUnit", 100.0f);
+        const auto& list = JsonFields::List(doc, "sprites");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& item = list[i];
+            const std::string where = "sprites/" + std::to_string(i);
+            if (!item.is_object()) JsonFields::Fail(where, "an object");
+            auto s = std::make_shared<Sprite>();
+            s->name = JsonFields::Get(item, "name", "", where);
+            if (s->name.empty()) JsonFields::Fail(where + "/name", "a sprite's name");
+            s->texture = texture;
+            float rect[4] = {0, 0, static_cast<float>(texture->width()),
+                             static_cast<float>(texture->height())};
+            Numbers(item, "rect", rect, 4, where);
+            s->rect = {rect[0], rect[1], rect[2], rect[3]};
+            float pivot[2] = {0.5f, 0.5f};
+            Numbers(item, "pivot", pivot, 2, where);
+            s->pivot = {pivot[0], pivot[1]};
+            float border[4] = {0, 0, 0, 0};
+            Numbers(item, "border", border, 4, where);
+            s->border = {border[0], border[1], border[2], border[3]};
+            s->pixelsPerUnit = JsonFields::Get(item, "pixelsPerUnit", ppu, where);
+            out.push_back(std::move(s));
+        }
+    } catch (const JsonFieldError& e) {
+        // A sheet is all or nothing: half a sheet would draw the wrong pictures silently.
+        Log::Error("sprites: " + jsonFile + ": " + e.what());
+        out.clear();
     }
     return out;
 }

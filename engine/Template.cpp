@@ -27,9 +27,10 @@ std::map<std::string, TypeEntry, std::less<>>& Types() {
 }
 
 // "Type.key" pairs already reported, so a template used a thousand times logs once.
-void WarnOnce(const std::string& type, const std::string& key, const std::string& message) {
+void WarnOnce(const std::string& type, const std::string& key, const std::string& message,
+              LogLevel level = LogLevel::Warning) {
     static std::set<std::string> warned;
-    if (warned.insert(type + "." + key).second) Log::Warning(message);
+    if (warned.insert(type + "." + key).second) Log::Write(level, message);
 }
 
 bool IsNumber(const Json& j) {
@@ -157,7 +158,8 @@ private:
         if (const Json* kids = Member(node, "children")) {
             if (!kids->is_array()) throw Malformed("\"children\" is not a list at " + Where(path));
             for (const Json& k : *kids) {
-                if (!k.is_object()) throw Malformed("a child is not a JSON object at " + Where(path));
+                if (!k.is_object())
+                    throw Malformed("\"children\" holds a child that is not a JSON object at " + Where(path));
                 GameObject* child = Create(k, go, path + "/", nullptr);
                 Fill(k, child, path + "/" + child->name());
             }
@@ -193,7 +195,8 @@ private:
     }
 
     void AddComponent(const Json& c, GameObject* go, const std::string& path) {
-        if (!c.is_object()) throw Malformed("a component is not a JSON object at " + Where(path));
+        if (!c.is_object())
+            throw Malformed("\"components\" holds a component that is not a JSON object at " + Where(path));
         const Json* type = Member(c, "type");
         if (!type || !type->is_string()) throw Malformed("a component has no \"type\" at " + Where(path));
         const std::string typeName = type->get<std::string>();
@@ -240,8 +243,15 @@ const Json* TemplateProps::Mark(std::string_view key) {
 }
 
 void TemplateProps::WrongType(std::string_view key, const char* expected) const {
-    WarnOnce(mType, std::string(key) + "#type",
-             "template: " + mType + "." + std::string(key) + " is not " + expected + " (" + mWhere + ")");
+    // An error, not a warning: the start-up log keeps errors only, and a wrong type is a
+    // designer's mistake to fix.
+    std::string value;
+    if (mJson.is_object())
+        if (auto it = mJson.find(key); it != mJson.end()) value = it->dump();
+    if (value.size() > 40) value = value.substr(0, 37) + "...";
+    const std::string message = "template: " + mType + "." + std::string(key) + " is not " + expected +
+                                " but " + value + " (" + mWhere + ")";
+    WarnOnce(mType, message, message, LogLevel::Error);
 }
 
 const Json* TemplateProps::Raw(std::string_view key) {

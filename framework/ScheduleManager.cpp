@@ -46,9 +46,11 @@ engine::Task<bool> ScheduleManager::RunStartupChain() {
         }
         if (!ok) {
             // The chain stops here for good; say which step, since nothing on screen will.
-            engine::Log::Error(failure.empty() ? "boot: step " + step.name + " answered false"
-                                               : "boot: step " + step.name + " failed: " + failure);
+            const std::string why = failure.empty() ? "boot: step " + step.name + " answered false"
+                                                    : "boot: step " + step.name + " failed: " + failure;
+            engine::Log::Error(why);
             mBootFailed = true;
+            if (mBootFailedHandler) mBootFailedHandler(why);
             co_return false;
         }
     }

@@ -106,6 +106,11 @@ public:
 
     // The start-up chain, in order; the composition root sets it before the first frame.
     void SetBootSteps(std::vector<BootStep> steps) { mBootSteps = std::move(steps); }
+    // What a failed chain does after its log line (the composition root ends the run);
+    // it hears the same line.
+    void SetBootFailedHandler(std::function<void(const std::string& why)> handler) {
+        mBootFailedHandler = std::move(handler);
+    }
     bool inited() const { return mInited; }
     // False once a step answered false or failed.
     bool bootFailed() const { return mBootFailed; }
@@ -153,6 +158,7 @@ private:
     int mNextQuitHandlerId = 1;
     engine::ListenerToken mLowMemoryToken;
     std::vector<BootStep> mBootSteps;
+    std::function<void(const std::string&)> mBootFailedHandler;
     engine::Task<bool> mBoot;
 
     // Scheduler.

@@ -41,7 +41,8 @@ CardTableLayout CardTableLayout::Load() {
     for (size_t i = 0; i < 14; ++i) {
         const auto& a = j["anchors"][i];
         if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) {
-            engine::Log::Error(std::string(path) + ": anchor " + std::to_string(i) + " is not [x, y]");
+            engine::Log::Error(std::string(path) + ": \"anchors\" entry " + std::to_string(i) +
+                               " is not [x, y]");
             return Default();
         }
         l.anchors[i] = {a[0].get<float>(), a[1].get<float>()};

@@ -71,9 +71,11 @@ public:
         return Open(nlohmann::json::array());
     }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        error = e.what();
         return false;
     }
+    std::string error;  // the parser's text, with line and column
 
 private:
     // Where the next value goes: the open container, or the top-level member named last.
@@ -189,46 +191,76 @@ bool SolvableData::Init(const TextLoader& load, int levelOrderIndex) {
     std::optional<std::string> levels = load(levelFilePath);
     std::optional<std::string> order = load(levelOrderPath);
     if (!levels || !order) {
-        engine::Log::Error("level catalogue missing: " + (levels ? levelOrderPath : levelFilePath));
+        engine::Log::Error("level catalogue missing: " + (levels ? levelOrderPath : levelFilePath) + ".json");
         return false;
     }
     return InitFromTexts(*levels, *order);
 }
 
+namespace {
+// The library's parse error without its code: "parse error at line 3, column 7: ...".
+std::string ParseErrorText(std::string what) {
+    if (what.starts_with("[json.exception.")) what.erase(0, what.find("] ") + 2);
+    return what;
+}
+}  // namespace
+
 bool SolvableData::InitFromTexts(const std::string& levelsText, const std::string& orderText) {
+    const std::string levelsFile = levelFilePath + ".json", orderFile = levelOrderPath + ".json";
     TopLevelEntries levels;
-    const bool read = nlohmann::json::sax_parse(levelsText, &levels) && levels.isObject();
-    nlohmann::json order = nlohmann::json::parse(orderText, nullptr, false);
-    if (!read || !order.is_array()) {
-        engine::Log::Error("level catalogue or order is not readable JSON");
+    if (!nlohmann::json::sax_parse(levelsText, &levels) || !levels.isObject()) {
+        engine::Log::Error("level catalogue " + levelsFile + ": " +
+                           (levels.error.empty() ? "not a JSON object" : ParseErrorText(levels.error)));
+        return false;
+    }
+    nlohmann::json order;
+    try {
+        order = nlohmann::json::parse(orderText);
+    } catch (const nlohmann::json::parse_error& e) {
+        engine::Log::Error("level order " + orderFile + ": " + ParseErrorText(e.what()));
+        return false;
+    }
+    if (!order.is_array()) {
+        engine::Log::Error("level order " + orderFile + ": not a JSON list");
         return false;
     }
     levelList.clear();
     levelOrder.clear();
     for (const auto& [name, entry] : levels.entries) {
         if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) {
-            engine::Log::Error("level entry \"" + name + "\" has no id; skipped");
+            engine::Log::Error(levelsFile + ": level entry \"" + name + "\" has no id; skipped");
             continue;
         }
         RoundData round;
         round.id = entry["id"].get<int>();
         if (!entry.contains("data") || !entry["data"].is_string()) {
-            engine::Log::Error("level " + std::to_string(round.id) + " has no deal text; skipped");
+            engine::Log::Error(levelsFile + ": level " + std::to_string(round.id) +
+                               " has no \"data\" deal text; skipped");
             continue;
         }
         round.data = entry["data"].get<std::string>();
-        if (entry.contains("lv") && entry["lv"].is_number_integer()) round.lv = entry["lv"].get<int>();
+        if (entry.contains("lv")) {
+            if (entry["lv"].is_number_integer())
+                round.lv = entry["lv"].get<int>();
+            else
+                engine::Log::Error(levelsFile + ": level " + std::to_string(round.id) +
+                                   ": \"lv\" is not a whole number; " + std::to_string(round.lv) + " kept");
+        }
         // A record that cannot deal 28 distinct real cards must never reach the table.
         std::optional<CardSolvableRound> built = CardSolvableRound::Create(round.data, round.id, NORMAL);
         if (!built || !built->IsWellFormed()) {
-            engine::Log::Error("level " + std::to_string(round.id) + " is not a valid deal; skipped");
+            engine::Log::Error(levelsFile + ": level " + std::to_string(round.id) +
+                               " is not a valid deal; skipped");
             levelList.erase(round.id);
             continue;
         }
         levelList[round.id] = std::move(round);
     }
-    for (const auto& id : order) {
-        if (id.is_number_integer()) levelOrder.push_back(id.get<int>());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i].is_number_integer())
+            levelOrder.push_back(order[i].get<int>());
+        else
+            engine::Log::Error(orderFile + ": entry " + std::to_string(i) + " is not a level id; skipped");
     }
     return true;
 }

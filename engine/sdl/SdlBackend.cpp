@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -132,10 +133,18 @@ bool SdlBackend::Init(const EngineConfig& config) {
             const Uint32 type = SDL_RegisterEvents(1);
             if (type != static_cast<Uint32>(-1)) mWakeEvent = type;
         }
-        // The default phone-like size shrinks to fit a small display, keeping its shape.
-        SDL_Rect usable;
+        // A size asked for must fit the display; the default phone-like size shrinks to fit a
+        // small one, keeping its shape.
+        SDL_Rect bounds, usable;
+        if (config.windowSizeGiven && SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0 &&
+            (width > bounds.w || height > bounds.h)) {
+            Log::Error("sdl: the window " + std::to_string(width) + "x" + std::to_string(height) +
+                       " does not fit the display (" + std::to_string(bounds.w) + "x" +
+                       std::to_string(bounds.h) + ")");
+            return false;
+        }
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h) {
-            width = std::max(1, width * usable.h * 9 / 10 / height);
+            width = static_cast<int>(std::max<int64_t>(1, int64_t{width} * usable.h * 9 / 10 / height));
             height = usable.h * 9 / 10;
         }
         mWindow =
