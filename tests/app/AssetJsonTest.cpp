@@ -128,11 +128,14 @@ protected:
                 engine::Resources::ClearCache();
                 SolitaireReefholm::CardTableLayout::Load();
             };
-        return [resource] {
-            engine::Resources::ClearCache();
-            if (engine::GameObject* made = engine::Template::Instantiate(resource))
-                engine::GameObject::DestroyImmediate(made);
-        };
+        if (resource.starts_with("UIPrefab/") || resource.starts_with("Effects/") ||
+            resource.starts_with("GamePrefab/"))
+            return [resource] {
+                engine::Resources::ClearCache();
+                if (engine::GameObject* made = engine::Template::Instantiate(resource))
+                    engine::GameObject::DestroyImmediate(made);
+            };
+        return nullptr;  // nothing in the game reads it yet
     }
 
     std::string Asset(const std::string& file) const { return mDir.path() + "/assets/" + file; }
@@ -147,11 +150,12 @@ TEST_F(AssetJsonTest, a_value_of_the_wrong_type_is_reported_with_its_file_and_ke
         if (entry.path().extension() != ".json") continue;
         const std::string file = fs::relative(entry.path(), mDir.path() + "/assets").string();
         const std::string resource = file.substr(0, file.size() - 5);
+        const std::function<void()> read = ReaderOf(resource);
+        if (!read) continue;
         const std::string original = ReadText(entry.path());
         const Json doc = Json::parse(original);
         std::vector<Spot> spots;
         Spots(doc, Json::json_pointer(), "", spots);
-        const std::function<void()> read = ReaderOf(resource);
         for (const Spot& spot : spots) {
             Json damaged = doc;
             damaged[spot.pointer] = damaged[spot.pointer].is_string() ? Json(7) : Json("seven");
