@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/CardDefine.h"
+#include "solitaire/PileLayout.h"
 #include "solitaire/TableModel.h"
 
 namespace engine {
@@ -73,8 +74,8 @@ public:
     // The saved form of one card.
     using CardData = CardModel;
 
-    static constexpr float width = 180;
-    static constexpr float height = 260;
+    static constexpr float width = cardWidth;
+    static constexpr float height = cardHeight;
     static constexpr const char* templatePath = "GamePrefab/CardBase";
 
     const char* TypeName() const override { return "CardBase"; }

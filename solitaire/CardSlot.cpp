@@ -275,9 +275,15 @@ bool CardSlot::OnDropCard(CardBase* card) {
 
 bool CardSlot::IsOverlap(const CardBase* card) const {
     const CardBase* top = GetTopCard();
-    const Vec3 p = top ? top->GetPosition() : GetPosition();
-    const Vec3 c = card->GetPosition();
-    return std::fabs(p.x - c.x) < 40 && std::fabs(p.y - c.y) < 80;
+    const Vec3 d = LayoutDelta(top ? top->GetPosition() : GetPosition(), card->GetPosition());
+    return OverTopCard(d.x, d.y);
+}
+
+bool CardSlot::IsNearLanding(const CardBase* card, int count) const {
+    const std::vector<Vec3> places = GetEmptyPosition(count);
+    if (places.empty()) return false;
+    const Vec3 d = LayoutDelta(places.front(), card->GetPosition());
+    return NearLanding(d.x, d.y);
 }
 
 bool CardSlot::CanDropCard(const CardBase* card) const {
@@ -329,6 +335,11 @@ bool CardSlot::Held(const CardBase* card) const {
 
 Vec3 CardSlot::Offset(Vec3 delta) const {
     return MoveRule::OffsetPosition(gameObject(), delta);
+}
+
+Vec3 CardSlot::LayoutDelta(Vec3 a, Vec3 b) const {
+    // The pile's own space is the layout's, whatever scale the table is drawn at.
+    return transform()->InverseTransformPoint(b) - transform()->InverseTransformPoint(a);
 }
 
 // --- CardAnchor ---
@@ -710,26 +721,23 @@ bool MoveRule::Release(const std::vector<CardBase*>& cardList, CardSlot*& target
     const CardSlot* source = lowest->GetSourceSlot();
     if (!source) return false;
     const int n = static_cast<int>(cardList.size());
-    std::vector<CardSlot*> candidates;
+    CardSlot* best = nullptr;
+    float bestDistance = 0;
     auto consider = [&](int i) {
         CardSlot* pile = Get(i);
-        if (!pile->EqualTo(source) && pile->IsOverlap(lowest) &&
-            mCtrl->model.CanMoveRun(source->anchorIndex, n, i))
-            candidates.push_back(pile);
+        if (pile->EqualTo(source) || !(pile->IsOverlap(lowest) || pile->IsNearLanding(lowest, n)) ||
+            !mCtrl->model.CanMoveRun(source->anchorIndex, n, i))
+            return;
+        const float d = Vec3::Distance(pile->GetEmptyPosition(n).front(), lowest->GetPosition());
+        if (!best || d < bestDistance) {
+            best = pile;
+            bestDistance = d;
+        }
     };
     if (n == 1)
         for (int i = 0; i < 4; ++i) consider(i);
     for (int i = anchorIndex; i < pileCount; ++i) consider(i);
-    if (candidates.empty()) return false;
-    CardSlot* best = candidates.front();
-    float bestDistance = Vec3::Distance(best->GetPosition(), lowest->GetPosition());
-    for (CardSlot* c : candidates) {
-        const float d = Vec3::Distance(c->GetPosition(), lowest->GetPosition());
-        if (d < bestDistance) {
-            best = c;
-            bestDistance = d;
-        }
-    }
+    if (!best) return false;
     targetSlot = best;
     return true;
 }

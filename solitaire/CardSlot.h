@@ -74,7 +74,10 @@ public:
     virtual void OnDraging(CardBase* card, engine::Vec2 delta);
     virtual void DropCard(const std::vector<CardBase*>& cardList);
     virtual bool OnDropCard(CardBase* card);
+    // Whether card, let go, lies over the pile's top card (over the pile when it is empty).
     bool IsOverlap(const CardBase* card) const;
+    // Whether card, the lowest of count cards let go, lies near where they would land.
+    bool IsNearLanding(const CardBase* card, int count) const;
     // May card, the lowest card of a run, be put on this pile (the table's rule).
     bool CanDropCard(const CardBase* card) const;
     // Where each card of the pile rests, in cardStack order.
@@ -100,6 +103,8 @@ protected:
     void ShowAfterMoveTo(const Move& m);
     // The position offset by delta in the pile's parent space, as a world position.
     engine::Vec3 Offset(engine::Vec3 delta) const;
+    // From a to b in layout units.
+    engine::Vec3 LayoutDelta(engine::Vec3 a, engine::Vec3 b) const;
 };
 
 class CardAnchor : public CardSlot {
@@ -211,7 +216,8 @@ public:
     // Where a tap sends cardList, the run from its first card to the top of sourceSlot.
     bool TestSmartMove(const std::vector<CardBase*>& cardList, const CardSlot* sourceSlot,
                        CardSlot*& targetSlot) const;
-    // Where a dropped run goes: the nearest pile it overlaps that the table lets it go to.
+    // Where a dropped run goes: of the piles the table lets it go to whose top card it lies
+    // over or whose landing place it lies near, the one whose landing place is nearest.
     bool Release(const std::vector<CardBase*>& cardList, CardSlot*& targetSlot) const;
 
 private:

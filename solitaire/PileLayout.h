@@ -1,12 +1,15 @@
 #pragma once
 // Where piles sit on the table's fourteen layout anchors and where a pile lays out its
 // cards, in layout units (a card is 180 x 260). The scene's piles place cards with these.
+#include <cmath>
 #include <vector>
 
 #include "solitaire/TableModel.h"
 
 namespace SolitaireReefholm {
 
+inline constexpr float cardWidth = 180;
+inline constexpr float cardHeight = 260;
 inline constexpr float flipCardSpace = 100;   // gap below a face-up column card
 inline constexpr float unflipCardSpace = 30;  // gap below a face-down column card
 inline constexpr float moveSpace = 70;        // the waste's fan step
@@ -21,6 +24,17 @@ std::vector<float> ColumnEmptyOffsets(const std::vector<CardModel>& cards, int n
 // Where the deal lands a column's next card, face down on the dealt cards below it.
 inline float ColumnDealOffset(int dealt) {
     return -unflipCardSpace * static_cast<float>(dealt);
+}
+
+// Whether a released card, dx, dy from a pile's top card (or from the empty pile), lies over it.
+inline bool OverTopCard(float dx, float dy) {
+    return std::fabs(dx) < 40 && std::fabs(dy) < 80;
+}
+// Whether a released card, dx, dy from where it would land on a pile, is close enough to
+// land: within half a card each way. The top-card window alone is smaller than the gap below
+// a face-up card, so a card let go exactly on its place would be refused.
+inline bool NearLanding(float dx, float dy) {
+    return std::fabs(dx) <= cardWidth / 2 && std::fabs(dy) <= cardHeight / 2;
 }
 
 // The waste's three fan places, as x offsets from the waste's position.
