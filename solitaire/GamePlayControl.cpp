@@ -104,6 +104,15 @@ void GamePlayControl::Update() {
 #endif
 }
 
+void GamePlayControl::OnApplicationPause(bool paused) {
+    if (!paused) ResumeClock();
+}
+
+void GamePlayControl::ResumeClock() {
+    Stats& stats = Stats::Instance();
+    if (IsSettled() && !isWin && stats.pause && stats.moves > 0) stats.StartCounting();
+}
+
 void GamePlayControl::OnDestroy() {
     TimedTasks::Stop(flowTag);
     TimedTasks::Stop(hintTag);
@@ -574,6 +583,7 @@ engine::Task<> GamePlayControl::DoLoadGame(std::string stats) {
     mLoading = false;
     StopHintTimer();
     StartHintTimer();
+    ResumeClock();
     // A table left with every column card face up gets its offer back.
     CheckGamePoint();
 }

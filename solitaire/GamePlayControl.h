@@ -165,6 +165,8 @@ protected:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Back from the background: the deal's clock runs again.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void InitCardObject();
@@ -180,6 +182,9 @@ private:
     engine::Task<> CheckHintTimer();
     engine::Task<> DoAutoPlaying();
     engine::Task<> PlayMagiceCardMove(CardBase* magicCard);
+    // A deal whose clock had started (a move was made) runs it again after a pause; one not
+    // yet played waits for its first move.
+    void ResumeClock();
     void StartHintTimer();
     void StopHintTimer();
     void ResetCombo();

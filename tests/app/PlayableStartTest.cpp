@@ -40,6 +40,7 @@ protected:
         engine::PlayerPrefs::DeleteAll();
     }
     void TearDown() override {
+        engine::WallClock::ClearTestClock();
         engine::Tweens::Reset();
         SolitaireReefholm::TableSeam::Uninstall();
         FrameworkTest::TearDown();
@@ -124,6 +125,44 @@ TEST_F(PlayableStartTest,
     Press(eUi_mainWnd, "Play");
     ASSERT_NE(SettledTable(), nullptr);
     EXPECT_EQ(GamePlayControl::instance->model.piles, played.piles);
+}
+
+TEST_F(PlayableStartTest, after_home_then_play_or_a_pause_of_the_app_the_deals_clock_runs_again_at_once) {
+    engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
+    Boot();
+    int64_t now = 1'800'000'000'000;
+    engine::WallClock::SetForTest([&] { return now; });
+    Press(eUi_mainWnd, "Play");
+    ASSERT_NE(SettledTable(), nullptr);
+    Stats& clock = Stats::Instance();
+    EXPECT_TRUE(clock.pause) << "the clock waits for the first move";
+    auto* stock = MoveRule::Instance().GetCardDeck();
+    stock->OnTapCard(stock->GetTopCard());
+    Frames(30);
+    now += 10'000;
+
+    Press(eUi_gameWnd, "Home");
+    now += 600'000;
+    // Away from the table, a pause of the app and its return do not start the clock.
+    engine::Application::RaisePause(true);
+    engine::Application::RaisePause(false);
+    now += 600'000;
+    EXPECT_TRUE(clock.pause);
+    EXPECT_EQ(clock.GetDuration(), 10);
+
+    Press(eUi_mainWnd, "Play");
+    ASSERT_NE(SettledTable(), nullptr);
+    EXPECT_FALSE(clock.pause) << "back at the table";
+    now += 5'000;
+    EXPECT_EQ(clock.GetDuration(), 15);
+
+    engine::Application::RaisePause(true);
+    now += 600'000;
+    EXPECT_TRUE(clock.pause);
+    engine::Application::RaisePause(false);
+    EXPECT_FALSE(clock.pause) << "back from the background";
+    now += 5'000;
+    EXPECT_EQ(clock.GetDuration(), 20);
 }
 
 TEST_F(PlayableStartTest, the_greetings_answer_opens_the_dealt_table_and_the_home_button_goes_home) {
