@@ -22,14 +22,21 @@ namespace engine {
 
 namespace {
 
-// The backend a worker thread may wake, and whether one did since the frame began.
-std::mutex gWakeLock;
-Backend* gWakeTarget = nullptr;
+// The backend a worker thread may wake, and whether one did since the frame began. Never
+// destroyed: a worker may still finish while the process's statics go away.
+struct WakeSlot {
+    std::mutex lock;
+    Backend* target = nullptr;
+};
+WakeSlot& Wake() {
+    static WakeSlot* slot = new WakeSlot();
+    return *slot;
+}
 std::atomic<bool> gWokenFromThread{false};
 
 void SetWakeTarget(Backend* backend) {
-    std::lock_guard guard(gWakeLock);
-    gWakeTarget = backend;
+    std::lock_guard guard(Wake().lock);
+    Wake().target = backend;
 }
 
 double SteadySeconds() {
@@ -117,8 +124,8 @@ void Engine::WakeAfter(double unscaledSeconds) {
 
 void Engine::WakeFromAnyThread() {
     gWokenFromThread = true;
-    std::lock_guard guard(gWakeLock);
-    if (gWakeTarget) gWakeTarget->Interrupt();
+    std::lock_guard guard(Wake().lock);
+    if (Wake().target) Wake().target->Interrupt();
 }
 
 double Engine::SecondsUntilDue() const {

@@ -6,7 +6,8 @@
 #   BINARY   the game (default build/release/bin/tidemoor, built when missing)
 #   SECONDS  how long to measure (default 10)
 # Environment: SETTLE (seconds to wait after the move, default 12), RENDER (an SDL render
-# driver such as software or opengl; default SDL's own choice).
+# driver such as software or opengl; default SDL's own choice), SHOT (a PNG of the last frame,
+# written as the game quits, to see what was measured).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release/bin/tidemoor}
@@ -41,7 +42,7 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ${RENDER:+SDL_RENDER_DRIVER=$RENDER} \
-    "$bin" --data-dir "$data" >"$data/out.log" 2>&1 &
+    "$bin" --data-dir "$data" ${SHOT:+--screenshot "$SHOT"} >"$data/out.log" 2>&1 &
 game=$!
 window=$(xdotool search --sync --onlyvisible --name '^Tidemoor$' | head -n1)
 sleep 2
