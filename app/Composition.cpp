@@ -15,7 +15,6 @@
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
-#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "framework/DeviceLevel.h"
@@ -283,8 +282,7 @@ void BuildFirstScene(const Options& options) {
     engine::Layers::Define(Define::ArchitectureLayer, "Architecture");
     engine::Layers::Define(Define::FoodLayer, "Food");
     engine::GameObject* canvas = engine::GameObject::Create("UICanvas");
-    canvas->AddComponent<engine::RectTransform>()->setSize(engine::RectTransform::ReferenceSize());
-    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::Canvas>();  // spans the reference space, whatever the window
 
     // The card game reaches its window through the screens' services.
     GameScreens::InstallCardTableServices();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 
@@ -36,8 +37,12 @@ Projection Camera::projection() const {
     const float h = static_cast<float>(pixelHeight());
     p.center = {pixelWidth() * 0.5f, h * 0.5f};
     p.nearDistance = nearClipPlane;
-    p.scale = orthographic ? h * 0.5f / std::max(orthographicSize, 1e-4f)
-                           : h * 0.5f / std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    // On the screen the view's height is the phone canvas's: the world keeps its size against
+    // the canvas on every window, a wide one seeing more at the sides, a tall one more above
+    // and below.
+    const float view = targetTexture ? h : RectTransform::kReferenceHeight * Screen::canvasScale();
+    p.scale = orthographic ? view * 0.5f / std::max(orthographicSize, 1e-4f)
+                           : view * 0.5f / std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
     return p;
 }
 

@@ -20,6 +20,8 @@ public:
     const char* TypeName() const override { return "Camera"; }
 
     bool orthographic = false;
+    // On the screen the view height is the phone canvas's height (Screen::canvasScale() x 2560
+    // pixels), so the world and the canvas keep their sizes against each other on any window.
     float orthographicSize = 5;  // half the view height in units
     float fieldOfView = 60;      // vertical, degrees
     float nearClipPlane = 0.01f;

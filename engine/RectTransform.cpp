@@ -1,6 +1,7 @@
 #include "engine/RectTransform.h"
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ Vec2 RectTransform::ParentSize() const {
 }
 
 Vec2 RectTransform::size() const {
+    if (mFillsWindow) return mWindowSize;
     const Vec2 ps = ParentSize();
     return {mSizeDelta.x + ps.x * (mAnchorMax.x - mAnchorMin.x),
             mSizeDelta.y + ps.y * (mAnchorMax.y - mAnchorMin.y)};
@@ -36,6 +38,18 @@ Rect RectTransform::rect() const {
 
 void RectTransform::Apply() {
     if (!gameObject()) return;
+    Transform* t = transform();
+    if (mFillsWindow) {
+        // The window's corners in the parent's space; canvas space is world space.
+        const Rect w = Screen::WindowInCanvas();
+        const Transform* parent = t->parent();
+        Vec3 lo{w.x, w.y, 0}, hi{w.x + w.width, w.y + w.height, 0};
+        if (parent) lo = parent->InverseTransformPoint(lo), hi = parent->InverseTransformPoint(hi);
+        mWindowSize = {hi.x - lo.x, hi.y - lo.y};
+        t->setLocalPosition(
+            {lo.x + mWindowSize.x * mPivot.x, lo.y + mWindowSize.y * mPivot.y, t->localPosition().z});
+        return;
+    }
     const RectTransform* p = ParentRect(this);
     const Vec2 ps = ParentSize();
     // The parent's rect in its local space; at the top the reference space is centred.
@@ -45,7 +59,6 @@ void RectTransform::Apply() {
     const Vec2 stretch{ps.x * (mAnchorMax.x - mAnchorMin.x), ps.y * (mAnchorMax.y - mAnchorMin.y)};
     const Vec2 pivotPos{anchorLo.x + stretch.x * mPivot.x + mAnchoredPosition.x,
                         anchorLo.y + stretch.y * mPivot.y + mAnchoredPosition.y};
-    Transform* t = transform();
     const Vec3 old = t->localPosition();
     t->setLocalPosition({pivotPos.x, pivotPos.y, old.z});
 }

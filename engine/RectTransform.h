@@ -1,6 +1,7 @@
 #pragma once
 // UI layout: anchors, pivot, anchored position and size, in the canvas reference
-// space (1440 units wide, y-up). The rect drives its object's local position.
+// space (1440 units wide, at least 2560 tall, y-up). The rect drives its object's local
+// position. A backdrop may reach past the canvas to the window's edges (fillsWindow).
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -40,6 +41,15 @@ public:
         mSizeDelta = v;
         Apply();
     }
+    // A backdrop (the felt, the water) covers the whole window, the bars beside the canvas
+    // included, whatever its anchors and size say; its children lay out in that rect. It is
+    // placed against its parent as the parent sits when laid out (windows sit unscaled on the
+    // canvas).
+    bool fillsWindow() const { return mFillsWindow; }
+    void setFillsWindow(bool on) {
+        mFillsWindow = on;
+        Apply();
+    }
     // Width and height of the rect (size delta plus the stretch between the anchors).
     Vec2 size() const;
     void setSize(Vec2 size);
@@ -59,6 +69,7 @@ public:
     static Vec2 ReferenceSize() { return sReferenceSize; }
     static void SetReferenceSize(Vec2 size) { sReferenceSize = size; }
     static constexpr float kReferenceWidth = 1440.0f;
+    static constexpr float kReferenceHeight = 2560.0f;  // the least height: the phone's 9:16
 
 protected:
     void Awake() override { Apply(); }
@@ -69,6 +80,8 @@ private:
     Vec2 mPivot{0.5f, 0.5f};
     Vec2 mAnchoredPosition{};
     Vec2 mSizeDelta{100, 100};
+    bool mFillsWindow = false;
+    Vec2 mWindowSize{};  // the window in the parent's units, when filling it
     static inline Vec2 sReferenceSize{1440.0f, 2560.0f};
 };
 

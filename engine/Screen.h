@@ -1,7 +1,9 @@
 #pragma once
 // The drawable surface: its size in pixels, the safe area, and the mapping between
 // screen pixels (y-up, origin at the lower-left) and the UI canvas reference space
-// (1440 wide, y-up, origin at the centre).
+// (1440 wide, y-up, origin at the centre). The canvas is the phone's portrait screen: it
+// fits inside any window, centred, with bars beside it on a window wider than 9:16; a
+// window narrower than that gets a taller canvas instead, so a tall phone is filled.
 #include <functional>
 #include <optional>
 
@@ -15,7 +17,7 @@ public:
     static int height() { return sHeight; }
     static float dpi() { return sDpi; }
     // Sets the pixel size; the backend calls it on start and on every resize. The canvas
-    // reference height follows the new aspect and every UI tree is laid out again.
+    // takes its fit for the new size and every UI tree is laid out again.
     static void SetSize(int width, int height);
     static void SetDpi(float dpi) { sDpi = dpi; }
 
@@ -32,10 +34,23 @@ public:
     }
     static void NoteFullScreen(bool on) { sFullScreen = on; }
 
+    // How the canvas sits in a window of that many pixels: its reference size (1440 wide and
+    // 2560 tall, taller where the window is narrower than 9:16) and the pixels per unit that
+    // fit it inside the window, centred.
+    struct Fit {
+        Vec2 reference;
+        float scale = 1;
+    };
+    static Fit FitCanvas(int width, int height);
+
     // Pixels per canvas reference unit: the reference space is scaled to fit and centred.
     static float canvasScale();
     static Vec2 ScreenToCanvas(Vec2 screen);
     static Vec2 CanvasToScreen(Vec2 canvas);
+    // The canvas on the screen, in pixels (y-up); the bars lie outside it.
+    static Rect canvasRect();
+    // The whole window in canvas units: the reference space and the bars beside it.
+    static Rect WindowInCanvas();
 
 private:
     static inline int sWidth = 540, sHeight = 960;

@@ -76,7 +76,7 @@ int64_t AbsGap(const engine::LocalDateTime& a, const engine::LocalDateTime& b) {
 }  // namespace
 
 float Helper::RealHeight() {
-    return RealWidth * GetScreenHeight() / static_cast<float>(GetScreenWidth());
+    return engine::Screen::FitCanvas(GetScreenWidth(), GetScreenHeight()).reference.y;
 }
 
 std::optional<std::string> Helper::MemberText(const Json& json, const std::string& key) {
@@ -278,8 +278,8 @@ float Helper::GetWidthFitPer() {
 }
 
 engine::Vec2 Helper::ScreenPixelToUi(engine::Vec2 pixel, float width, float height) {
-    return {pixel.x * RealWidth / width - RealWidth / 2,
-            pixel.y * RealWidth / width - (height / width * RealWidth) / 2};
+    const auto fit = engine::Screen::FitCanvas(static_cast<int>(width), static_cast<int>(height));
+    return {(pixel.x - width / 2) / fit.scale, (pixel.y - height / 2) / fit.scale};
 }
 
 engine::Vec2 Helper::GetScreenPosBy3DPos(engine::Vec3 world) {

@@ -35,7 +35,7 @@ public:
     static constexpr float RealWidth = 1440.0f;
     static constexpr float FringeFitTop = 72.0f;
     static constexpr float FringeFitBottom = 0.0f;
-    // 1440 x screen height / screen width.
+    // The UI space's height: 1440 x screen height / screen width, at least 2560.
     static float RealHeight();
 
     // Readers of saved records. A member's text is the string itself, a number's decimal
@@ -93,7 +93,8 @@ public:
     static float GetWidthFitPer();
     static int GetScreenWidth();
     static int GetScreenHeight();
-    // A screen pixel (y-up) to the 1440-wide UI space with the origin at the centre.
+    // A screen pixel (y-up) of a window of that size to the 1440-wide UI space with the
+    // origin at the centre, through the canvas's fit (engine::Screen::FitCanvas).
     static engine::Vec2 ScreenPixelToUi(engine::Vec2 pixel, float width, float height);
     // A tank point to that UI space, through the aquarium camera's projection (TankCamera).
     static engine::Vec2 GetScreenPosBy3DPos(engine::Vec3 world);

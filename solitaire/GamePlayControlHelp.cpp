@@ -204,23 +204,22 @@ void GamePlayControl::PlayShowHintAni(const std::vector<CardBase*>& cards, CardS
     if (cards.empty() || !uiHint) return;
     const int n = static_cast<int>(cards.size());
     CardBase* first = cards.front();
-    Vec3 local = first->transform()->localPosition();
-    // The frame covers the run as a column fans it.
+    // The frame covers the run as a column fans it, centred half the fan below the first card.
     const float runHeight = flipCardSpace * static_cast<float>(n - 1);
-    local.y -= runHeight / 2;
-    const engine::Transform* parent = first->transform()->parent();
-    const Vec3 world = parent ? parent->TransformPoint(local) : local;
+    const Vec3 offset{0, -runHeight / 2, 0};
     uiHint->Show(true);
     uiHint->SetSize(CardBase::width, CardBase::height + runHeight);
-    uiHint->SetPosition(world);
+    uiHint->FollowCard(first, offset);
     if (isAuto) {
         uiHint->PlayShiningAni(true);
         return;
     }
     hintCards.clear();
     for (CardBase* c : cards) hintCards.push_back(c->Duplicate(true));
+    // The frame rides on the lead copy as it flies to the target.
+    uiHint->FollowCard(hintCards.front(), offset);
     hintCtrl->sourceSlot = target;
-    hintCtrl->HintMove(hintCards, uiHint->gameObject(), [this](HintMoveCtrl::State) { ResetHintCards(); });
+    hintCtrl->HintMove(hintCards, nullptr, [this](HintMoveCtrl::State) { ResetHintCards(); });
 }
 
 void GamePlayControl::PlayShiningHintAni(int width, int height, Vec3 position) {

@@ -51,7 +51,10 @@ int RoundOrder() {
 
 void UIHint::Show(bool show) {
     gameObject()->SetActive(show);
-    if (!show) PlayShiningAni(false);
+    if (!show) {
+        PlayShiningAni(false);
+        mCard = {};
+    }
 }
 
 bool UIHint::IsShowing() const {
@@ -65,7 +68,20 @@ void UIHint::SetSize(float w, float h) {
 }
 
 void UIHint::SetPosition(Vec3 world) {
-    transform()->setPosition(world);
+    mCard = {};
+    mOffset = world;
+    Place();
+}
+
+void UIHint::FollowCard(const CardBase* card, Vec3 offset) {
+    mCard = card ? card->gameObject() : nullptr;
+    mOffset = offset;
+    Place();
+}
+
+void UIHint::Place() {
+    const GameObject* card = mCard.get();
+    transform()->setPosition(card ? card->transform()->position() + mOffset : mOffset);
 }
 
 void UIHint::PlayShiningAni(bool on) {

@@ -26,7 +26,9 @@ class CardBase;
 class CardDeck;
 class CardAnchor;
 
-// The frame drawn around hinted cards; it can shine.
+// The frame drawn around hinted cards; it can shine. It sits on what it frames every frame:
+// a card wherever the card is drawn (in flight too), or a place on the table, so a layout
+// pass (a resize) never leaves it behind.
 class UIHint : public engine::Component {
 public:
     const char* TypeName() const override { return "UIHint"; }
@@ -37,15 +39,24 @@ public:
     bool IsShowing() const;
     void SetSize(float width, float height);
     engine::Vec2 GetSize() const { return mSize; }
+    // A place on the table (world units).
     void SetPosition(engine::Vec3 world);
+    // The frame's centre stays at offset (world units) from the card.
+    void FollowCard(const CardBase* card, engine::Vec3 offset);
     void PlayShiningAni(bool on);
     bool IsShining() const { return mShining; }
     bool IsProtect() const;
 
+protected:
+    void LateUpdate() override { Place(); }
+
 private:
+    void Place();
     engine::Vec2 mSize{};
     bool mShining = false;
     double mShineStart = -1;
+    engine::Handle<engine::GameObject> mCard;
+    engine::Vec3 mOffset;  // from the card, or the place itself without one
 };
 
 // The prompt that offers to finish the deal.

@@ -109,8 +109,7 @@ engine::GameObject* AddButton(engine::GameObject* parent, const std::string& lab
 engine::GameObject* BuildFelt(engine::GameObject* parent) {
     engine::GameObject* felt = engine::GameObject::Create("Felt", parent);
     auto* rt = felt->AddComponent<engine::RectTransform>();
-    rt->setAnchors({0, 0}, {1, 1});
-    rt->setSizeDelta({0, 0});
+    rt->setFillsWindow(true);  // the bars beside the table show the felt too
     auto* bg = felt->AddComponent<engine::Image>();
     bg->setColor({0.07f, 0.36f, 0.42f, 1});
     bg->setRaycastTarget(false);

@@ -37,7 +37,7 @@ engine::Text* Caption(engine::GameObject* parent, const std::string& text, int f
 engine::GameObject* AddButton(engine::GameObject* parent, const std::string& label, engine::Vec2 pos,
                               engine::Vec2 size, std::function<void()> press);
 
-// The felt filling parent; what is built after it lies above it.
+// The felt under the table, reaching the window's edges; what is built after it lies above it.
 engine::GameObject* BuildFelt(engine::GameObject* parent);
 // The top line of score, moves and time, refreshed every frame.
 engine::GameObject* BuildScoreLine(engine::GameObject* parent);

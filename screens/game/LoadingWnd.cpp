@@ -37,8 +37,7 @@ void LoadingWnd::Awake() {
 
     engine::GameObject* backdrop = engine::GameObject::Create("Backdrop", gameObject());
     auto* backRect = backdrop->AddComponent<engine::RectTransform>();
-    backRect->setAnchors({0, 0}, {1, 1});
-    backRect->setSizeDelta({0, 0});
+    backRect->setFillsWindow(true);  // the bars beside the canvas too
     backdrop->AddComponent<engine::Image>()->setColor({0.05f, 0.22f, 0.38f, 1});  // catches touches too
 
     engine::GameObject* content = engine::GameObject::Create("Content", gameObject());

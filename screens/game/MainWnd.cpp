@@ -13,8 +13,7 @@
 void MainWnd::OnInit() {
     engine::GameObject* tank = engine::GameObject::Create("Tank", gameObject());
     auto* rt = tank->AddComponent<engine::RectTransform>();
-    rt->setAnchors({0, 0}, {1, 1});
-    rt->setSizeDelta({0, 0});
+    rt->setFillsWindow(true);  // the bars beside the canvas show the water too
     auto* water = tank->AddComponent<engine::Image>();
     water->setColor({0.05f, 0.22f, 0.38f, 1});
     water->setRaycastTarget(false);

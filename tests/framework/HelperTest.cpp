@@ -101,6 +101,8 @@ TEST_F(HelperTest, notch_measures_by_screen_shape) {
     EXPECT_FALSE(Helper::IsFringeFit(1080, 2159));
     EXPECT_EQ(Helper::ScreenPixelToUi({540, 960}, 1080, 1920), (engine::Vec2{0, 0}));
     EXPECT_EQ(Helper::ScreenPixelToUi({1080, 1920}, 1080, 1920), (engine::Vec2{720, 1280}));
+    // A wide window shows the canvas between bars: its right edge is inside the window.
+    EXPECT_EQ(Helper::ScreenPixelToUi({1263.75f, 1080}, 1920, 1080), (engine::Vec2{720, 1280}));
 }
 
 TEST_F(HelperTest, a_tank_point_reaches_the_ui_through_the_installed_camera) {
