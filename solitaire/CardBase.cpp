@@ -101,10 +101,14 @@ void UICardStyle::SetSprite(const CardBase& data, const std::string& suitId, con
     if (uiCardSuit) uiCardSuit->setSprite(CardBase::GetSprite(n.suit));
     if (uiCardNumber) uiCardNumber->setSprite(CardBase::GetSprite(n.number));
     if (uiCardPattern && !n.pattern.empty()) uiCardPattern->setSprite(CardBase::GetSprite(n.pattern));
-    // Pictures of court cards fill the face; pips sit smaller in the middle.
+    // Pictures of court cards fill the face below the corner; pips sit smaller in the middle.
     if (uiCardPattern) {
         auto* rt = uiCardPattern->gameObject()->GetComponent<engine::RectTransform>();
-        if (rt) rt->setSizeDelta(data.rank > 10 ? engine::Vec2{150, 170} : engine::Vec2{110, 110});
+        const bool court = data.rank > 10;
+        if (rt) {
+            rt->setSizeDelta(court ? engine::Vec2{132, 150} : engine::Vec2{110, 110});
+            rt->setAnchoredPosition(court ? engine::Vec2{0, -52} : engine::Vec2{0, -30});
+        }
     }
 }
 
@@ -134,8 +138,10 @@ CardBase* CardBase::Create(GameObject* parent, bool fake) {
     GameObject* front = GameObject::Create("Front", styleRoot);
     style->uiFront = front;
     style->uiCardFace = MakeImage(front, "Face", {0, 0}, {width, height}, false);
-    style->uiCardNumber = MakeImage(front, "Number", {-52, 90}, {56, 56}, false);
-    style->uiCardSuit = MakeImage(front, "Suit", {-52, 40}, {40, 40}, false);
+    // A face-up card covered in a column shows its top flipCardSpace: the rank and the whole
+    // small suit sit in that strip, and the large picture below it.
+    style->uiCardNumber = MakeImage(front, "Number", {-56, 98}, {56, 56}, false);
+    style->uiCardSuit = MakeImage(front, "Suit", {-56, 54}, {36, 36}, false);
     style->uiCardPattern = MakeImage(front, "Pattern", {0, -30}, {110, 110}, false);
     style->uiCardBack = MakeImage(styleRoot, "Back", {0, 0}, {width, height}, false);
     GameObject* light = MakeImage(styleRoot, "Light", {0, 0}, {width + 16, height + 16}, false)->gameObject();

@@ -22,7 +22,7 @@ SUIT_PATHS = {
     "Spades": "M50 2 C78 30 98 44 98 62 C98 78 86 88 73 88 C64 88 57 84 53 77 C55 88 60 94 68 98 "
               "L32 98 C40 94 45 88 47 77 C43 84 36 88 27 88 C14 88 2 78 2 62 C2 44 22 30 50 2 Z",
     "Clubs": "M50 4 A21 21 0 1 1 49.9 4 Z M26 38 A21 21 0 1 1 25.9 38 Z M74 38 A21 21 0 1 1 73.9 38 Z "
-             "M45 55 C45 78 40 90 30 98 L70 98 C60 90 55 78 55 55 Z",
+             "M55 55 C55 78 60 90 70 98 L30 98 C40 90 45 78 45 55 Z",
 }
 
 # Rank glyphs as strokes in a 10 x 16 box.
@@ -81,6 +81,44 @@ def court(letter, suit, crown):
     return svg(150, 170, body)
 
 
+# Card backs: a ground colour and the lighter colour of its lattice.
+BACKS = {"01": ("#1f4e79", "#2f6ea5"), "02": ("#7a1f2b", "#a8303f"), "03": ("#1f5e46", "#2e8a66")}
+CREAM = "#f4efe2"
+
+
+def card_back(base, line):
+    """A back drawn without clip paths (the game's SVG loader has none), in shapes broad enough
+    to stay clean when a card is drawn at a quarter of its size: a cream border, a lattice of
+    diamonds each inscribed in its own cell of the inner panel, and the emblem."""
+    x0, y0, w, h, cols, rows, gap = 14, 14, 152, 232, 4, 6, 3.5
+    body = f'<rect x="3" y="3" width="174" height="254" rx="13" fill="{base}" stroke="{CREAM}" stroke-width="6"/>'
+    body += f'<rect x="{x0}" y="{y0}" width="{w}" height="{h}" rx="8" fill="{line}"/>'
+    cw, ch = w / cols, h / rows
+    for r in range(rows):
+        for c in range(cols):
+            cx, cy = x0 + (c + 0.5) * cw, y0 + (r + 0.5) * ch
+            hx, hy = cw / 2 - gap, ch / 2 - gap
+            body += (f'<path d="M{cx:.2f} {cy - hy:.2f} L{cx + hx:.2f} {cy:.2f} L{cx:.2f} {cy + hy:.2f} '
+                     f'L{cx - hx:.2f} {cy:.2f} Z" fill="{base}"/>')
+    body += f'<rect x="{x0}" y="{y0}" width="{w}" height="{h}" rx="8" fill="none" stroke="{CREAM}" stroke-width="4"/>'
+    body += f'<circle cx="90" cy="130" r="32" fill="{CREAM}" stroke="{base}" stroke-width="5"/>'
+    body += (f'<path d="M66 130 C76 116 96 114 108 130 C96 146 76 144 66 130 Z M108 130 L118 120 L118 140 Z" '
+             f'fill="{base}"/>')
+    return svg(180, 260, body)
+
+
+def guide_finger():
+    """A hand pointing up, its fingertip at the top centre, white with a dark outline."""
+    outline = "#1b1b1f"
+    hand = ("M40 6 C46 6 50 10 50 16 L50 40 C52 36 62 36 63 42 C66 38 75 39 76 46 C79 43 88 45 88 53 "
+            "L88 66 C88 78 80 86 68 86 L50 86 C40 86 35 82 30 75 L16 55 C13 50 15 45 20 44 "
+            "C24 43 27 45 30 49 L30 16 C30 10 34 6 40 6 Z")
+    return svg(96, 92, f'<path d="{hand}" fill="#ffffff" stroke="{outline}" stroke-width="4" '
+                       'stroke-linejoin="round"/>'
+                       f'<path d="M50 40 L50 56 M63 42 L63 56 M76 46 L76 58" fill="none" stroke="{outline}" '
+                       'stroke-width="3" stroke-linecap="round"/>')
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for suit in SUITS:
@@ -95,18 +133,8 @@ def main():
             write(f"Card-{name}-Num-{rank:02d}-s0", svg(56, 56, glyph(text, x, 6, 2.75, c, 1.15)))
     write("Card-Front-BG-01", svg(180, 260, '<rect x="2" y="2" width="176" height="256" rx="14" fill="#fbfaf6" '
                                            'stroke="#b9b5aa" stroke-width="3"/>'))
-    backs = {"01": ("#1f4e79", "#2f6ea5"), "02": ("#7a1f2b", "#a8303f"), "03": ("#1f5e46", "#2e8a66")}
-    for key, (base, line) in backs.items():
-        body = f'<rect x="2" y="2" width="176" height="256" rx="14" fill="{base}" stroke="#f4efe2" stroke-width="6"/>'
-        body += '<clipPath id="c"><rect x="14" y="14" width="152" height="232" rx="8"/></clipPath><g clip-path="url(#c)">'
-        for i in range(-14, 30):
-            body += f'<path d="M{i * 14} 0 L{i * 14 + 260} 260 M{i * 14} 260 L{i * 14 + 260} 0" stroke="{line}" stroke-width="3"/>'
-        body += "</g>"
-        body += f'<rect x="14" y="14" width="152" height="232" rx="8" fill="none" stroke="#f4efe2" stroke-width="2"/>'
-        body += '<circle cx="90" cy="130" r="30" fill="#f4efe2" opacity="0.9"/>'
-        body += (f'<path d="M66 130 C76 116 96 114 108 130 C96 146 76 144 66 130 Z M108 130 L118 120 L118 140 Z" '
-                 f'fill="{base}"/>')
-        write(f"Card-Back-BG-{key}", svg(180, 260, body))
+    for key, (base, line) in BACKS.items():
+        write(f"Card-Back-BG-{key}", card_back(base, line))
     slot = ('<rect x="4" y="4" width="172" height="252" rx="14" fill="#ffffff" fill-opacity="0.10" '
             'stroke="#ffffff" stroke-opacity="0.45" stroke-width="4"/>')
     write("Card-Slot", svg(180, 260, slot))
@@ -117,8 +145,7 @@ def main():
                                 '<path d="M118 98 L134 126 L104 124 Z" fill="#ffffff" fill-opacity="0.55"/>'))
     write("Card-Hint-Frame", svg(200, 280, '<rect x="5" y="5" width="190" height="270" rx="18" fill="#fff3a0" '
                                            'fill-opacity="0.18" stroke="#ffd83a" stroke-width="8"/>'))
-    write("Guide-Finger", svg(90, 90, '<circle cx="45" cy="45" r="40" fill="#ffffff" fill-opacity="0.85"/>'
-                                      '<circle cx="45" cy="45" r="22" fill="#ffb020"/>'))
+    write("Guide-Finger", guide_finger())
 
 
 if __name__ == "__main__":
