@@ -351,17 +351,16 @@ bool CardBase::IsFlying() const {
 }
 
 void CardBase::ShowScore(int num) {
-    GameObject* effect = EffectPool::Instance().PopEffect(EffectPool::SCORE_IN, 2.0f);
-    if (!effect) return;
     GameObject* wnd = TableSeam::Call<&TableServices::gameWndNode>();
     // Without a game window the score floats in the table, above the card container.
     if (!wnd)
         wnd = gameObject()->parent() && gameObject()->parent()->parent() ? gameObject()->parent()->parent()
                                                                          : gameObject()->parent();
-    effect->SetParent(wnd, false);
-    const Vec3 local = wnd->transform()->InverseTransformPoint(GetPosition());
-    effect->transform()->setPosition(wnd->transform()->TransformPoint(local + Vec3{0, 200, 0}));
-    if (auto* view = effect->GetComponent<UICardScoreEffect>()) view->Init(num);
+    if (!wnd) return;
+    const engine::Transform* space = wnd->transform();
+    Vec3 start = space->InverseTransformPoint(GetPosition());
+    if (Ctrl()) start.y = ScoreStartY(start.y, space->InverseTransformPoint(Ctrl()->TableTop()).y);
+    UICardScoreEffect::Float(wnd, start, num);
 }
 
 // --- pointer input ---

@@ -160,6 +160,17 @@ void GamePlayControl::ChangePortraitLayout() {
     ResetHintCards();
 }
 
+engine::Vec3 GamePlayControl::TableTop() const {
+    engine::Vec3 top;
+    bool any = false;
+    for (const GameObject* anchor : allCardSlot) {
+        const engine::Vec3 edge = MoveRule::OffsetPosition(anchor, {0, cardHeight / 2, 0});
+        if (!any || edge.y > top.y) top = edge;
+        any = true;
+    }
+    return top;
+}
+
 void GamePlayControl::RefreshCards() {
     cardDeck->Refresh();
     cardDraw->Refresh();

@@ -113,6 +113,8 @@ public:
     int GetDeckCount() const { return static_cast<int>(deck.size()); }
     const std::vector<CardBase*>& Deck() const { return deck; }
     void ChangePortraitLayout();
+    // The top row's upper card edge, a world position above the first anchor.
+    engine::Vec3 TableTop() const;
     void RefreshCards();
     // The table is settled: no deal, load or wand step is half done, so it may be saved.
     bool IsSettled() const { return !gameInit && !mDealing && !mLoading; }

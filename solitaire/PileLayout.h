@@ -30,11 +30,25 @@ inline float ColumnDealOffset(int dealt) {
 inline bool OverTopCard(float dx, float dy) {
     return std::fabs(dx) < 40 && std::fabs(dy) < 80;
 }
+inline bool WithinHalfACard(float dx, float dy) {
+    return std::fabs(dx) <= cardWidth / 2 && std::fabs(dy) <= cardHeight / 2;
+}
 // Whether a released card, dx, dy from where it would land on a pile, is close enough to
 // land: within half a card each way. The top-card window alone is smaller than the gap below
 // a face-up card, so a card let go exactly on its place would be refused.
 inline bool NearLanding(float dx, float dy) {
-    return std::fabs(dx) <= cardWidth / 2 && std::fabs(dy) <= cardHeight / 2;
+    return WithinHalfACard(dx, dy);
+}
+
+// A floating score's text box, how far over its card's centre it starts and how far it rises.
+inline constexpr float scoreTextWidth = 400;
+inline constexpr float scoreTextHeight = 120;
+inline constexpr float scoreAbove = 200;
+inline constexpr float scoreRise = 120;
+// Where a floating score for a card at cardY starts, so that its text box stays below
+// tableTop, the top row's upper card edge: it never rises over the score line above the table.
+inline float ScoreStartY(float cardY, float tableTop) {
+    return std::fmin(cardY + scoreAbove, tableTop - scoreRise - scoreTextHeight / 2);
 }
 
 // The waste's three fan places, as x offsets from the waste's position.

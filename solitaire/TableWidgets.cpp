@@ -19,6 +19,7 @@
 #include "solitaire/CardBase.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
+#include "solitaire/PileLayout.h"
 #include "solitaire/TableServices.h"
 
 namespace SolitaireReefholm {
@@ -29,9 +30,13 @@ using engine::Vec3;
 
 namespace {
 
-engine::Text* MakeText(GameObject* parent, const char* name, int size, engine::Color color) {
-    engine::Text* t = MakeCentredText(parent, name, "", size, {400, 120});
+engine::Text* MakeScoreText(GameObject* parent, const char* name, engine::Color color) {
+    engine::Text* t = MakeCentredText(parent, name, "", 64, {scoreTextWidth, scoreTextHeight});
     t->setColor(color);
+    // Read over a card's white as well as over the felt.
+    t->bold = true;
+    t->outlineWidth = 4;
+    t->outlineColor = {0.03f, 0.16f, 0.19f, 1};
     return t;
 }
 
@@ -148,7 +153,36 @@ void UIAutoComplete::OnConfirmBtn() {
 
 // --- effects ---
 
-void UICardScoreEffect::Init(int score) {
+void UICardScoreEffect::Float(GameObject* parent, Vec3 start, int num) {
+    EffectPool& pool = EffectPool::Instance();
+    for (GameObject* go : pool.Live(EffectPool::SCORE_IN)) {
+        auto* live = go->GetComponent<UICardScoreEffect>();
+        if (!live || go->parent() != parent ||
+            !WithinHalfACard(live->origin.x - start.x, live->origin.y - start.y))
+            continue;
+        if ((live->score >= 1) == (num >= 1)) {
+            live->Add(num);
+            pool.Prolong(go, lifetime);
+            return;
+        }
+        pool.PutBack(go);
+    }
+    GameObject* effect = pool.PopEffect(EffectPool::SCORE_IN, lifetime);
+    if (!effect) return;
+    effect->SetParent(parent, false);
+    effect->transform()->setLocalPosition(start);
+    auto* view = effect->GetComponent<UICardScoreEffect>();
+    if (!view) return;
+    view->origin = start;
+    view->Init(num);
+}
+
+engine::Text* UICardScoreEffect::Shown() const {
+    return score >= 1 ? uiIncreaseScore : uiDecreaseScore;
+}
+
+void UICardScoreEffect::Init(int num) {
+    score = num;
     const bool gain = score >= 1;
     if (uiIncreaseScore) {
         uiIncreaseScore->setText("+" + std::to_string(score));
@@ -161,16 +195,26 @@ void UICardScoreEffect::Init(int score) {
     gameObject()->SetActive(true);
     lastTrigger = "show";
     // The "show" clip: the number rises and fades over its lifetime.
-    GameObject* shown = gain ? (uiIncreaseScore ? uiIncreaseScore->gameObject() : nullptr)
-                             : (uiDecreaseScore ? uiDecreaseScore->gameObject() : nullptr);
-    if (!shown) return;
-    engine::Transform* t = shown->transform();
+    engine::Text* text = Shown();
+    if (!text) return;
+    engine::Transform* t = text->transform();
     engine::Tweens::Kill(t);
     t->setLocalPosition({});
-    engine::Tweens::LocalMove(t, {0, 120, 0}, 1.2f).SetEase(engine::Ease::OutQuad);
-    auto* text = shown->GetComponent<engine::Text>();
-    text->setAlpha(1);
+    engine::Tweens::LocalMove(t, {0, scoreRise, 0}, 1.2f).SetEase(engine::Ease::OutQuad);
+    StartFade();
+}
+
+void UICardScoreEffect::Add(int more) {
+    score += more;
+    if (engine::Text* text = Shown()) text->setText((score >= 1 ? "+" : "") + std::to_string(score));
+    StartFade();
+}
+
+void UICardScoreEffect::StartFade() {
+    engine::Text* text = Shown();
+    if (!text) return;
     engine::Tweens::Kill(text);
+    text->setAlpha(1);
     engine::Fade(text, 0.0f, 0.6f).SetDelay(1.2f);
 }
 
@@ -196,6 +240,7 @@ EffectPool& EffectPool::Instance() {
 void EffectPool::Reset() {
     for (auto& [key, list] : effects) list.clear();
     mMade.clear();
+    mOut.clear();
 }
 
 int EffectPool::Made(const std::string& key) const {
@@ -211,8 +256,8 @@ GameObject* EffectPool::Make(const std::string& key, const std::string& folder) 
     GameObject* go = GameObject::Create(key);
     if (key == SCORE_IN) {
         auto* view = go->AddComponent<UICardScoreEffect>();
-        view->uiIncreaseScore = MakeText(go, "IncreaseScore", 64, {1.0f, 0.9f, 0.3f, 1});
-        view->uiDecreaseScore = MakeText(go, "DecreaseScore", 64, {1.0f, 0.45f, 0.4f, 1});
+        view->uiIncreaseScore = MakeScoreText(go, "IncreaseScore", {1.0f, 0.9f, 0.3f, 1});
+        view->uiDecreaseScore = MakeScoreText(go, "DecreaseScore", {1.0f, 0.45f, 0.4f, 1});
     } else {
         auto* view = go->AddComponent<UICardSiteEffect>();
         for (int s = 0; s < 4; ++s) {
@@ -231,6 +276,7 @@ GameObject* EffectPool::PopEffect(const std::string& key, float duration, const 
     auto& idle = it->second;
     // Objects that died with their scene are gone for good.
     idle.erase(std::remove_if(idle.begin(), idle.end(), [](const auto& h) { return !h.get(); }), idle.end());
+    std::erase_if(mOut, [](const auto& entry) { return !entry.second.handle.get(); });
     GameObject* go = nullptr;
     if (idle.empty()) {
         go = Make(key, folder);
@@ -241,17 +287,46 @@ GameObject* EffectPool::PopEffect(const std::string& key, float duration, const 
         idle.erase(idle.begin());
     }
     if (!go->activeSelf()) go->SetActive(true);
-    engine::Handle<GameObject> handle(go);
-    TimedTasks::Delay(
-        duration,
-        [this, key, handle] {
-            if (GameObject* g = handle.get()) {
-                effects[key].push_back(handle);
-                g->SetActive(false);
-            }
-        },
-        "effect_" + key, go);
+    mOut[go] = Out{key, engine::Handle<GameObject>(go), 0};
+    Expire(go, duration);
     return go;
+}
+
+std::vector<GameObject*> EffectPool::Live(const std::string& key) const {
+    std::vector<GameObject*> out;
+    for (const auto& [ptr, entry] : mOut)
+        if (GameObject* go = entry.handle.get(); go && entry.key == key) out.push_back(go);
+    return out;
+}
+
+void EffectPool::Expire(GameObject* go, float seconds) {
+    auto it = mOut.find(go);
+    if (it == mOut.end()) return;
+    if (it->second.expiry != 0) TimedTasks::Stop(it->second.expiry);
+    engine::Handle<GameObject> handle(go);
+    it->second.expiry = TimedTasks::Delay(
+        seconds,
+        [this, handle] {
+            GameObject* g = handle.get();
+            if (!g) return;
+            if (auto out = mOut.find(g); out != mOut.end()) out->second.expiry = 0;
+            PutBack(g);
+        },
+        "effect_" + it->second.key, go);
+}
+
+void EffectPool::Prolong(GameObject* go, float seconds) {
+    Expire(go, seconds);
+}
+
+void EffectPool::PutBack(GameObject* go) {
+    auto it = mOut.find(go);
+    if (it == mOut.end()) return;
+    const Out out = it->second;
+    mOut.erase(it);
+    if (out.expiry != 0) TimedTasks::Stop(out.expiry);
+    effects[out.key].push_back(out.handle);
+    go->SetActive(false);
 }
 
 // --- the foundation's arrival ---

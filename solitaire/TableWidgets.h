@@ -78,10 +78,25 @@ public:
 class UICardScoreEffect : public engine::Component {
 public:
     const char* TypeName() const override { return "UICardScoreEffect"; }
+    static constexpr float lifetime = 2.0f;  // seconds a score shows after its last points came
     engine::Text* uiIncreaseScore = nullptr;
     engine::Text* uiDecreaseScore = nullptr;
     std::string lastTrigger;
+    int score = 0;
+    engine::Vec3 origin;  // where it started, in its parent's space
+
+    // Floats num points from start, in parent's space. A score still showing within half a
+    // card of there takes them in when it has the same sign (its number adds up and it shows
+    // a while longer) and gives way when it has not, so quick scores at one place (a run of
+    // cards going home) never pile up.
+    static void Float(engine::GameObject* parent, engine::Vec3 start, int num);
     void Init(int score);
+    // The number grows by more points and its fade starts again.
+    void Add(int more);
+
+private:
+    engine::Text* Shown() const;
+    void StartFade();
 };
 
 // The foundation's arrival burst, one child per suit.
@@ -105,6 +120,12 @@ public:
                                   const std::string& folder = "eff_prefab");
     // Objects made so far per name (alive and idle).
     int Made(const std::string& key) const;
+    // The objects of a name out of the pool now.
+    std::vector<engine::GameObject*> Live(const std::string& key) const;
+    // An object out of the pool stays out for seconds from now.
+    void Prolong(engine::GameObject* go, float seconds);
+    // An object out of the pool goes back now.
+    void PutBack(engine::GameObject* go);
     // Drops every object (a new table scene).
     void Reset();
 
@@ -113,7 +134,14 @@ public:
 
 private:
     engine::GameObject* Make(const std::string& key, const std::string& folder);
+    void Expire(engine::GameObject* go, float seconds);
+    struct Out {
+        std::string key;
+        engine::Handle<engine::GameObject> handle;
+        uint64_t expiry = 0;
+    };
     std::map<std::string, int> mMade;
+    std::map<const engine::GameObject*, Out> mOut;
 };
 
 // Flies a round's column cards to their columns and gives the stock the rest.
