@@ -112,14 +112,20 @@ protected:
         Frames(40);
     }
 
-    // The idle hint's frame sits on what it frames: the hinted card (half the run's fan
-    // below it), or the stock's next place.
+    // The hint's frame sits on what it frames: the hinted card, or its flying copy (half the
+    // run's fan below it), or the stock's next place.
     static ::testing::AssertionResult HintFrameOnItsCard(GamePlayControl* ctrl, const std::string& when) {
         if (!ctrl->uiHint->IsShowing()) return ::testing::AssertionFailure() << "no hint frame " << when;
         const auto& hint = ctrl->LastHint();
-        Vec3 want = hint.shineStock ? MoveRule::Instance().GetCardDeck()->GetEmptyPosition(1).front()
-                                    : hint.cards.front()->GetPosition();
-        if (!hint.shineStock) want.y -= flipCardSpace * static_cast<float>(hint.cards.size() - 1) / 2;
+        Vec3 want;
+        if (hint.shineStock) {
+            want = MoveRule::Instance().GetCardDeck()->GetEmptyPosition(1).front();
+        } else {
+            if (hint.cards.empty()) return ::testing::AssertionFailure() << "no hinted card " << when;
+            const CardBase* lead = ctrl->hintCards.empty() ? hint.cards.front() : ctrl->hintCards.front();
+            want = lead->GetPosition();
+            want.y -= flipCardSpace * static_cast<float>(hint.cards.size() - 1) / 2;
+        }
         const Rect frame =
             engine::CanvasRectOf(ctrl->uiHint->gameObject()->GetComponent<engine::RectTransform>());
         const Vec2 at = frame.Center();
@@ -138,6 +144,7 @@ TEST_F(WindowShapeTest, every_window_shape_shows_the_whole_table_and_takes_press
     engine::GameObject* felt = wnd->FindChild("Felt");
     ASSERT_NE(felt, nullptr);
     bool hintShown = false;
+    int flights = 0;  // hints whose frame rode on a flying copy
 
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
@@ -208,6 +215,27 @@ TEST_F(WindowShapeTest, every_window_shape_shows_the_whole_table_and_takes_press
             EXPECT_GT(waste->Count(), before);
         }
 
+        // The hint button, pressed where it is drawn, shows the hint; its frame rides on the
+        // flying copy of the hinted card.
+        engine::Button* hintButton = nullptr;
+        for (engine::Button* b : wnd->GetComponentsInChildren<engine::Button>(false))
+            if (auto* text = b->gameObject()->GetComponentInChildren<engine::Text>();
+                text && text->text() == "Hint")
+                hintButton = b;
+        ASSERT_NE(hintButton, nullptr);
+        const Rect button =
+            engine::CanvasRectOf(hintButton->gameObject()->GetComponent<engine::RectTransform>());
+        const Vec2 press = Screen::CanvasToScreen(button.Center());
+        engine::Input::PointerDown(press);
+        Frames(1);
+        engine::Input::PointerUp(press);
+        Frames(10);
+        EXPECT_TRUE(HintFrameOnItsCard(ctrl, std::string("in flight at ") + shape.name));
+        flights += !ctrl->hintCards.empty();
+        Frames(120);                     // the copy lands and goes
+        ctrl->ResetAutoHintCardTimer();  // as the next touch does: a shining stock goes out too
+        ASSERT_FALSE(ctrl->uiHint->IsShowing());
+
         // The idle hint frames its card at this size.
         ctrl->DoShowHint(true);
         Frames(1);
@@ -216,6 +244,7 @@ TEST_F(WindowShapeTest, every_window_shape_shows_the_whole_table_and_takes_press
             EXPECT_TRUE(HintFrameOnItsCard(ctrl, std::string("at ") + shape.name));
         }
     }
+    EXPECT_GT(flights, 0);
     ASSERT_TRUE(hintShown) << "the last deal had no hint to show";
     Screen::SetSize(540, 960);
     Frames(2);
