@@ -89,7 +89,7 @@ GamePlayControl* BuildCardTable(GameObject* parent, bool devKeys) {
     trigger->Add(engine::EventTrigger::Type::PointerClick,
                  [prompt](engine::PointerEventData&) { prompt->OnConfirmBtn(); });
     GameObject* finger =
-        MakePlainImage(panel, "GuideFinger", {224, -104}, {104, 100}, {1, 1, 1, 1})->gameObject();
+        MakePlainImage(panel, "GuideFinger", {224, -92}, {104, 100}, {1, 1, 1, 1})->gameObject();
     finger->GetComponent<engine::Image>()->setSprite(CardBase::GetSprite("Guide-Finger"));
     finger->SetActive(false);
     prompt->panel = panel;
