@@ -352,9 +352,11 @@ engine::Task<> GamePlayControl::DoStartNewGame(CardSolvableRound round) {
     isWin = false;
     autoPlaying = true;
     stats.Reset();
-    // The table saved for the last deal is no longer this deal; a quit while dealing
-    // brings this level back from the start.
-    SetEmptyHistory();
+    // The table saved for the last deal is no longer this deal. Its level alone stays, so a
+    // quit or a kill while dealing brings this level back from the start, not the next one.
+    BlankTable();
+    engine::PlayerPrefs::SetString(levelKey, std::to_string(round.levelId));
+    engine::PlayerPrefs::Save();
     if (uiAutoComplete && uiAutoComplete->IsShow()) uiAutoComplete->Show(false, nullptr);
     ResetHintCards();
 
@@ -551,6 +553,13 @@ bool GamePlayControl::LoadGame() {
     const bool any = !stats.empty() || !dateText.empty() || !levelText.empty() ||
                      std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
     if (!any) return false;
+    // Only the level: its deal never settled; the same level is dealt from the start.
+    if (!levelText.empty() && stats.empty() && dateText.empty() &&
+        std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); })) {
+        mAfresh = ReadLevel(levelText);
+        engine::Log::Info("the deal of level " + levelText + " never settled; it is dealt afresh");
+        return false;
+    }
 
     // Everything is checked before anything is shown: a table a real deal can reach, of a
     // level the catalogue has, with its day and its numbers.

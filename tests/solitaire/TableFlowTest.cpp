@@ -67,6 +67,23 @@ TEST_F(FlowTest, APauseWhileDealingSavesNothingAndASecondDealWaits) {
     EXPECT_EQ(Count("NewDeal"), 4);
 }
 
+TEST_F(FlowTest, ADealKilledWhileItIsDealtComesBackAsTheSameLevel) {
+    Build();
+    ctrl->StartNewGame();
+    Frames(5);
+    ASSERT_TRUE(ctrl->IsDealing());
+    const int level = ctrl->currentLevelId;
+    engine::PlayerPrefs::SimulateKill();
+
+    Restart();
+    ctrl->ResumeGame();
+    Frames(90);
+    for (int i = 0; i < 300 && ctrl->IsDealing(); ++i) Frames(1);
+    EXPECT_FALSE(ctrl->IsDealing());
+    EXPECT_EQ(ctrl->currentLevelId, level);
+    EXPECT_TRUE(ShowsTheTable());
+}
+
 TEST_F(FlowTest, AFreshlyDealtTableComesBackAsDealtWithTheClockPaused) {
     Build();
     Deal(9);
