@@ -3,7 +3,11 @@
 #include <stdexcept>
 
 #include "app/DevTable.h"
+#include "app/DevTank.h"
+#include "aquarium/AquariumTypes.h"
+#include "aquarium/BehaviorManager.h"
 #include "aquarium/GameController.h"
+#include "aquarium/LoadSceneTexture.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "data/DataSetting.h"
@@ -16,6 +20,7 @@
 #include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Template.h"
 #include "engine/ui/Canvas.h"
 #include "framework/DeviceLevel.h"
 #include "framework/FlyItem.h"
@@ -28,7 +33,9 @@
 #include "framework/ViewManager.h"
 #include "screens/game/CardTableServices.h"
 #include "screens/game/GameScreens.h"
+#include "screens/game/GameWnd.h"
 #include "screens/game/LoadingWnd.h"
+#include "screens/game/TopInfoWnd.h"
 #include "screens/meta/MetaScreens.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
@@ -55,11 +62,6 @@ Step Await(const char* name) {
                 if (!manager) throw std::runtime_error("the manager is gone");
                 return manager->Init();
             }};
-}
-
-// Steps of subsystems still to be built: the least they need, which is to answer true.
-Step Pending(const char* name) {
-    return {name, [] { return Done(); }};
 }
 
 // What the window manager reads and writes of the player's records.
@@ -159,14 +161,14 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
     steps.push_back({"SolvableData::Init", [] { return Done(LoadLevelCatalogue()); }});
     steps.push_back(Await<ViewManager>("ViewManager::Init"));
     steps.push_back(Await<GameController>("GameController::Init"));
-    steps.push_back(Pending("LoadSceneTexture::Init"));
+    steps.push_back(Await<LoadSceneTexture>("LoadSceneTexture::Init"));
     steps.push_back(Await<GuideManager>("GuideManager::Init"));
     steps.push_back({"UIManager::Init", [boot] {
                          auto* ui = UIManager::Instance();
                          return Done(ui && ui->Init(boot->uiCanvas()));
                      }});
     steps.push_back(Await<PoolManager>("PoolManager::Init"));
-    steps.push_back(Pending("BehaviorManager::Init"));
+    steps.push_back(Await<BehaviorManager>("BehaviorManager::Init"));
     steps.push_back(Await<TestToolManager>("TestToolManager::Init"));
     steps.push_back({"LoadingWnd::Load", [loading] {
                          LoadingWnd* wnd = loading->get();
@@ -177,9 +179,10 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
     return steps;
 }
 
-// A deal is being played: the table is shown (the game window, or the developer table).
-// Stands in for the aquarium controller's IsGaming until the aquarium is built.
+// A deal is being played: the aquarium controller says so; the developer table, which has no
+// tank, plays one whenever the table is shown.
 bool IsGaming() {
+    if (auto* gc = GameController::Peek()) return gc->IsGaming;
     auto* ctrl = SolitaireReefholm::GamePlayControl::instance;
     return ctrl && ctrl->gameObject()->activeInHierarchy();
 }
@@ -227,14 +230,45 @@ DataStatistics::Hooks StatisticsHooks() {
     return h;
 }
 
-// Until the aquarium is built, a new fish or decoration is only recorded, and the home
-// window has no feed button to refresh.
+// A new fish or decoration goes into the tank; the home window has no feed button yet.
 ClientManagerHooks ClientHooks() {
     ClientManagerHooks h;
-    h.CreateFishByID = [](int, FishData&, std::optional<bool>) -> engine::Task<void> { co_return; };
-    h.CreateArchitectureByID = [](int, ArchitectureData&) -> engine::Task<void> { co_return; };
+    h.CreateFishByID = [](int id, FishData& record, std::optional<bool> isBuy) -> engine::Task<void> {
+        if (auto* gc = GameController::Peek())
+            co_await gc->CreateFishByID(id, record, isBuy ? std::any(*isBuy) : std::any());
+    };
+    h.CreateArchitectureByID = [](int id, ArchitectureData& record) -> engine::Task<void> {
+        if (auto* gc = GameController::Peek()) co_await gc->CreateArchitectureByID(id, record);
+    };
     h.OnFishFeed = [] {};
     return h;
+}
+
+// What the aquarium asks of the screens, the analytics and the developer panel.
+AquariumServices AquariumCalls() {
+    AquariumServices a;
+    a.canOpenPause = [] {
+        auto* ui = UIManager::Peek();
+        auto* game = ui ? ui->GetWnd<GameWnd>(eUi_gameWnd) : nullptr;
+        return game && game->mIsCanOpenPause;
+    };
+    // No wand effect, settings guide, feed button or unlock teaser on the screens yet.
+    a.isHelperMagic = [] { return false; };
+    a.showBtnSettingGuide = [] {};
+    a.onFishFeed = [] {};
+    a.testFishUnlock = [] {};
+    a.isMainWnd = [] {
+        auto* ui = UIManager::Peek();
+        auto* top = ui ? dynamic_cast<TopInfoWnd*>(ui->topInfoWnd) : nullptr;
+        return !top || top->IsMainWnd;
+    };
+    a.showTestTool = [] {
+        if (auto* tools = TestToolManager::Instance()) tools->show();
+    };
+    a.sendFishTapEvent = [](const std::string& id, const std::string& level, const std::string& action) {
+        KelvaraGame::TAEvent::SendFishTapEvent(id, level, action);
+    };
+    return a;
 }
 
 // What the lower storey asks of the layers above it, installed once for either start.
@@ -243,6 +277,7 @@ void InstallSeams() {
     FlyItemSeam::Install(FlightTargets());
     DataStatistics::HooksSeam::Install(StatisticsHooks());
     ClientManagerSeam::Install(ClientHooks());
+    AquariumSeam::Install(AquariumCalls());
     KelvaraGame::MusicSettingSeam::Install({.isMusicOn = [] {
         auto* setting = SolitaireReefholm::DataSetting::Instance();
         return !setting || setting->GetMusic();
@@ -276,11 +311,16 @@ bool LoadLevelCatalogue() {
 
 void BuildFirstScene(const Options& options) {
     InstallSeams();
-    if (OpenDevTable(options)) return;
+    RegisterAquariumTypes();
     // The aquarium's render layers; "UI" is the engine's own.
     engine::Layers::Define(Define::FishLayer, "Fish");
     engine::Layers::Define(Define::ArchitectureLayer, "Architecture");
     engine::Layers::Define(Define::FoodLayer, "Food");
+    if (OpenDevTable(options)) return;
+    if (OpenDevTank(options)) return;
+    // The tank lies under the UI; its camera is the scene's main camera.
+    if (engine::GameObject* tank = engine::Template::Instantiate("Fish/Tank"))
+        if (auto* gc = tank->GetComponent<GameController>()) gc->devKeys = DevKeysOn(options);
     engine::GameObject* canvas = engine::GameObject::Create("UICanvas");
     canvas->AddComponent<engine::Canvas>();  // spans the reference space, whatever the window
 

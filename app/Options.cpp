@@ -24,7 +24,8 @@ engine::GameIdentity Identity() {
 
 const char* UsageText() {
     return "usage: tidemoor [--headless] [--frames N] [--data-dir DIR] [--assets-dir DIR] [--seed N]\n"
-           "                [--window WxH] [--screenshot FILE] [--dev] [--table LEVEL]\n";
+           "                [--window WxH] [--screenshot FILE] [--dev] [--table LEVEL] [--tank ID [--fish "
+           "N]]\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -71,11 +72,18 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         } else if (a == "--table") {
             if (!value(v) || !ParseNumber(v, out.tableLevel) || out.tableLevel < 0)
                 return "--table needs a level id";
+        } else if (a == "--tank") {
+            if (!value(v) || !ParseNumber(v, out.tankId) || out.tankId < 0) return "--tank needs a tank id";
+        } else if (a == "--fish") {
+            if (!value(v) || !ParseNumber(v, out.fishCount) || out.fishCount < 0)
+                return "--fish needs a whole number";
         } else {
             return "unknown option " + a;
         }
     }
     if (out.tableLevel >= 0 && !out.dev) return "--table needs --dev";
+    if (out.tankId >= 0 && !out.dev) return "--tank needs --dev";
+    if (out.fishCount >= 0 && out.tankId < 0) return "--fish needs --tank";
     return std::nullopt;
 }
 

@@ -17,6 +17,8 @@ struct Options {
     engine::EngineConfig engine{.identity = Identity()};
     bool dev = false;     // developer tools (only in builds with them)
     int tableLevel = -1;  // --table LEVEL: open the card table on its own (developer builds)
+    int tankId = -1;      // --tank ID: open a tank on its own (developer builds)
+    int fishCount = -1;   // --fish N: that many fish of different kinds in it, instead of the saved ones
     bool help = false;
 };
 

@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifndef TIDEMOOR_DEV_TOOLS
-    if (options.dev || options.tableLevel >= 0) {
-        std::fprintf(stderr, "tidemoor: --dev and --table exist only in developer builds\n");
+    if (options.dev || options.tableLevel >= 0 || options.tankId >= 0 || options.fishCount >= 0) {
+        std::fprintf(stderr, "tidemoor: --dev, --table, --tank and --fish exist only in developer builds\n");
         return 2;
     }
 #endif

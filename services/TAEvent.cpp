@@ -13,4 +13,10 @@ void TAEvent::SendUserProps(TAEventType type, const std::string& key, int value,
     engine::Log::Debug("[TAEvent] SendUserProps set " + key + " " + std::to_string(value) + " " + extra);
 }
 
+void TAEvent::SendFishTapEvent(const std::string& id, const std::string& level,
+                               const std::string& actionIndex) {
+    engine::Log::Debug("[TAEvent] fish_tap fish_id=" + id + " level_id=" + level +
+                       " fish_action=" + actionIndex);
+}
+
 }  // namespace KelvaraGame

@@ -14,6 +14,9 @@ public:
     static void SendFunnelNewPlayerEvent(const std::string& flow);
     // A user property ("game_progress" set to the progress index).
     static void SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra);
+    // "fish_tap" with the fish id, the player's six-digit level and the reaction code.
+    static void SendFishTapEvent(const std::string& id, const std::string& level,
+                                 const std::string& actionIndex);
 };
 
 }  // namespace KelvaraGame

@@ -111,7 +111,8 @@ engine::GameObject* BuildFelt(engine::GameObject* parent) {
     auto* rt = felt->AddComponent<engine::RectTransform>();
     rt->setFillsWindow(true);  // the bars beside the table show the felt too
     auto* bg = felt->AddComponent<engine::Image>();
-    bg->setColor({0.07f, 0.36f, 0.42f, 1});
+    // Sea-green and see-through: the fish cross behind the table, the cards stay easy to read.
+    bg->setColor({0.04f, 0.26f, 0.30f, 0.72f});
     bg->setRaycastTarget(false);
     return felt;
 }

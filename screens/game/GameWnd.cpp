@@ -1,5 +1,7 @@
 #include "screens/game/GameWnd.h"
 
+#include "aquarium/BehaviorManager.h"
+#include "aquarium/GameController.h"
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
 #include "framework/UIManager.h"
@@ -12,7 +14,17 @@ using SolitaireReefholm::GamePlayControl;
 void GameWnd::OnShow() {
     if (!mBuilt) BuildTable();
     mIsCanOpenPause = true;
+    if (auto* gc = GameController::Peek()) {
+        gc->IsGaming = true;
+        gc->IsGame = true;
+        gc->PlayGameBgm(0);
+    }
+    if (auto* director = BehaviorManager::Instance()) director->SetState(BehaviorManager::State::stop, 0);
     if (auto* ctrl = GamePlayControl::instance) ctrl->ResumeGame();
+}
+
+void GameWnd::OnHide() {
+    if (auto* gc = GameController::Peek()) gc->IsGaming = false;
 }
 
 void GameWnd::BuildTable() {

@@ -14,6 +14,7 @@ public:
 
 protected:
     void OnShow() override;
+    void OnHide() override;
 
 private:
     void BuildTable();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "aquarium/BehaviorManager.h"
+#include "aquarium/GameController.h"
 #include "data/ClientManager.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -11,12 +13,8 @@
 #include "screens/game/GameBar.h"
 
 void MainWnd::OnInit() {
-    engine::GameObject* tank = engine::GameObject::Create("Tank", gameObject());
-    auto* rt = tank->AddComponent<engine::RectTransform>();
-    rt->setFillsWindow(true);  // the bars beside the canvas show the water too
-    auto* water = tank->AddComponent<engine::Image>();
-    water->setColor({0.05f, 0.22f, 0.38f, 1});
-    water->setRaycastTarget(false);
+    // The tank shows through: the window is only its bar and button.
+    if (auto* gc = GameController::Peek()) gc->PlayHomeBgm(0);
     engine::GameObject* top =
         GameScreens::Panel(gameObject(), "TopBar", {0, 1120}, {1440, 120}, {0, 0, 0, 0.25f});
     mNumbers = GameScreens::Caption(top, "", 52, {1400, 120});
@@ -24,6 +22,16 @@ void MainWnd::OnInit() {
 }
 
 void MainWnd::OnShow() {
+    if (auto* gc = GameController::Peek()) {
+        // Back from the card side: the shoal swims in again and the home music plays.
+        if (gc->IsGame) {
+            if (auto* director = BehaviorManager::Instance())
+                director->SetState(BehaviorManager::State::enterCenter, 0);
+            gc->PlayHomeBgm(0);
+        }
+        gc->IsGame = false;
+        gc->IsGaming = false;
+    }
     auto* client = ClientManager::Instance();
     if (!client || !mNumbers) return;
     const ::UserData& user = client->UserData();
@@ -37,5 +45,8 @@ void MainWnd::OnBtnPlayClick() {
     if (!ui) return;
     ui->HideWnd(eUi_topInfoWnd);
     ui->HideWnd(eUi_mainWnd);
+    // The tank's game transition: the shoal leaves, then crosses behind the cards.
+    if (auto* director = BehaviorManager::Instance())
+        director->SetState(BehaviorManager::State::exitCenter, 1);
     ui->ShowWnd(eUi_gameWnd);
 }

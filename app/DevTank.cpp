@@ -1,0 +1,110 @@
+#include "app/DevTank.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "aquarium/BehaviorManager.h"
+#include "aquarium/FishBase.h"
+#include "aquarium/GameController.h"
+#include "data/ClientManager.h"
+#include "data/DataManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Template.h"
+#include "engine/ui/Canvas.h"
+#include "framework/Helper.h"
+#include "framework/ScheduleManager.h"
+
+namespace app {
+
+#ifdef TIDEMOOR_DEV_TOOLS
+namespace {
+
+using Step = ScheduleManager::BootStep;
+
+// The fish of the tank: with --fish N, N fish of different kinds (fed to different degrees, and
+// not saved); otherwise the player's own fish of that tank.
+engine::Task<bool> Fill(int tank, int count) {
+    GameController* gc = GameController::Instance();
+    DataManager* data = DataManager::Instance();
+    ClientManager* client = ClientManager::Instance();
+    if (!gc || !data || !client) co_return false;
+    if (!data->GetSceneInfo(tank))
+        engine::Log::Warning("developer tank: tank " + std::to_string(tank) + " is not in the table");
+    if (count >= 0) {
+        std::vector<const FishInfo*> kinds;
+        for (int id = 1; id < 1000 && kinds.size() < 64; ++id)
+            if (const FishInfo* info = data->GetFishInfo(id);
+                info && info->fishType == FishInfo::FishTypeConst::Normal)
+                kinds.push_back(info);
+        if (kinds.empty()) co_return false;
+        const int64_t now = Helper::GetTimeStamp();
+        for (int i = 0; i < count; ++i) {
+            const FishInfo* info = kinds[static_cast<size_t>(i) % kinds.size()];
+            FishData record("dev" + std::to_string(i), info->id, "fish " + std::to_string(i));
+            record.sceneID = tank;
+            record.hunger = 2 + (i * 3) % 9;
+            record.eatTime = std::to_string(now);
+            co_await gc->CreateFishByID(info->id, record);
+        }
+    } else {
+        const auto records = client->FishDataDict();
+        for (const auto& [uid, record] : records)
+            if (record.sceneID == tank) co_await gc->CreateFishByID(record.id, record);
+    }
+    engine::Log::Info("developer tank " + std::to_string(tank) + ": " +
+                      std::to_string(FishBase::fishDict.size()) + " fish");
+    // The shoal spreads over the areas from here on.
+    if (auto* director = BehaviorManager::Instance())
+        director->SetState(BehaviorManager::State::enterCenter, 0);
+    co_return true;
+}
+
+template <class M>
+Step Await(const char* name) {
+    return {name, []() -> engine::Task<bool> {
+                M* manager = M::Instance();
+                if (!manager) throw std::runtime_error("the manager is gone");
+                return manager->Init();
+            }};
+}
+
+}  // namespace
+#endif
+
+bool DevKeysOn(const Options& options) {
+#ifdef TIDEMOOR_DEV_TOOLS
+    return options.dev;
+#else
+    (void)options;
+    return false;
+#endif
+}
+
+bool OpenDevTank(const Options& options) {
+#ifdef TIDEMOOR_DEV_TOOLS
+    if (!options.dev || options.tankId < 0) return false;
+    engine::GameObject* tank = engine::Template::Instantiate("Fish/Tank");
+    auto* gc = tank ? tank->GetComponent<GameController>() : nullptr;
+    if (!gc) {
+        engine::Log::Error("developer tank: the tank template Fish/Tank is missing");
+        return true;
+    }
+    gc->devKeys = true;
+    engine::GameObject::Create("UICanvas")->AddComponent<engine::Canvas>();
+    auto* boot = engine::GameObject::Create("ScheduleManager")->AddComponent<ScheduleManager>();
+    const int id = options.tankId, count = options.fishCount;
+    boot->SetBootSteps({Await<ClientManager>("ClientManager::Init"),
+                        Await<DataManager>("DataManager::Init"),
+                        Await<GameController>("GameController::Init"),
+                        Await<BehaviorManager>("BehaviorManager::Init"),
+                        {"the tank's fish", [id, count] { return Fill(id, count); }}});
+    engine::Log::Info("developer tank: tank " + std::to_string(id));
+    return true;
+#else
+    (void)options;
+    return false;
+#endif
+}
+
+}  // namespace app

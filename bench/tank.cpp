@@ -1,0 +1,112 @@
+// The home tank with its fish swimming: one frame's update (the fish's swimming rules, turns,
+// clips, dimming, shadows and hunger bars, the frame scheduler, tweens and triggers, without
+// drawing), and one frame drawn through SDL's software renderer into a 540 x 960 memory
+// surface (the draw list with every fish body bent, then played).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "aquarium/AquariumTypes.h"
+#include "aquarium/FishBase.h"
+#include "aquarium/GameController.h"
+#include "aquarium/Thing.h"
+#include "data/DataManager.h"
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Template.h"
+#include "engine/sdl/SdlBackend.h"
+#include "framework/ScheduleManager.h"
+#include "framework/Singleton.h"
+#include "framework/Utils.h"
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+bool Finish(Task<T>& task) {
+    for (int i = 0; i < 600 && !task.IsDone(); ++i) Engine::Get().StepFrame(1.0 / 60);
+    return task.IsDone() && task.Result();
+}
+
+// A tank of count fish of every kind in turn, swum for a while so they spread out.
+bool BuildTank(int count) {
+    Scene::Current().Clear();
+    singleton_detail::ResetAll();
+    Screen::SetSize(540, 960);
+    Random::InitState(11);
+    RegisterAquariumTypes();
+    Layers::Define(Define::FishLayer, "Fish");
+    GameObject::Create("Boot")->AddComponent<ScheduleManager>();
+    Engine::Get().StepFrame(0);
+    if (!Template::Instantiate("Fish/Tank")) return false;
+    auto data = DataManager::Instance()->Init();
+    auto gc = GameController::Instance()->Init();
+    if (!Finish(data) || !Finish(gc)) return false;
+    for (int i = 0; i < count; ++i) {
+        const FishInfo* info = DataManager::Instance()->GetFishInfo(1 + i % 24);
+        if (!info) return false;
+        FishData record(std::to_string(1700000000 + i), info->id, "fish");
+        record.hunger = 3 + i % 8;
+        record.eatTime = std::to_string(WallClock::NowUnixSeconds());
+        FishBase::CreateInstance(*info, record);
+    }
+    Engine::Get().StepFrames(60 * 8);
+    return FishBase::fishDict.size() == static_cast<size_t>(count);
+}
+
+void BM_TankUpdate(benchmark::State& state) {
+    Log::SetFilter(LogLevel::Error);
+    EngineConfig config;
+    config.headless = true;
+    Engine::Get().Init(config);
+    if (!BuildTank(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the tank did not build");
+        return;
+    }
+    for (auto _ : state) Engine::Get().StepFrame(1.0 / 60);
+    state.counters["fish"] = static_cast<double>(FishBase::fishDict.size());
+    Scene::Current().Clear();
+}
+BENCHMARK(BM_TankUpdate)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_TankDrawSoftware(benchmark::State& state) {
+    Log::SetFilter(LogLevel::Error);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    EngineConfig config;
+    config.windowWidth = 540;
+    config.windowHeight = 960;
+    auto b = std::make_unique<SdlBackend>(SdlBackend::Mode::Surface);
+    SdlBackend* backend = b.get();
+    if (!Engine::Get().Init(config, std::move(b))) {
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    if (!BuildTank(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the tank did not build");
+        return;
+    }
+    DrawList list;
+    for (auto _ : state) {
+        Graphics::BuildFrame(list);
+        backend->Execute(list);
+        backend->Present();
+    }
+    state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
+    state.counters["vertices"] = static_cast<double>(Graphics::lastFrame().vertices);
+    state.SetLabel(backend->rendererName() + " " + std::to_string(Screen::width()) + "x" +
+                   std::to_string(Screen::height()));
+    Scene::Current().Clear();
+    Engine::Get().Init(EngineConfig{.headless = true});
+}
+BENCHMARK(BM_TankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
