@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/AutoPlay.h"
 #include "app/DevTable.h"
 #include "app/DevTank.h"
 #include "aquarium/AquariumTypes.h"
@@ -306,12 +307,25 @@ bool LoadLevelCatalogue() {
         engine::Log::Error("level catalogue " + catalogue.levelFilePath + ".json holds no level to deal");
         return false;
     }
+    // An order entry the catalogue lacks would leave the table without a deal when reached.
+    const std::string orderFile = catalogue.levelOrderPath + ".json";
+    std::erase_if(catalogue.levelOrder, [&](int id) {
+        if (catalogue.levelList.contains(id)) return false;
+        engine::Log::Error("level order " + orderFile + ": level " + std::to_string(id) +
+                           " is not in the catalogue; left out");
+        return true;
+    });
+    if (catalogue.levelOrder.empty())
+        engine::Log::Error("level order " + orderFile + " lists no level; every deal is drawn at random");
     return true;
 }
 
 void BuildFirstScene(const Options& options) {
     InstallSeams();
     RegisterAquariumTypes();
+#ifdef TIDEMOOR_DEV_TOOLS
+    if (options.dev && options.autoplaySeed >= 0) StartAutoPlay(static_cast<uint32_t>(options.autoplaySeed));
+#endif
     // The aquarium's render layers; "UI" is the engine's own.
     engine::Layers::Define(Define::FishLayer, "Fish");
     engine::Layers::Define(Define::ArchitectureLayer, "Architecture");

@@ -25,7 +25,8 @@ engine::GameIdentity Identity() {
 const char* UsageText() {
     return "usage: tidemoor [--headless] [--frames N] [--data-dir DIR] [--assets-dir DIR] [--seed N]\n"
            "                [--window WxH] [--screenshot FILE] [--dev] [--table LEVEL] [--tank ID [--fish "
-           "N]]\n";
+           "N]]\n"
+           "                [--autoplay SEED]\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -69,6 +70,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                 return "--screenshot needs a file";
         } else if (a == "--dev") {
             out.dev = true;
+        } else if (a == "--autoplay") {
+            if (!value(v) || !ParseNumber(v, out.autoplaySeed) || out.autoplaySeed < 0 ||
+                out.autoplaySeed > UINT32_MAX)
+                return "--autoplay needs a seed (a whole number)";
         } else if (a == "--table") {
             if (!value(v) || !ParseNumber(v, out.tableLevel) || out.tableLevel < 0)
                 return "--table needs a level id";
@@ -84,6 +89,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     if (out.tableLevel >= 0 && !out.dev) return "--table needs --dev";
     if (out.tankId >= 0 && !out.dev) return "--tank needs --dev";
     if (out.fishCount >= 0 && out.tankId < 0) return "--fish needs --tank";
+    if (out.autoplaySeed >= 0 && !out.dev) return "--autoplay needs --dev";
     return std::nullopt;
 }
 

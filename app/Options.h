@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the game binary.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct Options {
     int tableLevel = -1;  // --table LEVEL: open the card table on its own (developer builds)
     int tankId = -1;      // --tank ID: open a tank on its own (developer builds)
     int fishCount = -1;   // --fish N: that many fish of different kinds in it, instead of the saved ones
+    int64_t autoplaySeed = -1;  // --autoplay SEED: play by random pointer actions (developer builds)
     bool help = false;
 };
 

@@ -26,8 +26,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifndef TIDEMOOR_DEV_TOOLS
-    if (options.dev || options.tableLevel >= 0 || options.tankId >= 0 || options.fishCount >= 0) {
-        std::fprintf(stderr, "tidemoor: --dev, --table, --tank and --fish exist only in developer builds\n");
+    if (options.dev || options.tableLevel >= 0 || options.tankId >= 0 || options.fishCount >= 0 ||
+        options.autoplaySeed >= 0) {
+        std::fprintf(
+            stderr,
+            "tidemoor: --dev, --table, --tank, --fish and --autoplay exist only in developer builds\n");
         return 2;
     }
 #endif

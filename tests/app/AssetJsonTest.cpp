@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Composition.h"
 #include "data/TwAdData.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -188,3 +189,16 @@ TEST_F(AssetJsonTest, a_value_of_the_wrong_type_is_reported_with_its_file_and_ke
 }
 
 }  // namespace
+
+// An order entry the catalogue lacks would leave the table empty when the player reaches it.
+TEST_F(AssetJsonTest, the_level_order_keeps_only_levels_the_catalogue_holds) {
+    std::ofstream(Asset("Data/levelOrderA.json"), std::ios::trunc) << "[999999, 5, 7]";
+    auto& catalogue = SolitaireReefholm::SolvableData::Instance();
+    catalogue.levelList.clear();
+    enginetest::LogCapture log;
+    ASSERT_TRUE(app::LoadLevelCatalogue());
+    EXPECT_EQ(catalogue.levelOrder, (std::vector<int>{5, 7}));
+    EXPECT_TRUE(log.Contains("Data/levelOrderA.json: level 999999 is not in the catalogue"));
+    EXPECT_EQ(catalogue.GetNormalRoundByOrder(0)->levelId, 5);
+    catalogue.levelList.clear();  // the next case reads the shipped catalogue again
+}

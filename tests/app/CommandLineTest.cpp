@@ -106,6 +106,8 @@ TEST_F(CommandLineTest, a_bad_command_line_is_refused_before_anything_runs) {
         {{"--assets-dir", mDir + "/no-assets"}, "the assets folder " + mDir + "/no-assets does not exist"},
         {{"--table", "3"}, "--table"},
         {{"--dev", "--table", "-4"}, "--table needs a level id"},
+        {{"--autoplay", "5"}, "--autoplay"},
+        {{"--dev", "--autoplay", "x"}, "--autoplay needs a seed"},
         {{"--frames", "-1"}, "--frames needs a whole number"},
         {{"--seed"}, "--seed needs a whole number"},
         {{"--bogus"}, "unknown option --bogus"},
