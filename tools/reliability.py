@@ -6,9 +6,11 @@ Three parts, each with its own count in the summary line:
 
   kills    Several players, each in their own data folder, play headless through a random
            pointer (--dev --autoplay SEED) and are killed with SIGKILL at a random moment. After
-           every kill: the store passes SQLite's integrity check, no record was set aside, the
-           saved table holds 52 distinct cards, a plain start (no input) changes no record,
-           and the next run deals the level a table that could not come back was dealt from.
+           every kill: the store passes SQLite's integrity check, no record was lost or set
+           aside, the player's level never goes down, and the saved table holds 52 distinct
+           cards. Then a start without input: it brings the table back as it was, or deals
+           afresh the very level of a table that could not come back (torn, or killed while
+           being dealt), and changes no other record.
   records  Every record of a played store in turn is truncated, replaced by garbage, or given
            values of the wrong type; the game then starts and plays. It must start with the
            damage contained (a log line naming the key, the text kept under key + ".corrupt",
@@ -244,7 +246,6 @@ def player(index, kills, binary, base, timeout, rng_seed):
     home = base / f"player{index}"
     data = home / "data"
     data.mkdir(parents=True, exist_ok=True)
-    pending = None  # (level, why) a restart must deal again
     last_rows = {}
     for k in range(kills):
         seed = rng.randrange(1, 2**31)
@@ -261,11 +262,6 @@ def player(index, kills, binary, base, timeout, rng_seed):
                                 f"{run.err.strip().splitlines()[-1:] }")
         deals = run.deals()
         TALLY.note("deals seen", len(deals))
-        if pending and deals and deals[0] != pending[0]:
-            TALLY.fault("level", f"{label}: dealt level {deals[0]} where {pending[1]} at level {pending[0]} "
-                                 f"should have come back")
-        if pending and deals:
-            TALLY.note("same-level checks")
         integrity, rows = read_store(data)
         if integrity != "ok":
             TALLY.fault("store", f"{label}: integrity check says {integrity}")
@@ -285,21 +281,26 @@ def player(index, kills, binary, base, timeout, rng_seed):
         if level_before is not None and (level_now is None or level_now < level_before):
             TALLY.add(lost=1)
             TALLY.fault("lost", f"{label}: the player's level went from {level_before} to {level_now}")
+        # The table at the kill: whole (it must come back as it is), torn, or none saved.
         cards = table_cards(rows)
         level = saved_level(rows)
-        pending = None
-        if cards is not None:
-            TALLY.note("tables saved")
-            if not is_whole_table(cards):
-                TALLY.note("tables torn")
-                TALLY.fault("table", f"{label}: the saved table holds {len(cards)} cards, "
-                                     f"{len(set(map(str, cards)))} distinct (level {level})")
-                if level is not None:
-                    pending = (level, "a torn table")
-        elif deals and level is None:
-            # Killed while the deal was being dealt: nothing saved yet, so the same level is due.
-            pending = (deals[-1], "a deal being dealt")
-        # A start without input must not change any record.
+        dealt = json_field(rows.get("DataStatistics"), "lastPlayLevelId")
+        won = (json_field(rows.get("DataStatistics"), "winTimes") or 0) > \
+            (json_field(last_rows.get("DataStatistics"), "winTimes") or 0)
+        due = None  # the level a fresh deal must have, when the table cannot come back
+        if cards is not None and is_whole_table(cards):
+            TALLY.note("tables whole at a kill")
+        elif cards is not None:
+            TALLY.note("tables torn at a kill")
+            TALLY.fault("table", f"{label}: the saved table holds {len(cards)} cards, "
+                                 f"{len(set(map(str, cards)))} distinct (level {level})")
+            due = level if level is not None else dealt
+        elif dealt and not won:
+            # No table saved and no win: killed while a deal was being dealt or replaced.
+            TALLY.note("no table at a kill")
+            due = dealt
+        # A start without input: it may bring the table back (a player still in the guide goes
+        # straight to it) or deal the due level afresh, and change nothing else.
         snapshot(data, home / "before-start")
         quiet = quiet_start(binary, data, home, timeout)
         TALLY.add(restarts=1)
@@ -307,7 +308,15 @@ def player(index, kills, binary, base, timeout, rng_seed):
             TALLY.fault("exit", f"{label}: a plain start ended with status {quiet.status}: "
                                 f"{quiet.err.strip().splitlines()[-1:]}")
         integrity, after_rows = read_store(data)
-        changed = changed_keys(rows, after_rows, START_WRITES)
+        fresh = saved_level(after_rows) is not None and table_cards(after_rows) != cards
+        allowed = set(START_WRITES)
+        if fresh and due is not None:
+            allowed |= {k for k in set(rows) | set(after_rows) if in_table(k)} | DEAL_KEYS
+            TALLY.note("same-level checks")
+            if saved_level(after_rows) != due:
+                TALLY.fault("level", f"{label}: the restart dealt level {saved_level(after_rows)} where "
+                                     f"level {due} could not come back")
+        changed = changed_keys(rows, after_rows, allowed)
         if changed:
             snapshot(home / "before-start", base / "faults" / f"p{index}k{k + 1}-before-start")
             TALLY.add(lost=len([c for c in changed if c in rows and c not in after_rows]))
