@@ -368,7 +368,22 @@ def wrong_types(value, rng, count=4):
                           "seven" if isinstance(old, (int, float, bool)) or old is None else
                           -2147483648 if isinstance(old, list) else [1, "x"])
         out.append(("wrong type at " + "/".join(map(str, path)), json.dumps(copy)))
+    # Numbers at the edges: counters that would overflow, amounts no player has.
+    numbers = [p for p in spots if isinstance(follow(value, p), (int, float)) and not isinstance(
+        follow(value, p), bool)]
+    for path in rng.sample(numbers, min(2, len(numbers))):
+        for extreme in (2147483647, -400000000, 1e308):
+            copy = json.loads(json.dumps(value))
+            parent = follow(copy, path[:-1])
+            parent[path[-1]] = extreme
+            out.append((f"{extreme:g} at " + "/".join(map(str, path)), json.dumps(copy)))
     return out
+
+
+def follow(node, path):
+    for p in path:
+        node = node[p]
+    return node
 
 
 def text_mutations(text, rng, is_json):
