@@ -1,11 +1,15 @@
 #include "engine/Localization.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -25,26 +29,37 @@ State& S() {
     return state;
 }
 
-// Read straight from the file, not through the resource cache: the tables are copied
-// here, and a reload must see the file as it is now.
-Table ReadTable(const std::string& language) {
-    Table table;
-    const std::string path = "texts/" + language;
-    const std::string file = Resources::FindFile<JsonAsset>(path);
-    if (file.empty()) return table;
+// Read straight from the files, not through the resource cache: the tables are copied
+// here, and a reload must see the files as they are now. A language is texts/<lang>.json
+// plus every texts/<lang>/*.json, so each screen keeps its texts in a file of its own.
+void ReadFile(const std::string& file, Table& table) {
     std::ifstream in(file, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!json.is_object()) {
         Log::Error("localisation: " + file + " is not a JSON object of texts");
-        return table;
+        return;
     }
     for (const auto& [key, value] : json.items()) {
-        if (value.is_string())
-            table.emplace(key, value.get<std::string>());
-        else
+        if (!value.is_string())
             Log::Error("localisation: " + file + ": \"" + key + "\" is not a text");
+        else if (!table.emplace(key, value.get<std::string>()).second)
+            Log::Error("localisation: " + file + ": \"" + key + "\" is already given elsewhere");
     }
+}
+
+Table ReadTable(const std::string& language) {
+    Table table;
+    const std::string file = Resources::FindFile<JsonAsset>("texts/" + language);
+    if (!file.empty()) ReadFile(file, table);
+    const std::filesystem::path folder = Paths::ResolveAsset("texts/" + language);
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) return table;
+    std::vector<std::filesystem::path> parts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".json") parts.push_back(entry.path());
+    std::sort(parts.begin(), parts.end());
+    for (const auto& part : parts) ReadFile(part.string(), table);
     return table;
 }
 

@@ -179,4 +179,18 @@ TEST_F(LocalizationTest, AMissingKeyAnswersTheKeyAndAnotherLanguageFallsBackToEn
     EXPECT_TRUE(log.Contains("refused"));
 }
 
+TEST_F(LocalizationTest, AScreenKeepsItsTextsInAFileOfItsOwn) {
+    Write("texts/en/home.json", R"({"home_play": "Play", "hello": "Hi again"})");
+    Write("texts/en/shop.json", R"({"shop_buy": "Buy"})");
+    Write("texts/en/notes.txt", R"({"stray": "not a table"})");
+    LogCapture log;
+    Localization::Reload();
+    EXPECT_EQ(Localization::Get("home_play"), "Play");
+    EXPECT_EQ(Localization::Get("shop_buy"), "Buy");
+    EXPECT_FALSE(Localization::Has("stray"));
+    // The first word stands; the repeat is named so it can be removed.
+    EXPECT_EQ(Localization::Get("hello"), "Hello");
+    EXPECT_TRUE(log.Contains("home.json: \"hello\" is already given elsewhere"));
+}
+
 }  // namespace
