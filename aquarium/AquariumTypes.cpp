@@ -1,10 +1,10 @@
 #include "aquarium/AquariumTypes.h"
 
 #include "aquarium/AnimationClipInfo.h"
+#include "aquarium/BGCamera.h"
 #include "aquarium/FishBody.h"
 #include "aquarium/GameController.h"
 #include "aquarium/PostGaussianBlur.h"
-#include "aquarium/TankBackdrop.h"
 #include "engine/DrawingTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -56,11 +56,10 @@ void RegisterAquariumTypes() {
         if (p.Read("sortingOrder", order)) b.setSortingOrder(order);
         b.Rebuild();
     });
-    engine::ComponentRegistry::Register<TankBackdrop>("TankBackdrop", [](TankBackdrop& t, TemplateProps& p) {
-        p.Read("waterTop", t.waterTop);
-        p.Read("waterDeep", t.waterDeep);
-        p.Read("sandNear", t.sandNear);
-        p.Read("sandFar", t.sandFar);
+    engine::ComponentRegistry::Register<BGCamera>("BGCamera", [](BGCamera& c, TemplateProps& p) {
+        p.Read("mAnimScale", c.mAnimScale);
+        p.Read("startTimer", c.startTimer);
+        p.Read("endTimer", c.endTimer);
     });
     engine::ComponentRegistry::Register<PostGaussianBlur>("PostGaussianBlur",
                                                           [](PostGaussianBlur& b, TemplateProps& p) {
@@ -85,6 +84,6 @@ void RegisterAquariumTypes() {
         p.ReadReference("ThingPart", [c](GameObject* go) { c->ThingPart = go->transform(); });
         p.ReadReference("mainCamera",
                         [c](GameObject* go) { c->mainCamera = go->GetComponent<engine::Camera>(); });
-        p.ReadReference("backdrop", [c](GameObject* go) { c->backdrop = go->GetComponent<TankBackdrop>(); });
+        p.ReadReference("bgCamera", [c](GameObject* go) { c->bgCamera = go->GetComponent<BGCamera>(); });
     });
 }

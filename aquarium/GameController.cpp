@@ -5,7 +5,7 @@
 #include "aquarium/FishBase.h"
 #include "aquarium/FishMoveRule.h"
 #include "aquarium/PostGaussianBlur.h"
-#include "aquarium/TankBackdrop.h"
+#include "aquarium/BGCamera.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/Audio.h"
@@ -38,11 +38,8 @@ engine::Task<bool> GameController::Init() {
         mPostGaussianBlur = camGo->AddComponent<PostGaussianBlur>();
         mPostGaussianBlur->setEnabled(false);
     }
-    if (backdrop) {
-        backdrop->Build(mGeometry);
-        // Presses that reach neither a window nor a fish land in the water.
-        engine::EventSystem::SetBackground(backdrop->gameObject());
-    }
+    // Presses that reach neither a window nor a fish land in the water.
+    if (bgCamera) engine::EventSystem::SetBackground(bgCamera->gameObject());
     // Bars over the fish draw right after the tank, under every window.
     if (HungerBarPart)
         if (auto* canvas = HungerBarPart->GetComponent<engine::Canvas>()) canvas->worldCamera = mainCamera;

@@ -5,6 +5,7 @@
 // "pause_game" broadcast when the app goes to the background, the music loops of home and
 // game, the dialog blur, and (in developer runs) the developer keys.
 #include <any>
+#include <memory>
 #include <string>
 
 #include "aquarium/TankGeometry.h"
@@ -21,8 +22,9 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+class BGCamera;
+class DistortPostEffect;
 class PostGaussianBlur;
-class TankBackdrop;
 
 // What the aquarium asks of the screens, the analytics and the developer tools above it.
 // app/ installs these once at start; tests install fakes the same way.
@@ -65,8 +67,12 @@ public:
     engine::Camera* mainCamera = nullptr;
     engine::GameObject* fishFeedPart = nullptr;
     engine::GameObject* bgEffect = nullptr;
-    // The water behind the fish, painted for the measured tank.
-    TankBackdrop* backdrop = nullptr;
+    // The tank's background plane and its zoom to and from the card game.
+    BGCamera* bgCamera = nullptr;
+    // The water's gentle distortion: on while the home window shows, off in a game.
+    DistortPostEffect* distortPostEffect = nullptr;
+    // The fade of the tap ripples' edge.
+    std::shared_ptr<engine::Texture> fadeColorTex;
 
     // A deal is being played; the card side is shown.
     bool IsGaming = false;

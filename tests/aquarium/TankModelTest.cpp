@@ -3,7 +3,6 @@
 // including targets and profiles that could divide by zero.
 #include <cmath>
 
-#include "aquarium/TankBackdrop.h"
 #include "tests/aquarium/AquariumTest.h"
 
 using engine::Quat;
@@ -47,12 +46,6 @@ TEST_F(AquariumTest, TheTankCameraGivesTheVisibleTankAndItsDepthRules) {
     for (const AreaCase& c : {AreaCase{{0, 0, -2}, TankArea::Bottom}, AreaCase{{0, 0.1f, -2}, TankArea::Top},
                               AreaCase{{0, 0.1f, 0}, TankArea::Back}, AreaCase{{3, -1, 4}, TankArea::Bottom}})
         EXPECT_EQ(TankGeometry::AreaAt(c.at), c.area);
-    // The backdrop's floor meets the view's bottom edge at the glass and the back wall above the middle.
-    bool onFloor = false;
-    EXPECT_NEAR(TankBackdrop::FloorDepthAt(g, -1, &onFloor), -5, 1e-4f);
-    EXPECT_NEAR(TankBackdrop::FloorDepthAt(g, 4.0f / 15, &onFloor), 5, 1e-3f);
-    TankBackdrop::FloorDepthAt(g, 0.5f, &onFloor);
-    EXPECT_FALSE(onFloor);
 }
 
 TEST_F(AquariumTest, TheShadowLiesOnTheFrontFloorAndFadesWithHeight) {
