@@ -66,24 +66,24 @@ void RegisterAquariumTypes() {
                                                               p.Read("levels", b.levels);
                                                               b.setEnabled(false);
                                                           });
-    engine::ComponentRegistry::Register<GameController>("GameController", [](GameController& gc,
-                                                                             TemplateProps& p) {
-        GameController* c = &gc;
-        auto object = [&p](const char* key, GameObject** into) {
-            p.ReadReference(key, [into](GameObject* go) { *into = go; });
-        };
-        object("architecturePart", &c->architecturePart);
-        object("fishPart", &c->fishPart);
-        object("BehaviorPart", &c->BehaviorPart);
-        object("TestToolPart", &c->TestToolPart);
-        object("HungerBarPart", &c->HungerBarPart);
-        object("ResultAnimPart", &c->ResultAnimPart);
-        object("fishFeedPart", &c->fishFeedPart);
-        object("bgEffect", &c->bgEffect);
-        p.ReadReference("FlyItemPart", [c](GameObject* go) { c->FlyItemPart = go->transform(); });
-        p.ReadReference("ThingPart", [c](GameObject* go) { c->ThingPart = go->transform(); });
-        p.ReadReference("mainCamera",
-                        [c](GameObject* go) { c->mainCamera = go->GetComponent<engine::Camera>(); });
-        p.ReadReference("bgCamera", [c](GameObject* go) { c->bgCamera = go->GetComponent<BGCamera>(); });
-    });
+    engine::ComponentRegistry::Register<GameController>(
+        "GameController", [](GameController& gc, TemplateProps& p) {
+            GameController* c = &gc;
+            auto object = [&p](const char* key, GameObject** into) {
+                p.ReadReference(key, [into](GameObject* go) { *into = go; });
+            };
+            object("architecturePart", &c->architecturePart);
+            object("fishPart", &c->fishPart);
+            object("BehaviorPart", &c->BehaviorPart);
+            object("TestToolPart", &c->TestToolPart);
+            object("HungerBarPart", &c->HungerBarPart);
+            object("ResultAnimPart", &c->ResultAnimPart);
+            object("fishFeedPart", &c->fishFeedPart);
+            object("bgEffect", &c->bgEffect);
+            p.ReadReference("FlyItemPart", [c](GameObject* go) { c->FlyItemPart = go->transform(); });
+            p.ReadReference("ThingPart", [c](GameObject* go) { c->ThingPart = go->transform(); });
+            p.ReadReference("mainCamera",
+                            [c](GameObject* go) { c->mainCamera = go->GetComponent<engine::Camera>(); });
+            p.ReadReference("bgCamera", [c](GameObject* go) { c->bgCamera = go->GetComponent<BGCamera>(); });
+        });
 }

@@ -9,8 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
-#include "engine/Tween.h"
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 #include "framework/UIManager.h"
 
 using engine::Tweens;
@@ -94,7 +94,8 @@ void BGCamera::Zoom(float scale, float planeY, float layerY, float alpha, float 
 }
 
 void BGCamera::LoadGame() {
-    if (auto* director = BehaviorManager::Instance()) director->SetState(BehaviorManager::State::exitCenter, 1);
+    if (auto* director = BehaviorManager::Instance())
+        director->SetState(BehaviorManager::State::exitCenter, 1);
     LoadAnim();
 }
 

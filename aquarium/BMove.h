@@ -13,9 +13,9 @@ public:
     const char* TypeName() const override { return "BMove"; }
 
     float IntervalTime = 0.01f;
-    float OffsetX = 0;        // sideways shift of a derived anchor
-    float MaxOffsetY = -800;  // a derived anchor goes no lower than this
-    float OffsetRate = 0;     // where along the chord a derived anchor sits, 0..1
+    float OffsetX = 0;                  // sideways shift of a derived anchor
+    float MaxOffsetY = -800;            // a derived anchor goes no lower than this
+    float OffsetRate = 0;               // where along the chord a derived anchor sits, 0..1
     engine::Vec3 StartPos{}, EndPos{};  // in the parent's space
     std::function<void()> CompleteCallback;
     // A given anchor; (0, 0, 0) derives one.

@@ -29,8 +29,8 @@ Vec3 Slerp(Vec3 a, Vec3 b, float t) {
 
 }  // namespace
 
-void BezierMove::Init(Vec3 startPos, Vec3 controlPos, Vec3 endPos, engine::Transform* moveTarget, float moveSpeed,
-                      int segmentNum) {
+void BezierMove::Init(Vec3 startPos, Vec3 controlPos, Vec3 endPos, engine::Transform* moveTarget,
+                      float moveSpeed, int segmentNum) {
     _speed = moveSpeed;
     _moveTargte = moveTarget;
     _segmentNum = segmentNum;

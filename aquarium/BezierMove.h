@@ -17,8 +17,8 @@ public:
     const char* TypeName() const override { return "BezierMove"; }
 
     // Samples the curve and starts again from its first point, so one mover can run many curves.
-    void Init(engine::Vec3 startPos, engine::Vec3 controlPos, engine::Vec3 endPos, engine::Transform* moveTarget,
-              float moveSpeed, int segmentNum);
+    void Init(engine::Vec3 startPos, engine::Vec3 controlPos, engine::Vec3 endPos,
+              engine::Transform* moveTarget, float moveSpeed, int segmentNum);
     // One step towards the current point; calls moveComplete once the last one is reached.
     void Move(const BezierMoveCompleteDel& moveComplete);
 

@@ -12,6 +12,7 @@ std::vector<Vec3> BezierUtils::GetBeizerList(Vec3 startPos, Vec3 controlPos, Vec
     if (segmentNum <= 0) return points;
     points.reserve(static_cast<size_t>(segmentNum));
     for (int i = 1; i <= segmentNum; ++i)
-        points.push_back(CalculateCubicBezierPoint(static_cast<float>(i) / segmentNum, startPos, controlPos, endPos));
+        points.push_back(
+            CalculateCubicBezierPoint(static_cast<float>(i) / segmentNum, startPos, controlPos, endPos));
     return points;
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "aquarium/BGCamera.h"
 #include "aquarium/FishBase.h"
 #include "aquarium/FishMoveRule.h"
 #include "aquarium/PostGaussianBlur.h"
-#include "aquarium/BGCamera.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/Audio.h"

@@ -39,7 +39,8 @@ engine::Task<void> LoadSceneTexture::LoadScene() {
     if (mSceneID == tank) co_return;
     // Set before the wait: a second call meanwhile finds this tank loading and does nothing.
     mSceneID = tank;
-    std::shared_ptr<engine::Texture> picture = co_await BundleManager::LoadAsync<engine::Texture>(TexturePath(tank));
+    std::shared_ptr<engine::Texture> picture =
+        co_await BundleManager::LoadAsync<engine::Texture>(TexturePath(tank));
     if (!picture) engine::Log::Error("LoadSceneTexture: no picture " + TexturePath(tank));
     if (mMeshRenderer) mMeshRenderer->texture = picture;
 
