@@ -167,8 +167,19 @@ std::shared_ptr<Texture> Sprites::LoadTexture(std::string_view path) {
 std::shared_ptr<Sprite> Sprites::Load(std::string_view path) {
     Cache& c = TheCache();
     if (auto it = c.sprites.find(path); it != c.sprites.end()) return it->second;
-    auto t = LoadTexture(path);
-    auto s = t ? Sprite::FromTexture(t, fs::path(std::string(path)).filename().string()) : nullptr;
+    const std::string name = fs::path(std::string(path)).filename().string();
+    std::shared_ptr<Sprite> s;
+    // A sheet of the same name beside the image gives it its borders and pivot (UI/Kit/Panel).
+    const std::string base = Paths::ResolveAsset(path);
+    std::error_code ec;
+    if (!base.empty() && fs::is_regular_file(base + ".json", ec))
+        for (const auto& one : LoadSheet(path))
+            if (one->name == name) {
+                s = one;
+                break;
+            }
+    if (!s)
+        if (auto t = LoadTexture(path)) s = Sprite::FromTexture(t, name);
     c.sprites.emplace(std::string(path), s);
     return s;
 }

@@ -41,7 +41,8 @@ public:
     static const std::vector<std::shared_ptr<Sprite>>& LoadSheet(std::string_view path);
     // The first sprite of that name in the sheet; null when none.
     static std::shared_ptr<Sprite> Find(std::string_view sheet, std::string_view name);
-    // One image file as a sprite (cached); null when missing.
+    // One image file as a sprite (cached); null when missing. A sheet beside it of the same
+    // name (Panel.svg and Panel.json) gives that sprite's rectangle, pivot and borders.
     static std::shared_ptr<Sprite> Load(std::string_view path);
     // One image file as a texture (cached); null when missing.
     static std::shared_ptr<Texture> LoadTexture(std::string_view path);

@@ -22,6 +22,7 @@ void WndBase::Init(eUi ui) {
 
 void WndBase::Reopen() {
     state = IDLE;
+    mClosing = false;
     gameObject()->SetActive(true);
     closeAnim = "";
 }
@@ -43,6 +44,7 @@ void WndBase::Show(const std::vector<Action>& wndParams) {
 }
 
 void WndBase::Hide() {
+    mClosing = true;
     OnHide();
     if (HasAnimator()) {
         if (state == CLOSE_ANIM_START) return;

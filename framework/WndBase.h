@@ -1,7 +1,8 @@
 #pragma once
 // The base of every window: placed inactive under the UI canvas, initialised once,
 // shown at once and hidden through a short close-animation state machine that ends
-// with the after-hide hook and the window's deactivation.
+// with the after-hide hook and the window's deactivation. Once a hide has started, the
+// window's buttons take no presses until it is shown again, so every button acts once.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -11,13 +12,14 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/eUi.h"
 
 namespace engine {
 class Animator;
 }
 
-class WndBase : public engine::Component {
+class WndBase : public engine::Component, public engine::IPressGate {
 public:
     enum eReadyState : int {
         IDLE = 0,
@@ -46,6 +48,9 @@ public:
     // One step of the close state machine.
     void UpdateState();
     void ChangeReadyState(eReadyState st, bool isUpdate);
+    // A hide has started and no show came since.
+    bool IsClosing() const { return mClosing; }
+    bool TakesPresses() const override { return !mClosing; }
 
     // The window's animator, found at initialisation; none hides at once.
     engine::Handle<engine::Animator> animator;
@@ -78,4 +83,5 @@ private:
 
     int64_t mPlayingAtFrame = -1;  // the frame after which the state becomes CLOSE_ANIM_PLAYING
     bool mInited = false;
+    bool mClosing = false;
 };

@@ -120,7 +120,17 @@ bool EventTrigger::Has(Type type) const {
     return std::any_of(mEntries.begin(), mEntries.end(), [&](const Entry& e) { return e.type == type; });
 }
 
+bool GatesTakePresses(const GameObject* object) {
+    for (const GameObject* go = object; go; go = go->parent())
+        for (const auto& comp : go->components())
+            if (auto* gate = dynamic_cast<const IPressGate*>(comp.get()); gate && !gate->TakesPresses())
+                return false;
+    return true;
+}
+
 void EventTrigger::Run(Type type, PointerEventData& e) {
+    const bool press = type == Type::PointerDown || type == Type::PointerUp || type == Type::PointerClick;
+    if (press && !GatesTakePresses(gameObject())) return;
     const auto entries = mEntries;  // a callback may add or clear entries
     for (const auto& entry : entries)
         if (entry.type == type && entry.callback) entry.callback(e);

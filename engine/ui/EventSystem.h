@@ -112,6 +112,15 @@ struct IDeselectHandler {
     virtual void OnDeselect() = 0;
 };
 
+// A component that can turn away the presses (down, up, click) of every control on its
+// object and below it, without changing how they look: a window that is closing.
+struct IPressGate {
+    virtual ~IPressGate() = default;
+    virtual bool TakesPresses() const = 0;
+};
+// No press gate on the object or above it turns presses away.
+bool GatesTakePresses(const GameObject* object);
+
 // Pointer events as data: entries of callbacks by event type, added by code.
 class EventTrigger : public Component,
                      public IPointerEnterHandler,

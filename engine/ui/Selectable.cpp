@@ -25,7 +25,7 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable() || !GatesTakePresses(gameObject())) return;
     mPressed = true;
     ApplyLook();
 }
@@ -80,7 +80,7 @@ void Button::OnPointerClick(PointerEventData&) {
 }
 
 void Button::Press() {
-    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (!isActiveAndEnabled() || !IsInteractable() || !GatesTakePresses(gameObject())) return;
     onClick.Raise();
 }
 
@@ -108,7 +108,7 @@ void Toggle::OnDestroy() {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (!isActiveAndEnabled() || !IsInteractable() || !GatesTakePresses(gameObject())) return;
     setIsOn(!mIsOn);
 }
 

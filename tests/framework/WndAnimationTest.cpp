@@ -1,3 +1,8 @@
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "framework/UIManager.h"
 #include "tests/framework/AnimatedTest.h"
 #include "tests/framework/FrameworkTest.h"
@@ -81,4 +86,55 @@ TEST_F(WndAnimationTest, a_close_clip_the_animator_lacks_hides_a_frame_or_two_la
     Frames(2);
     EXPECT_FALSE(wnd->gameObject()->activeSelf());
     EXPECT_EQ(wnd->afterHides, 1);
+}
+
+TEST_F(WndAnimationTest, a_closing_window_takes_no_presses_until_it_is_shown_again) {
+    canvas->AddComponent<engine::Canvas>();
+    wnd->gameObject()->AddComponent<engine::RectTransform>()->setSizeDelta({1440, 2560});
+    auto control = [&](const char* name, float y) {
+        engine::GameObject* go = engine::GameObject::Create(name, wnd->gameObject());
+        auto* rt = go->AddComponent<engine::RectTransform>();
+        rt->setAnchoredPosition({0, y});
+        rt->setSizeDelta({400, 150});
+        go->AddComponent<engine::Image>();
+        return go;
+    };
+    int closes = 0, toggles = 0, taps = 0;
+    auto* close = control("Close", 400)->AddComponent<engine::Button>();
+    close->onClick.AddListener([&] {
+        ++closes;
+        wnd->Hide();
+    });
+    control("Toggle", 0)->AddComponent<engine::Toggle>()->onValueChanged.AddListener([&](bool) {
+        ++toggles;
+    });
+    control("Tap", -400)
+        ->AddComponent<engine::EventTrigger>()
+        ->Add(engine::EventTrigger::Type::PointerClick, [&](engine::PointerEventData&) { ++taps; });
+    ui->ShowWnd(eUi_menuWnd);
+    Frames(2);
+
+    // Two presses in one frame: the first starts the hide, the second is turned away.
+    engine::Input::ClickAtCanvas({0, 400});
+    engine::Input::ClickAtCanvas({0, 400});
+    Frames(1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(wnd->IsClosing());
+    // While the close clip plays, nothing under the window acts, also a press from code.
+    for (float y : {400.0f, 0.0f, -400.0f}) engine::Input::ClickAtCanvas({0, y});
+    Frames(1);
+    close->Press();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(toggles, 0);
+    EXPECT_EQ(taps, 0);
+
+    Frames(30);
+    ASSERT_FALSE(wnd->gameObject()->activeSelf());
+    ui->ShowWnd(eUi_menuWnd);
+    Frames(1);
+    for (float y : {0.0f, -400.0f, 400.0f}) engine::Input::ClickAtCanvas({0, y});
+    Frames(1);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(closes, 2);
 }
