@@ -203,19 +203,19 @@ def chip():
     body = rounded_rect(4, 8, w - 8, h - 12, (h - 12) / 2, P["ink"], opacity=0.55)
     body += rounded_rect(5, 5, w - 10, h - 14, (h - 14) / 2, P["ink"], opacity=0.72)
     body += rounded_rect(5, 5, w - 10, h - 14, (h - 14) / 2, "none", "#ffffff", 4, opacity=0.35)
-    piece("Chip", w, h, body, border=(52, 52, 52, 52))
+    piece("Chip", w, h, body, border=(52, 50, 52, 50))
 
 
 def bars():
     w, h = 600, 64
     body = rounded_rect(3, 3, w - 6, h - 6, (h - 6) / 2, P["ink"])
     body += rounded_rect(9, 9, w - 18, h - 18, (h - 18) / 2, "#0f1a33")
-    piece("BarBack", w, h, body, border=(32, 32, 32, 32))
+    piece("BarBack", w, h, body, border=(32, 30, 32, 30))
     w, h = 600, 48
     defs = vgrad("fg", P["gold_light"], P["gold_dark"], [(0, P["gold_light"]), (0.5, P["gold"]), (1, P["gold_dark"])])
     body = rounded_rect(0, 0, w, h, h / 2, "url(#fg)")
     body += rounded_rect(14, 6, w - 28, 12, 6, "#ffffff", opacity=0.45)
-    piece("BarFill", w, h, body, defs, border=(24, 24, 24, 24))
+    piece("BarFill", w, h, body, defs, border=(24, 22, 24, 22))
 
 
 def toggles():
