@@ -257,6 +257,7 @@ AquariumServices AquariumCalls() {
     a.isHelperMagic = [] { return false; };
     a.showBtnSettingGuide = [] {};
     a.onFishFeed = [] {};
+    a.showBtnFeed = [] {};
     a.testFishUnlock = [] {};
     a.isMainWnd = [] {
         auto* ui = UIManager::Peek();

@@ -52,6 +52,22 @@ engine::Task<bool> Fill(int tank, int count) {
         for (const auto& [uid, record] : records)
             if (record.sceneID == tank) co_await gc->CreateFishByID(record.id, record);
     }
+    // Decorations: with --fish N every decoration of the tank, in place and not saved; otherwise the
+    // tank's own ones and those the player placed in it.
+    std::vector<std::pair<int, ArchitectureData>> decorations;
+    if (count >= 0) {
+        for (const ArchitectureInfo* info : data->GetArchitectureAllInfo())
+            if (info->sceneID == tank) decorations.push_back({info->id, ArchitectureData("0", info->id)});
+    } else {
+        if (const SceneInfo* scene = data->GetSceneInfo(tank))
+            for (int id : scene->initArchitectureIDs) decorations.push_back({id, ArchitectureData("0", id)});
+        for (const auto& [uid, record] : client->ArchitectureDataDict())
+            if (record.sceneID == tank) decorations.push_back({record.id, record});
+    }
+    for (auto& [id, record] : decorations) {
+        if (record.uid == "0") record.isInit = true;
+        co_await gc->CreateArchitectureByID(id, record);
+    }
     engine::Log::Info("developer tank " + std::to_string(tank) + ": " +
                       std::to_string(FishBase::fishDict.size()) + " fish");
     // The shoal spreads over the areas from here on.

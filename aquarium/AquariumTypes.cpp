@@ -1,6 +1,7 @@
 #include "aquarium/AquariumTypes.h"
 
 #include "aquarium/AnimationClipInfo.h"
+#include "aquarium/ArchitectureBase.h"
 #include "aquarium/BGCamera.h"
 #include "aquarium/FishBody.h"
 #include "aquarium/GameController.h"
@@ -56,6 +57,9 @@ void RegisterAquariumTypes() {
         if (p.Read("sortingOrder", order)) b.setSortingOrder(order);
         b.Rebuild();
     });
+    // A decoration's trigger box measures itself; nothing to read.
+    engine::ComponentRegistry::Register<ArchitectureCollider>("ArchitectureCollider",
+                                                              [](ArchitectureCollider&, TemplateProps&) {});
     engine::ComponentRegistry::Register<BGCamera>("BGCamera", [](BGCamera& c, TemplateProps& p) {
         p.Read("mAnimScale", c.mAnimScale);
         p.Read("startTimer", c.startTimer);

@@ -5,6 +5,8 @@
 
 #include "aquarium/AnimationClipInfo.h"
 #include "aquarium/BehaviorManager.h"
+#include "aquarium/FishEatFlag.h"
+#include "aquarium/FishFoodBase.h"
 #include "aquarium/FishMoveRule.h"
 #include "aquarium/FishTouchFlag.h"
 #include "aquarium/GameController.h"
@@ -128,10 +130,13 @@ FishBase* FishBase::Init(const FishInfo& info, Vec3 pos, const FishData& fishDat
     mAnimFlag->SetAnimClip(0);
     mAlphaFlagValue.SetMat(mGO);
     mAlphaFlag = &mAlphaFlagValue;
+    mFishEatFlag = std::make_unique<FishEatFlag>(mTrans, this);
     mRanMoveFlag = std::make_unique<RanMoveFlag>(this);
     mCreateAnimFlag = std::make_unique<CreateAnimFlag>(this);
     mFishTouchFlag = std::make_unique<FishTouchFlag>(this);
     mFishMoveRule = std::make_unique<FishMoveRule>(this);
+    mFeetToken = FishFoodBase::feetFishEvent.Add([this](Vec3 pos) { OnFeetFish(pos); });
+    mFeetFinishToken = FishFoodBase::feetFishFinishEvent.Add([this] { OnFeetFinish(); });
     mIsInit = true;
 
     if (extParam.has_value()) {
@@ -168,32 +173,22 @@ void FishBase::Update(float deltaTime) {
     if (mIsDestroy) return;
     if (mFishMoveRule) mFishMoveRule->Update(deltaTime);
     if (mIsDestroy) return;  // a correction may have ended the fish's day
+    if (mFishEatFlag) mFishEatFlag->Update(deltaTime);
+    if (mIsDestroy) return;
     mAlphaFlagValue.Update(deltaTime);
     UpdateShadow();
     ApplyRotation();
-    UpdateHungerBar();
 }
 
-void FishBase::UpdateHungerBar() {
-    if (!mHungerBar) return;
+FishBase::CanvasPoint FishBase::BrainCanvasPoint() const {
     GameController* gc = GameController::Peek();
-    // Over the fish on the home tank only: not during a deal, not off the home tab, not leaving.
-    const bool home = !AquariumSeam::Has<&AquariumServices::isMainWnd>() ||
-                      AquariumSeam::Call<&AquariumServices::isMainWnd>();
-    bool show = gc && gc->mainCamera && !gc->IsGaming && home && mState != eFishState::exit;
-    Vec2 pixel;
-    if (show) {
-        if (!mBrain && mVisualGo)
-            if (GameObject* brain = mVisualGo->FindChild("brain")) mBrain = brain->transform();
-        pixel = gc->mainCamera->WorldToScreenPoint(mBrain ? mBrain->position() : position()).xy();
-        // A bar hangs only over a fish that is in sight.
-        show = pixel.x >= 0 && pixel.y >= 0 && pixel.x <= static_cast<float>(engine::Screen::width()) &&
-               pixel.y <= static_cast<float>(engine::Screen::height());
-    }
-    if (mHungerBar->activeSelf() != show) mHungerBar->SetActive(show);
-    if (!show) return;
-    if (auto* rt = mHungerBar->GetComponent<engine::RectTransform>())
-        rt->setAnchoredPosition(engine::Screen::ScreenToCanvas(pixel) + Vec2{0, 100});
+    if (!gc || !gc->mainCamera) return {};
+    if (!mBrain && mVisualGo)
+        if (GameObject* brain = mVisualGo->FindChild("brain")) mBrain = brain->transform();
+    const Vec2 pixel = gc->mainCamera->WorldToScreenPoint(mBrain ? mBrain->position() : position()).xy();
+    const bool on = pixel.x >= 0 && pixel.y >= 0 && pixel.x <= static_cast<float>(engine::Screen::width()) &&
+                    pixel.y <= static_cast<float>(engine::Screen::height());
+    return {engine::Screen::ScreenToCanvas(pixel), on};
 }
 
 void FishBase::UpdateShadow() {
@@ -221,9 +216,15 @@ void FishBase::CheckHunger() {
 }
 
 void FishBase::ShowHungerFill() {
-    // The fill's length is the hunger; its colour by hunger comes with the feeding.
     if (mHungerSlider)
         mHungerSlider->fillAmount = static_cast<float>(mFishData.hunger) / CommonDefine::maxHungerValue;
+}
+
+void FishBase::SetHunger(int hunger, bool meal) {
+    mFishData.hunger = std::clamp(hunger, 0, CommonDefine::maxHungerValue);
+    if (meal) mFishData.eatTime = std::to_string(Helper::GetTimeStamp());
+    WriteRecord();
+    ShowHungerFill();
 }
 
 void FishBase::WriteRecord() {
@@ -261,6 +262,9 @@ void FishBase::SetState(eFishState state, std::any extParam) {
             break;
         case eFishState::escape:
             mTarTime = 1;
+            break;
+        case eFishState::eat:
+            if (mFishEatFlag) mFishEatFlag->StartEat();
             break;
         default:
             break;
@@ -342,16 +346,23 @@ engine::Task<> FishBase::FeedAfter(float seconds) {
 
 void FishBase::OnFeetFish(Vec3) {
     if (mFishData.hunger >= CommonDefine::maxHungerValue) return;
-    mIsOnFeed = true;
+    if (mFishEatFlag) mFishEatFlag->isOnFeed = true;
     engine::Task<> t = FeedAfter(0.15f);
     if (mGO) t.BindTo(mGO);
 }
 
 void FishBase::OnFeetFinish() {
-    if (mState != eFishState::eat) return;
+    // A fish still chasing its last pellet is not feeding any more either; its frame may show.
+    if (mState != eFishState::eat) {
+        if (mFishEatFlag) mFishEatFlag->isOnFeed = false;
+        return;
+    }
     mSpeedFlag.SetCurSpeed(0);
     SetState(eFishState::wander);
-    mIsOnFeed = false;
+    if (mFishEatFlag) {
+        mFishEatFlag->StopEat();
+        mFishEatFlag->isOnFeed = false;
+    }
 }
 
 Vec2 FishBase::GetCurUIScreenPos(Vec2 offset, Vec2) const {
@@ -385,6 +396,9 @@ void FishBase::OnSell() {
 void FishBase::OnDestroy() {
     if (mIsDestroy) return;
     if (mFishTouchFlag) mFishTouchFlag->RemoveAll();
+    if (mFishEatFlag) mFishEatFlag->OnDestory();
+    mFeetToken.Reset();
+    mFeetFinishToken.Reset();
     fishDict.erase(mUID);
     if (mTrans) engine::Tweens::Kill(mTrans);
     if (mBahaviorBase) {

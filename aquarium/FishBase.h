@@ -15,6 +15,7 @@
 #include "aquarium/Thing.h"
 #include "data/FishInfo.h"
 #include "data/UserData.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Quaternion.h"
 #include "engine/Task.h"
@@ -27,6 +28,7 @@ class Transform;
 }  // namespace engine
 
 class BehaviorBase;
+class FishEatFlag;
 class FishMoveRule;
 class FishTouchFlag;
 class ModelAnimation;
@@ -45,7 +47,7 @@ enum class eFishState {
     createFish = 9
 };
 
-enum class eTouchType { normalFish = 0 };
+enum class eTouchType { normalFish = 0, normalArchitecture = 1 };
 
 // What the edit panel asks of a touched fish or decoration.
 class ITouch {
@@ -101,6 +103,14 @@ public:
     void CheckHunger();
     void OnFeetFish(engine::Vec3 pos);
     void OnFeetFinish();
+    // A new hunger for the record; meal: it was a bite, so the meal time is now. Saved.
+    void SetHunger(int hunger, bool meal = false);
+    // Where the model's "brain" point shows on the UI canvas, and whether it is on the screen.
+    struct CanvasPoint {
+        engine::Vec2 pos;
+        bool onScreen = false;
+    };
+    CanvasPoint BrainCanvasPoint() const;
 
     // ITouch, for the edit panel.
     void OnBigBtnUp() override {}
@@ -131,9 +141,11 @@ public:
     RanMoveFlag* ranMoveFlag() { return mRanMoveFlag.get(); }
     CreateAnimFlag* createAnimFlag() { return mCreateAnimFlag.get(); }
     FishTouchFlag* fishTouchFlag() { return mFishTouchFlag.get(); }
+    FishEatFlag* fishEatFlag() { return mFishEatFlag.get(); }
     FishMoveRule* fishMoveRule() { return mFishMoveRule.get(); }
     engine::Vec3 colliderSize() const { return mColliderSize; }
     eFishHeadState fishHeadState() const { return mFishHeadState; }
+    void setFishHeadState(eFishHeadState s) { mFishHeadState = s; }
     engine::Vec3 TarDir() const { return mTarDir; }
     engine::Vec3 tarPos() const { return mTarPos; }
     float tarSpeedAdd() const { return mTarSpeedAdd; }
@@ -159,7 +171,6 @@ private:
     engine::Task<> FeedAfter(float seconds);
     void ToEnterOrExit();
     void UpdateShadow();
-    void UpdateHungerBar();
     void WriteRecord();
     void ShowHungerFill();
 
@@ -176,7 +187,7 @@ private:
     FishData mFishData;
     eFishState mState = eFishState::idle, mPreState = eFishState::idle;
     engine::Transform* mMiddleTrans = nullptr;
-    engine::Transform* mBrain = nullptr;
+    mutable engine::Transform* mBrain = nullptr;
     SpeedFlag mSpeedFlag{this};
     engine::Vec3 mTarPos{}, mTarDir{};
     float mTarSpeedAdd = 0, mTarTime = 0;
@@ -186,13 +197,14 @@ private:
     AlphaFlag mAlphaFlagValue;
     std::unique_ptr<RanMoveFlag> mRanMoveFlag;
     std::unique_ptr<CreateAnimFlag> mCreateAnimFlag;
+    std::unique_ptr<FishEatFlag> mFishEatFlag;
     std::unique_ptr<FishTouchFlag> mFishTouchFlag;
     std::unique_ptr<FishMoveRule> mFishMoveRule;
     int mForwardPlayerRate = 4;
     engine::Vec3 initScale{1, 1, 1};
     engine::Vec3 mColliderSize{};
     eFishHeadState mFishHeadState = eFishHeadState::empty;
-    bool mIsOnFeed = false;
+    engine::ListenerToken mFeetToken, mFeetFinishToken;
 };
 
 // The only fish class.

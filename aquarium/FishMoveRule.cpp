@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aquarium/FishBase.h"
+#include "aquarium/FishEatFlag.h"
 #include "aquarium/GameController.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -79,8 +80,11 @@ Vec3 FishMoveRule::GetTargetPos(bool isForceForward, Vec3 targetPos) {
         if (mArea == TankArea::Bottom || isForceForward) {
             const bool draw = engine::Random::Range(0, mForwardPlayerRate) == 0;
             if (draw || isForceForward) {
-                // The eating component would refresh its hunger frame here (unless the rate was 1).
-                if (mForwardPlayerRate != 1 && isForceForward) engine::Random::Range(0, mForwardPlayerRate);
+                // A hungry fish coming to the glass shows its hunger frame.
+                if (mForwardPlayerRate != 1) {
+                    const bool refresh = !isForceForward || engine::Random::Range(0, mForwardPlayerRate) == 0;
+                    if (refresh && mFishBase->fishEatFlag()) mFishBase->fishEatFlag()->RefreshHungerFrame();
+                }
                 mForwardPlayerRate = kForwardPlayerRate;
                 const Vec3 glass{at.x, at.y, mGeometry.zFront()};
                 GetTargetToSwimming(glass);

@@ -1,8 +1,11 @@
 #include "aquarium/GameController.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "aquarium/ArchitectureBase.h"
 #include "aquarium/BGCamera.h"
+#include "aquarium/BehaviorManager.h"
 #include "aquarium/FishBase.h"
 #include "aquarium/FishMoveRule.h"
 #include "aquarium/PostGaussianBlur.h"
@@ -11,6 +14,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
@@ -40,9 +44,10 @@ engine::Task<bool> GameController::Init() {
     }
     // Presses that reach neither a window nor a fish land in the water.
     if (bgCamera) engine::EventSystem::SetBackground(bgCamera->gameObject());
-    // Bars over the fish draw right after the tank, under every window.
-    if (HungerBarPart)
-        if (auto* canvas = HungerBarPart->GetComponent<engine::Canvas>()) canvas->worldCamera = mainCamera;
+    // Bars and speech bubbles over the fish draw right after the tank, under every window.
+    for (engine::GameObject* layer : {HungerBarPart, BehaviorPart})
+        if (auto* canvas = layer ? layer->GetComponent<engine::Canvas>() : nullptr)
+            canvas->worldCamera = mainCamera;
     if (auto* client = ClientManager::Peek()) {
         engine::Audio::SetMusicEnabled(client->SettingData().music == 1);
         engine::Audio::SetSoundMuted(client->SettingData().sound != 1);
@@ -83,8 +88,23 @@ void GameController::DevKeys() {
     if (Input::GetKeyDown(Key::Space)) engine::Time::setTimeScale(0.1f);
     if (Input::GetKeyUp(Key::Space)) engine::Time::setTimeScale(1);
     if (Input::GetKeyDown(Key::LeftShift)) engine::Time::setTimeScale(2);
+    if (Input::GetKeyDown(Key::F)) DevFeed();
     if (Input::GetKeyUp(Key::B))
         if (auto* client = ClientManager::Peek()) client->ClearAllData();
+}
+
+void GameController::DevFeed() {
+    auto* director = BehaviorManager::Instance();
+    if (!director || !mainCamera) return;
+    // The pointer's x at the depth the food falls in, kept inside the view there.
+    const engine::Vec2 pointer = engine::Input::mousePosition();
+    const engine::Ray ray = engine::Physics::ScreenPointToRay(*mainCamera, pointer);
+    constexpr float dropZ = -3.3f;
+    float x = 0;
+    if (std::fabs(ray.direction.z) > 1e-6f)
+        x = ray.origin.x + ray.direction.x * (dropZ - ray.origin.z) / ray.direction.z;
+    const float w = mGeometry.W(dropZ);
+    director->FeedAt(std::clamp(x, -w, w));
 }
 
 void GameController::IdleRule() {
@@ -194,9 +214,9 @@ engine::Task<void> GameController::CreateFishInScene() {
         if (record.sceneID == tank) co_await CreateArchitectureByID(record.id, record);
 }
 
-engine::Task<void> GameController::CreateArchitectureByID(int id, const ArchitectureData&) {
+engine::Task<void> GameController::CreateArchitectureByID(int id, const ArchitectureData& architectureData) {
     auto* data = DataManager::Peek();
-    if (!data || !data->GetArchitectureInfo(id)) co_return;
-    // Decorations come with the tank's furniture; until then a known one is only recorded.
-    co_return;
+    const ArchitectureInfo* info = data ? data->GetArchitectureInfo(id) : nullptr;
+    if (!info) co_return;
+    co_await ArchitectureBase::CreateInstance(*info, architectureData);
 }

@@ -39,6 +39,8 @@ struct AquariumServices {
     std::function<void()> showBtnSettingGuide;
     // MainWnd::OnFishFeed: the feed button follows whether the tank has fish.
     std::function<void()> onFishFeed;
+    // MainWnd::btnFeed shown: a very hungry fish asks for food.
+    std::function<void()> showBtnFeed;
     // TopInfoWnd::IsMainWnd: the top bar is on its home tab (true when there is no top bar).
     std::function<bool()> isMainWnd;
     // TestToolManager::show (developer key back-quote).
@@ -123,6 +125,8 @@ protected:
 
 private:
     void DevKeys();
+    // Developer key F: a feeding that falls where the pointer is across the tank.
+    void DevFeed();
     void IdleRule();
 
     engine::Vec2 mConfinePos{};

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "engine/Log.h"
+#include "framework/Helper.h"
+
 namespace tables {
 namespace {
 
@@ -254,6 +257,27 @@ std::vector<BehaviorInfo> ParseBehaviorConfig(std::string_view text, const std::
         b.fishCount = table.RequiredInt(row, "fishCount");
         for (int n = 1; n <= kMaxGroups; ++n)
             if (const auto* cell = row.Find(Numbered("content", n))) b.contents.push_back(cell->text);
+        const int places = BehaviorInfo::PlacesNeeded(b.type);
+        for (int n = 1; n <= places; ++n) {
+            const std::string column = Numbered("pos", n);
+            const auto* cell = row.Find(column);
+            if (!cell || cell->text.empty()) continue;
+            engine::Vec3 p;
+            if (!Helper::TryParseVector3(cell->text, p, ','))
+                table.Fail(row, column, "\"" + column + "\" holds '" + cell->text + "', expected \"x,y,z\"");
+            b.pos.push_back(p);
+        }
+        if (places > 0 && b.pos.size() < static_cast<size_t>(places))
+            b.pos = BehaviorInfo::DefaultPlaces(b.type);
+        const int texts = BehaviorInfo::ContentsNeeded(b.type);
+        const auto said =
+            std::count_if(b.contents.begin(), b.contents.end(), [](const auto& t) { return !t.empty(); });
+        if (said < texts) {
+            b.playable = false;
+            engine::Log::Error(source + ": behaviour " + std::to_string(b.id) + " shows " +
+                               std::to_string(texts) + " texts but has " + std::to_string(said) +
+                               "; it never starts");
+        }
         out.push_back(std::move(b));
     }
     return out;

@@ -280,6 +280,30 @@ std::vector<Collider*> Physics::OverlapPointAll(Vec2 worldXY, int32_t layerMask)
     return out;
 }
 
+std::vector<Collider*> Physics::OverlapSphereAll(Vec3 center, float radius, int32_t layerMask) {
+    std::vector<std::pair<float, Collider*>> found;
+    for (Collider* c : Registry()) {
+        if (!InMask(c, layerMask)) continue;
+        const ColliderShape s = c->Shape();
+        Vec3 nearest = s.center;
+        float reach = 0;
+        if (s.kind == ColliderShape::Kind::Box)
+            nearest = {std::clamp(center.x, s.boxMin.x, s.boxMax.x),
+                       std::clamp(center.y, s.boxMin.y, s.boxMax.y),
+                       std::clamp(center.z, s.boxMin.z, s.boxMax.z)};
+        else
+            reach = s.radius;
+        if ((nearest - center).Length() > radius + reach) continue;
+        found.emplace_back((s.center - center).Length(), c);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Collider*> out;
+    out.reserve(found.size());
+    for (const auto& [d, c] : found) out.push_back(c);
+    return out;
+}
+
 bool Physics::Overlap(const Collider& a, const Collider& b) {
     const ColliderShape s = a.Shape(), t = b.Shape();
     using K = ColliderShape::Kind;

@@ -114,6 +114,9 @@ public:
     static std::optional<RaycastHit> Raycast(const Ray& ray, int32_t layerMask = -1);
     // Colliders of the mask under a world point (x and y only).
     static std::vector<Collider*> OverlapPointAll(Vec2 worldXY, int32_t layerMask = -1);
+    // Enabled colliders of the mask whose shape reaches into a sphere, nearest centre first
+    // (ties in the order the colliders were made).
+    static std::vector<Collider*> OverlapSphereAll(Vec3 center, float radius, int32_t layerMask = -1);
     // Whether two colliders' shapes overlap.
     static bool Overlap(const Collider& a, const Collider& b);
     // The frame's trigger pass (the main loop runs it after the updates): enter for each new

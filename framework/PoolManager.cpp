@@ -36,7 +36,9 @@ bool PoolMaxTimeMaxNum::Drop(IPoolable* poolable) {
     // Plain objects have no liveness token; they count as alive while parked.
     static const auto alwaysAlive = std::make_shared<bool>(true);
     auto* object = dynamic_cast<engine::Object*>(poolable);
-    list.push_back({poolable, object ? object->AliveToken() : std::weak_ptr<bool>(alwaysAlive)});
+    std::weak_ptr<bool> token = poolable->PoolAliveToken();
+    if (token.expired()) token = object ? object->AliveToken() : std::weak_ptr<bool>(alwaysAlive);
+    list.push_back({poolable, token});
     poolable->OnDropPool(this);
     return true;
 }

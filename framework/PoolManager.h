@@ -30,6 +30,9 @@ public:
     virtual void OnGetPool() = 0;
     // The pool discards the object; the object destroys itself.
     virtual void OnClean() = 0;
+    // For objects that are not engine objects: a flag that reads false (or expires) once the
+    // object is gone, so a parked one destroyed elsewhere is skipped, never touched.
+    virtual std::weak_ptr<bool> PoolAliveToken() { return {}; }
 };
 
 class IPool {

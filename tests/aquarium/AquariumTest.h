@@ -86,6 +86,7 @@ protected:
         s.isHelperMagic = [] { return false; };
         s.showBtnSettingGuide = [] {};
         s.onFishFeed = [this] { ++feedRefreshes; };
+        s.showBtnFeed = [this] { ++feedButtonShows; };
         s.isMainWnd = [] { return true; };
         s.showTestTool = [] {};
         s.testFishUnlock = [] {};
@@ -132,6 +133,7 @@ protected:
     GameController* gc = nullptr;
     std::vector<std::string> taps;
     int feedRefreshes = 0;
+    int feedButtonShows = 0;
     bool canOpenPause = true;
     int madeFish = 0;
 };

@@ -115,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFault{"empty guide range", P(tables::ParseBehaviorConfig), kBehHead + "1,0,1,,1,0,1,hi\n", 2, 4,
                   "presentGuide"},
         LoadFault{"empty piece in the guide range", P(tables::ParseBehaviorConfig),
-                  kBehHead + "1,0,1,\"0,\",1,0,1,hi\n", 2, 4, "presentGuide"}),
+                  kBehHead + "1,0,1,\"0,\",1,0,1,hi\n", 2, 4, "presentGuide"},
+        LoadFault{"a chat place of two numbers", P(tables::ParseBehaviorConfig),
+                  "id,type,startTime,presentGuide,priority,isOnce,fishCount,content1,content2,pos1\n"
+                  "1,1,1,\"0,9\",1,0,2,a,b,\"0.5,0.5\"\n",
+                  2, 10, "pos1"}),
     CaseName());
 
 // Header-named tables (reader A).
@@ -243,6 +247,38 @@ TEST(BehaviourTable, KeepsEmptySpeechCellsThatArePresent) {
     EXPECT_EQ(rows[0].contents, (std::vector<std::string>{"hi", "", "bye"}));
     EXPECT_FLOAT_EQ(rows[0].startTime, 2.5f);
     EXPECT_EQ(rows[1].contents, std::vector<std::string>{"once"});
+}
+
+TEST(BehaviourTable, ChatAndEventRowsGetTheirPlacesAndRowsWithoutTheirTextsNeverStart) {
+    const std::string head =
+        "id,type,startTime,presentGuide,priority,isOnce,fishCount,content1,content2,content3,pos1,pos2\n";
+    struct Case {
+        const char* what;
+        std::string row;
+        std::vector<engine::Vec3> places;
+        bool playable;
+    };
+    const auto chat = BehaviorInfo::DefaultPlaces(BehaviorInfo::BehaviorType::Chat);
+    const auto event = BehaviorInfo::DefaultPlaces(BehaviorInfo::BehaviorType::EventName1);
+    const Case cases[] = {
+        {"a chat with its places",
+         "1,1,8,\"0,9\",1,0,2,a,b,,\"0.2,0.4,0\",\"0.8,0.6,1.5\"",
+         {{0.2f, 0.4f, 0}, {0.8f, 0.6f, 1.5f}},
+         true},
+        {"a chat without places", "1,1,8,\"0,9\",1,0,2,a,b,,,", chat, true},
+        {"a chat with one place", "1,1,8,\"0,9\",1,0,2,a,b,,\"0.2,0.4,0\",", chat, true},
+        {"a chat with one line", "1,1,8,\"0,9\",1,0,2,a,,,,", chat, false},
+        {"an event with three lines", "1,2,8,\"0,9\",1,0,1,a,b,c,,", event, true},
+        {"an event with two lines", "1,2,8,\"0,9\",1,0,1,a,b,,,", event, false},
+        {"a talk without its line", "1,0,8,\"0,9\",1,0,1,,,,,", {}, false},
+        {"a new-decoration row says nothing", "1,4,1,\"0,9\",1,1,1,,,,,", {}, true},
+    };
+    for (const Case& c : cases) {
+        const auto rows = tables::ParseBehaviorConfig(head + c.row + "\n", "csv/T");
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(rows[0].pos, c.places) << c.what;
+        EXPECT_EQ(rows[0].playable, c.playable) << c.what;
+    }
 }
 
 }  // namespace
