@@ -26,6 +26,12 @@ void Store(const char* key, const std::string& text) {
     engine::PlayerPrefs::Save();
 }
 
+// Several records in one store transaction, for a change that spans them.
+void StoreTogether(std::initializer_list<std::pair<const char*, std::string>> records) {
+    for (const auto& [key, text] : records) engine::PlayerPrefs::SetString(key, text);
+    engine::PlayerPrefs::Save();
+}
+
 // The text form of a list element or a member value.
 std::optional<std::string> TextOf(const ReadJson& v) {
     if (v.is_string()) return v.get<std::string>();
@@ -775,6 +781,39 @@ void ClientManager::RemoveFish(const std::string& uid) {
     fishSellEvent.Raise(it->second.id);
     mFishDataDict.erase(it);
     SaveFishData();
+    ClientManagerSeam::Call<&ClientManagerHooks::OnFishFeed>();
+}
+
+engine::Task<void> ClientManager::BuyFish(int fishID, int price, std::optional<int> guideStep) {
+    const std::string uid = NewUid();
+    FishData record(uid, fishID, uid);
+    record.sceneID = mUserData.CurSceneID;
+    FishData& stored = mFishDataDict[uid] = std::move(record);
+    mUserData.Coin -= price;
+    mUserData.buyFishCount[fishID] += 1;
+    if (guideStep) mUserData.GuideStep = *guideStep;
+    StoreTogether({{SaveDataDefine::UserData, saved::ToText(mUserData)},
+                   {SaveDataDefine::FishData, saved::ToText(mFishDataDict)}});
+    coinChangeEvent.Raise(-price);
+    fishBuyEvent.Raise(fishID);
+    if (auto shown = ClientManagerSeam::Call<&ClientManagerHooks::CreateFishByID>(fishID, stored, true);
+        shown.valid())
+        co_await shown;
+}
+
+void ClientManager::SellFish(const std::vector<std::string>& uids, int coins) {
+    std::vector<int> sold;
+    for (const std::string& uid : uids) {
+        auto it = mFishDataDict.find(uid);
+        if (it == mFishDataDict.end()) continue;
+        sold.push_back(it->second.id);
+        mFishDataDict.erase(it);
+    }
+    mUserData.Coin += coins;
+    StoreTogether({{SaveDataDefine::UserData, saved::ToText(mUserData)},
+                   {SaveDataDefine::FishData, saved::ToText(mFishDataDict)}});
+    for (int id : sold) fishSellEvent.Raise(id);
+    coinChangeEvent.Raise(coins);
     ClientManagerSeam::Call<&ClientManagerHooks::OnFishFeed>();
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/AdsMethodData.h"
 #include "data/UserData.h"
@@ -62,6 +63,12 @@ public:
     void SetNewOld(int type);
     engine::Task<void> AddFish(int id);
     void RemoveFish(const std::string& uid);
+    // A purchase as one save: the coins paid, a new record in the current tank, the next
+    // price step and, when given, the guide's new step; then the fish is shown in the tank.
+    // A kill at any moment leaves either all of it or none.
+    engine::Task<void> BuyFish(int fishID, int price, std::optional<int> guideStep);
+    // A sale as one save: the records of uids (those that exist) leave, coins are added.
+    void SellFish(const std::vector<std::string>& uids, int coins);
     engine::Task<void> FishBackScene(const std::string& uid, int sceneID);
     engine::Task<void> AddArchitecture(int id);
     void SetLeftHandData(int value);

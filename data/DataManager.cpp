@@ -126,6 +126,21 @@ void DataManager::CheckTablesAgree() const {
                 throw CsvError(ResourcePaths()[kFishShop], mFishShopEndLine, 1,
                                "no row sells fish " + std::to_string(level->unlockIDs[k]) + ", which level " +
                                    std::to_string(level->level) + " unlocks; its entry's id is the fish id");
+    // The tank list shows five decoration slots per tank, slot i being row t x 100 + i + 1.
+    for (const auto& scene : mSceneAllInfo.rows())
+        for (int slot = 1; slot <= 5; ++slot) {
+            const int id = scene->id * 100 + slot;
+            const ArchitectureInfo* deco = GetArchitectureInfo(id);
+            if (!deco)
+                throw CsvError(ResourcePaths()[kArchitecture], mArchitectureEndLine, 1,
+                               "no decoration row " + std::to_string(id) + " for slot " +
+                                   std::to_string(slot) + " of tank " + std::to_string(scene->id));
+            if (deco->sceneID != scene->id)
+                throw CsvError(ResourcePaths()[kArchitecture], mArchitectureEndLine, 1,
+                               "decoration " + std::to_string(id) + " is slot " + std::to_string(slot) +
+                                   " of tank " + std::to_string(scene->id) + " but names tank " +
+                                   std::to_string(deco->sceneID));
+        }
 }
 
 void DataManager::Apply(size_t index, const std::string& text) {
@@ -143,6 +158,7 @@ void DataManager::Apply(size_t index, const std::string& text) {
         case kArchitecture:
             Fill<int, ArchitectureInfo>(mArchitectureAllInfo, tables::ParseArchitectureConfig(text, source),
                                         &IdOf<ArchitectureInfo>, source);
+            mArchitectureEndLine = static_cast<int>(csv::SplitLines(text).size()) + 1;
             break;
         case kBehavior: {
             Fill<int, BehaviorInfo>(mBehaviorAllInfo, tables::ParseBehaviorConfig(text, source),

@@ -142,6 +142,7 @@ private:
     FishPropertyInfo mFishPropertyInfo;
     std::shared_ptr<const TwAdDataRoot> mTwAdDataRoot;
     std::vector<FreeCoinInfo> mFreeCoinAllInfo;
-    int mFishShopEndLine = 0;  // where a missing fish-shop row belongs, for the error
+    int mFishShopEndLine = 0;      // where a missing fish-shop row belongs, for the error
+    int mArchitectureEndLine = 0;  // where a missing decoration row belongs
     bool mLoaded = false;
 };

@@ -345,3 +345,46 @@ TEST_F(ClientTest, ClearAllDataStartsANewPlayerAndWipesTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A purchase and a sale each change the balance and the fish records together; a kill at the
+// moment the fish shows in the tank (or right after the sale) must find all of it saved.
+TEST_F(ClientTest, APurchaseAndASaleAreWholeAfterAKillAtTheirEnd) {
+    StartAt(At(2026, 5, 10));
+    Client().UserData().Coin = 100;
+    Client().UserData().GuideStep = 1;
+    Client().SaveUserData();
+    ClientManagerHooks hooks = ClientManagerSeam::Get();
+    bool killed = false;
+    hooks.CreateFishByID = [&](int, FishData&, std::optional<bool>) -> engine::Task<void> {
+        engine::PlayerPrefs::SimulateKill();  // the process dies as the fish appears
+        killed = true;
+        co_return;
+    };
+    ClientManagerSeam::Install(hooks);
+    Run(Client().BuyFish(3, 60, 2));
+    ASSERT_TRUE(killed);
+    RestartAt(At(2026, 5, 10, 13));
+    const UserData& bought = Client().UserData();
+    EXPECT_DOUBLE_EQ(bought.Coin, 40);
+    EXPECT_EQ(bought.GuideStep, 2);
+    EXPECT_EQ(Client().GetBuyFishCount(3), 1);
+    ASSERT_EQ(Client().FishDataDict().size(), 1u);
+    const FishData fish = Client().FishDataDict().begin()->second;
+    EXPECT_EQ(fish.id, 3);
+    EXPECT_EQ(fish.sceneID, bought.CurSceneID);
+
+    std::vector<int> sold;
+    {
+        auto token = Client().fishSellEvent.Add([&](int id) { sold.push_back(id); });
+        Client().SellFish({fish.uid, "not a fish"}, 30);
+    }
+    EXPECT_EQ(sold, std::vector<int>{3});
+    EXPECT_FALSE(engine::PlayerPrefs::HasPendingChanges());
+    RestartAt(At(2026, 5, 10, 14));
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 70);
+    EXPECT_TRUE(Client().FishDataDict().empty());
+}
+
+}  // namespace

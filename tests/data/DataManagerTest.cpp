@@ -178,6 +178,40 @@ TEST_F(DataManagerTest, AFishShopThatLostTheRowOfAnUnlockedFishIsRefused) {
     }
 }
 
+// The tank list draws five slots per tank from rows t x 100 + 1 to + 5; a table that lost
+// one, or gave it to another tank, is refused at load rather than drawing a hole.
+TEST_F(DataManagerTest, ATankWhoseDecorationSlotRowIsMissingOrAnotherTanksIsRefused) {
+    ASSERT_TRUE(Run(Client().Init()));
+    const std::string shipped = Shipped("csv/ArchitectureConfig");
+    struct Case {
+        const char* what;
+        std::string table;
+        const char* message;
+    };
+    std::string lost = shipped;
+    const size_t row = lost.find("\n203,");
+    ASSERT_NE(row, std::string::npos);
+    lost.erase(row, lost.find('\n', row + 1) - row);
+    std::string moved = shipped;
+    const size_t at = moved.find("\n304,");
+    ASSERT_NE(at, std::string::npos);
+    const size_t sceneCell = moved.rfind(",3,", moved.find('\n', at + 1));
+    ASSERT_NE(sceneCell, std::string::npos);
+    moved.replace(sceneCell, 3, ",4,");
+    for (const Case& c : {Case{"lost", lost, "no decoration row 203 for slot 3 of tank 2"},
+                          Case{"moved", moved, "decoration 304 is slot 4 of tank 3 but names tank 4"}}) {
+        try {
+            LoadWith({{"csv/ArchitectureConfig", c.table}});
+            ADD_FAILURE() << c.what << ": the load went on";
+        } catch (const CsvError& e) {
+            EXPECT_EQ(e.source(), "csv/ArchitectureConfig") << c.what;
+            EXPECT_EQ(e.line(), static_cast<int>(std::count(c.table.begin(), c.table.end(), '\n')) + 1)
+                << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(DataManagerTest, LookupsOfMissingIdsAnswerNullAndWholeTablesAreNewLists) {
     ASSERT_TRUE(Run(Client().Init()));
     ASSERT_TRUE(Run(Data().Init()));
