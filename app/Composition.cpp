@@ -38,6 +38,7 @@
 #include "screens/game/LoadingWnd.h"
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/MetaScreens.h"
+#include "sdk/AdSdk.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
 #include "services/RemoteConfigManager.h"
@@ -280,6 +281,7 @@ void InstallSeams() {
     DataStatistics::HooksSeam::Install(StatisticsHooks());
     ClientManagerSeam::Install(ClientHooks());
     AquariumSeam::Install(AquariumCalls());
+    KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
     KelvaraGame::MusicSettingSeam::Install({.isMusicOn = [] {
         auto* setting = SolitaireReefholm::DataSetting::Instance();
         return !setting || setting->GetMusic();

@@ -8,6 +8,19 @@ void TAEvent::SendFunnelNewPlayerEvent(const std::string& flow) {
     engine::Log::Debug("[TAEvent] SendFunnelNewPlayerEvent " + flow);
 }
 
+void TAEvent::SendCoinsUpdateEvent(const std::string& reason, int num) {
+    engine::Log::Debug("[TAEvent] resource_coin reason=" + reason + " num=" + std::to_string(num));
+}
+
+void TAEvent::SendFishUpdateEvent(const std::string& reason, int num, int fishID) {
+    engine::Log::Debug("[TAEvent] resource_fish reason=" + reason + " num=" + std::to_string(num) +
+                       " fish_id=" + std::to_string(fishID));
+}
+
+void TAEvent::SendPurchaseShopEvent(const std::string& entry, const std::string& item) {
+    engine::Log::Debug("[TAEvent] shop_click entry=" + entry + " item=" + item);
+}
+
 void TAEvent::SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra) {
     (void)type;
     engine::Log::Debug("[TAEvent] SendUserProps set " + key + " " + std::to_string(value) + " " + extra);

@@ -12,6 +12,12 @@ class TAEvent {
 public:
     // One step of the new-player funnel ("loading_finish").
     static void SendFunnelNewPlayerEvent(const std::string& flow);
+    // "resource_coin": coins gained or spent, with the reason ("Fish", "CoinShop", a video's situation).
+    static void SendCoinsUpdateEvent(const std::string& reason, int num);
+    // "resource_fish": a fish bought (+1) or sold (-1), with the reason ("Buy", "Sell").
+    static void SendFishUpdateEvent(const std::string& reason, int num, int fishID);
+    // "shop_click": the coin shop's entry reason and the pack pressed ("0" for none).
+    static void SendPurchaseShopEvent(const std::string& entry, const std::string& item);
     // A user property ("game_progress" set to the progress index).
     static void SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra);
     // "fish_tap" with the fish id, the player's six-digit level and the reaction code.

@@ -1,8 +1,51 @@
 #pragma once
-// The top bar (window id 18). Until the home screens are built, an empty window.
+// The top bar (window id 18). Until the home screens are built, the least the shop windows
+// call: the bar's forms do nothing, and its tabs open their windows directly.
+#include <any>
+#include <string>
+#include <vector>
+
+#include "data/FishInfo.h"
+#include "framework/UIManager.h"
 #include "framework/WndBase.h"
 
 class TopInfoWnd : public WndBase {
 public:
     bool IsMainWnd = true;
+
+    // The bar's forms for the tank list, the shop, the sell screen and the coin store.
+    void ShowSceneTop() {}
+    void HideSceneTop() {}
+    void ShowFishShopTop() {}
+    void HideFishShopTop() {}
+    void ShowSellTop() {}
+    void HideSellTop() {}
+    void ShowCoinStoreTop() {}
+    void HideCoinStoreTop() {}
+    void OnlyShowTop() {}
+    void ShowMainTop() {}
+    void ShowMainBottom() {}
+    void ShowFishTankClickIcon() {}
+    void ShowGuideGameFinger() {}
+    // Back to the home form: the tab windows close.
+    void OnBtnHomeClick() {
+        if (auto* ui = UIManager::Instance())
+            for (eUi wnd : {eUi_sceneWnd, eUi_fishShopWnd, eUi_coinShopWnd}) ui->HideWnd(wnd);
+    }
+    void OnBtnFishTankClick() {
+        if (auto* ui = UIManager::Instance(); ui && !ui->SetWnd(eUi_sceneWnd)) ui->ShowWnd(eUi_sceneWnd);
+    }
+    void OnBtnFishClick() {
+        if (auto* ui = UIManager::Instance(); ui && !ui->SetWnd(eUi_fishShopWnd))
+            ui->ShowWnd(eUi_fishShopWnd);
+    }
+    // The coin store without the tab bar, for an entry reason (and the previewed fish).
+    void ShowCoinStoreWnd(const std::string& param, const FishShopInfo* fishShopItem) {
+        auto* ui = UIManager::Instance();
+        if (!ui) return;
+        if (param == "fish_shop_jump")
+            ui->ShowWnd(eUi_coinShopWnd, std::vector<std::any>{param, fishShopItem});
+        else
+            ui->ShowWnd(eUi_coinShopWnd, std::vector<std::any>{param});
+    }
 };

@@ -1,0 +1,231 @@
+#include "screens/meta/FishDisplayWnd.h"
+
+#include "aquarium/GameController.h"
+#include "data/ClientManager.h"
+#include "data/DataManager.h"
+#include "data/GuideManager.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/Helper.h"
+#include "framework/UIManager.h"
+#include "screens/game/TopInfoWnd.h"
+#include "screens/meta/FishTrade.h"
+#include "screens/meta/ShopUi.h"
+#include "services/TAEvent.h"
+#include "services/TEAEventType.h"
+
+namespace {
+
+TopInfoWnd* TopBar() {
+    auto* ui = UIManager::Instance();
+    return ui ? ui->GetWnd<TopInfoWnd>(eUi_topInfoWnd) : nullptr;
+}
+
+}  // namespace
+
+void FishDisplayWnd::OnInit() {
+    engine::GameObject* fish = ShopUi::Child(gameObject(), "Content/Center/Box/FishGroup");
+    engine::GameObject* other = ShopUi::Child(gameObject(), "Content/Center/Box/OtherGroup");
+    mMiddle = ShopUi::Child(fish, "Fish/Middle");
+    newGo = ShopUi::Child(fish, "Fish/TagNew");
+    btnAck = ShopUi::Part<engine::Button>(other, "BtnGroup/BtnBuy");
+    txtAck = ShopUi::Part<engine::Text>(other, "BtnGroup/BtnBuy/Click/Text");
+    btnAck1 = ShopUi::Part<engine::Button>(other, "BtnGroup/BtnBuy2");
+    txtAck1 = ShopUi::Part<engine::Text>(other, "BtnGroup/BtnBuy2/Click/Text");
+    guideFingerGo = ShopUi::Child(other, "BtnGroup/BtnBuy2/GuideFinger");
+    btnCancel = ShopUi::Part<engine::Button>(other, "BtnGroup/BtnCancel");
+    txtName = ShopUi::Part<engine::Text>(other, "Name");
+    txtDescription = ShopUi::Part<engine::Text>(other, "Present/Text");
+    txtAddCoin = ShopUi::Part<engine::Text>(other, "Empiric/Num");
+    txtPrice = ShopUi::Part<engine::Text>(other, "Coin/Num");
+    CoinLackTips = gameObject()->FindChild("Content/Center/CoinLackTips");
+    ShopUi::Bind(btnAck, [this] { OnBtnAck(); });
+    ShopUi::Bind(btnAck1, [this] { OnBtnAck(); });
+    ShopUi::Bind(btnCancel, [this] { OnBtnCancel(); });
+}
+
+void FishDisplayWnd::OnShow(const std::vector<std::any>& wndParams) {
+    ++mShowing;
+    mActed = false;
+    // Hidden from outside (a tab of the top bar), the preview leads nowhere: the last showing's
+    // coin shortage must not open the coin shop again.
+    state = buy;
+    if (!wndParams.empty())
+        if (auto* row = std::any_cast<const FishShopInfo*>(&wndParams[0])) mInfo = *row;
+    auto* ui = UIManager::Instance();
+    if (ui) ui->HideWnd(eUi_fishShopWnd);
+    if (auto* gc = GameController::Peek()) gc->ShowGaussianBlur();
+    if (auto* top = TopBar()) {
+        top->OnlyShowTop();
+        top->ShowFishShopTop();
+    }
+    if (!mInfo) {
+        engine::Log::Error("fish preview: shown without a fish-shop row");
+        state = cancel;
+        Hide();
+        return;
+    }
+    const int step = GuideManager::Instance()->GetCurStep();
+    const bool guide = FishTrade::IsGuideFree(step);
+    if (btnCancel) ShopUi::SetShown(btnCancel->gameObject(), step != GuideManager::Step::BuyFish);
+    if (btnAck) ShopUi::SetShown(btnAck->gameObject(), !guide);
+    if (btnAck1) ShopUi::SetShown(btnAck1->gameObject(), guide);
+    ShopUi::SetShown(guideFingerGo, guide);
+    if (engine::Text* label = guide ? txtAck1 : txtAck) label->setText(ShopUi::Tr("common.btn.buy"));
+    auto* client = ClientManager::Instance();
+    const auto price = FishTrade::Price(*mInfo, client->GetBuyFishCount(mInfo->fishID), step);
+    if (!price)
+        engine::Log::Error("fish preview: shop row " + std::to_string(mInfo->id) + " has no price here");
+    // A row without a price at this count is not for sale.
+    curPrice = price.value_or(-1);
+    RefreshData();
+}
+
+void FishDisplayWnd::RefreshData() {
+    auto* client = ClientManager::Instance();
+    ShopUi::SetShown(newGo, client->GetBuyFishCount(mInfo->fishID) <= 0);
+    auto* data = DataManager::Instance();
+    mFishInfo = data ? data->GetFishInfo(mInfo->fishID) : nullptr;
+    if (txtPrice)
+        txtPrice->setText(curPrice == 0  ? ShopUi::Tr("shop.price.free")
+                          : curPrice < 0 ? "-"
+                                         : std::to_string(curPrice));
+    if (!mFishInfo) return;
+    const std::string yield = ShopUi::Fill("window.text.fishshop", Helper::FloatText(mFishInfo->addCoin));
+    engine::Log::Debug(yield);
+    if (txtAddCoin) txtAddCoin->setText(yield);
+    if (txtDescription) txtDescription->setText(ShopUi::Tr(mFishInfo->description));
+    if (txtName) txtName->setText(ShopUi::Tr(mFishInfo->name));
+    Create3DFish();
+}
+
+engine::Task<void> FishDisplayWnd::Create3DFish() {
+    const int showing = mShowing;
+    const int id = mFishInfo->id;
+    engine::Handle<engine::GameObject> self(gameObject());
+    auto asset = co_await engine::Resources::LoadAsync<engine::JsonAsset>(ShopUi::FishModelPath(id));
+    // The preview closed or showed another fish meanwhile: this model belongs to nobody.
+    if (!self || showing != mShowing || !gameObject()->activeSelf() || !asset || !mMiddle) co_return;
+    DestroyModel();
+    engine::GameObject* model = engine::Template::Instantiate(*asset, mMiddle);
+    if (!model) co_return;
+    model->transform()->setLocalScale({2, 2, 2});
+    model->transform()->setLocalPosition({0, 0, -100});
+    mFish = engine::Handle<engine::GameObject>(model);
+}
+
+void FishDisplayWnd::DestroyModel() {
+    if (mFish) engine::GameObject::Destroy(mFish.get());
+    mFish = {};
+}
+
+void FishDisplayWnd::OnBtnAck() {
+    if (mActed || !mInfo || curPrice < 0) return;
+    state = buy;
+    auto* client = ClientManager::Instance();
+    if (!GameController::CheckCoins(curPrice)) {
+        mActed = true;
+        state = coinlack;
+        Hide();
+        return;
+    }
+    // Room is counted in the saved records: fish still arriving or not yet drawn count too.
+    auto* data = DataManager::Instance();
+    const int tank = client->UserData().CurSceneID;
+    const SceneInfo* scene = data ? data->GetSceneInfo(tank) : nullptr;
+    if (!scene || FishTrade::FishInTank(client->FishDataDict(), tank) >= scene->fishCount) {
+        engine::Log::Debug("超出鱼缸限制");
+        state = full;
+        if (auto* ui = UIManager::Instance()) ui->ShowWnd(eUi_fishFullWnd);
+        return;
+    }
+    mActed = true;
+    const int step = GuideManager::Instance()->GetCurStep();
+    const bool guide = step == GuideManager::Step::BuyFish;
+
+    Hide();
+    if (auto* top = TopBar()) top->OnBtnHomeClick();
+    if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
+    if (auto* top = TopBar()) top->HideFishShopTop();
+    if (auto* ui = UIManager::Instance()) ui->HideWnd(eUi_fishShopWnd);
+    if (auto* top = TopBar()) top->ShowMainTop();
+
+    const int fishID = mInfo->fishID;
+    client->BuyFish(fishID, curPrice,
+                    guide ? std::optional<int>(GuideManager::Step::BuyFishFinish) : std::nullopt);
+    if (guide) GuideManager::Instance()->SetGuideStep(GuideManager::Step::BuyFishFinish);
+    KelvaraGame::TAEvent::SendCoinsUpdateEvent(TEAEventType::Fish, -curPrice);
+    KelvaraGame::TAEvent::SendFishUpdateEvent(TEAEventType::FishChangeBuy, 1, fishID);
+    KelvaraGame::TAEvent::SendFunnelNewPlayerEvent("buy_first_fish");
+    if (auto* top = TopBar()) top->ShowGuideGameFinger();
+}
+
+void FishDisplayWnd::OnBtnCancel() {
+    if (mActed) return;
+    mActed = true;
+    state = cancel;
+    Hide();
+}
+
+void FishDisplayWnd::ShowCoinShopWnd() {
+    if (mActed) return;
+    mActed = true;
+    state = coinlack;
+    Hide();
+}
+
+void FishDisplayWnd::OnHide() {
+    ShopUi::SetShown(CoinLackTips, false);
+}
+
+void FishDisplayWnd::OnAfterHide() {
+    ++mShowing;
+    DestroyModel();
+    auto* ui = UIManager::Instance();
+    if (!ui) return;
+    switch (state) {
+        case cancel:
+            if (ui->topInfoWnd) ui->topInfoWnd->Show();
+            ui->ShowWnd(eUi_fishShopWnd);
+            break;
+        case buy:
+        case full:
+            if (ui->topInfoWnd) ui->topInfoWnd->Show();
+            break;
+        case coinlack:
+            if (auto* top = TopBar()) top->ShowCoinStoreWnd("fish_shop_jump", mInfo);
+            break;
+    }
+}
+
+void FishFullWnd::OnInit() {
+    btnOk = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/btnOk");
+    FishTank = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/FishTank");
+    btnClose = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/btnClose");
+    ShopUi::Bind(btnOk, [this] { OnBtnOkClick(); });
+    ShopUi::Bind(FishTank, [this] { OnBtnFishTankClick(); });
+    ShopUi::Bind(btnClose, [this] { OnBtnCloseClick(); });
+}
+
+void FishFullWnd::OnBtnOkClick() {
+    auto* ui = UIManager::Instance();
+    Hide();
+    if (!ui) return;
+    ui->HideWnd(eUi_fishDisplayWnd);
+    if (auto* top = TopBar()) top->ShowFishTankClickIcon();
+    ui->ShowWnd(eUi_sellFishWnd, std::vector<std::any>{ClientManager::Instance()->UserData().CurSceneID});
+}
+
+void FishFullWnd::OnBtnFishTankClick() {
+    Hide();
+    if (auto* ui = UIManager::Instance()) ui->HideWnd(eUi_fishDisplayWnd);
+    if (auto* top = TopBar()) top->OnBtnFishTankClick();
+}
+
+void FishFullWnd::OnBtnCloseClick() {
+    Hide();
+}

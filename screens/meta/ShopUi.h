@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers the shop windows share: finding a template's parts by path, binding a
+// button, texts from the localisation table and the "{0}" texts filled in.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+class Button;
+class Animator;
+}  // namespace engine
+
+namespace ShopUi {
+
+// The child at path; null, with an error line naming it, when the template lacks it.
+engine::GameObject* Child(engine::GameObject* root, std::string_view path);
+template <class T>
+T* Part(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* go = Child(root, path);
+    return go ? go->GetComponent<T>() : nullptr;
+}
+void SetShown(engine::GameObject* go, bool shown);
+// The button's press runs fn, and only fn.
+void Bind(engine::Button* button, std::function<void()> fn);
+// A template instance under parent, at scale 1, named name; null when it would not load.
+engine::GameObject* Make(std::string_view path, engine::GameObject* parent, const std::string& name);
+std::string Tr(std::string_view key);
+// The text of key with "{0}" replaced by arg.
+std::string Fill(std::string_view key, const std::string& arg);
+// Sets a trigger (or plays a state) when the animator has it; rows without one just skip it.
+void Trigger(engine::Animator* animator, std::string_view trigger);
+void ResetTrigger(engine::Animator* animator, std::string_view trigger);
+void PlayState(engine::Animator* animator, std::string_view state);
+
+// The fish model a shop cell shows, by fish id.
+std::string FishModelPath(int fishID);
+
+}  // namespace ShopUi

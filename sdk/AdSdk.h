@@ -1,0 +1,37 @@
+#pragma once
+// The ad SDK's face to the game, as far as the game's windows use it yet: rewarded videos
+// and the rating rule. Until the SDK is built, app/ installs the least of each: no video is
+// ever ready and the rating prompt is never due.
+#include <functional>
+
+#include "engine/Seam.h"
+
+namespace KelvaraSDK {
+
+struct AdSdkCalls {
+    static constexpr const char* seamName = "KelvaraSDK::AdSdk";
+    std::function<bool()> isVideoReady;
+    // Shows a rewarded video; reward runs once, when the video was watched to its end.
+    std::function<void(std::function<void()> reward)> showRewardedVideo;
+    // RateController::IsShowRate: counts one rating opportunity and answers whether to ask.
+    std::function<bool()> isShowRate;
+};
+using AdSdkSeam = engine::Seam<AdSdkCalls>;
+
+class AdSdk {
+public:
+    static bool IsVideoReady() { return AdSdkSeam::Call<&AdSdkCalls::isVideoReady>(); }
+    static void ShowRewardedVideo(std::function<void()> reward) {
+        AdSdkSeam::Call<&AdSdkCalls::showRewardedVideo>(std::move(reward));
+    }
+};
+
+class RateController {
+public:
+    static bool IsShowRate() { return AdSdkSeam::Call<&AdSdkCalls::isShowRate>(); }
+};
+
+// The least SDK: no video ready (a request shows nothing and never rewards), no rating due.
+AdSdkCalls LeastAdSdk();
+
+}  // namespace KelvaraSDK
