@@ -1,0 +1,111 @@
+// Pictures of every shop window, drawn offscreen as a player would see them. They are written
+// only when TIDEMOOR_SHOTS names a folder:  TIDEMOOR_SHOTS=/tmp/shots build/dev/screens_tests
+// --gtest_filter='ShopShots*'  (540x960 and 1280x720 each).
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/DataManager.h"
+#include "engine/Engine.h"
+#include "engine/sdl/SdlBackend.h"
+#include "screens/meta/FishShopWnd.h"
+#include "screens/meta/SceneWnd.h"
+#include "screens/meta/SellFishWnd.h"
+#include "tests/screens/ShopSupport.h"
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+
+class ShopShots : public ShopTest, public ::testing::WithParamInterface<Size> {
+protected:
+    void SetUp() override {
+        const char* folder = std::getenv("TIDEMOOR_SHOTS");
+        if (!folder || !*folder) GTEST_SKIP() << "TIDEMOOR_SHOTS names no folder";
+        mFolder = folder;
+        std::filesystem::create_directories(mFolder);
+        ShopTest::SetUp();
+        engine::EngineConfig config;
+        config.windowWidth = GetParam().w;
+        config.windowHeight = GetParam().h;
+        config.screenshotPath = (std::filesystem::path(mFolder) / "unused.png").string();
+        ASSERT_TRUE(engine::Engine::Get().Init(
+            config, std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface)));
+    }
+    void TearDown() override {
+        if (mFolder.empty()) return;
+        ShopTest::TearDown();
+        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
+    }
+    void Shot(const std::string& name) {
+        Frames(90);  // rows, tiles and models in place
+        const std::string file =
+            (std::filesystem::path(mFolder) /
+             (name + "-" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png"))
+                .string();
+        EXPECT_TRUE(engine::Engine::Get().backend()->SaveScreenshot(file)) << file;
+    }
+    std::string mFolder;
+};
+
+TEST_P(ShopShots, EveryShopWindow) {
+    std::map<std::string, FishData> fish;
+    const int ids[] = {1, 2, 3, 5, 8, 11, 13};
+    for (int k = 0; k < 7; ++k) {
+        FishData f(std::to_string(1000 + k), ids[k], std::to_string(1000 + k));
+        f.sceneID = 1;
+        fish[f.uid] = f;
+    }
+    std::map<std::string, ArchitectureData> decorations;
+    for (int id : {151, 152, 101, 102, 201}) {
+        ArchitectureData a(std::to_string(5000 + id), id);
+        a.sceneID = id / 100;
+        decorations[a.uid] = a;
+    }
+    Player(
+        R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":1250,"Level":9,"SceneIDs":[1,2],"buyFishCount":{"1":2}})",
+        saved::ToText(fish), saved::ToText(decorations));
+    Boot();
+    Open(eUi_sceneWnd);
+    Shot("tank-list");
+    Ui().HideWnd(eUi_sceneWnd);
+    Open(eUi_fishShopWnd);
+    Shot("fish-shop");
+    auto rows = DataManager::Instance()->GetFishShopAllInfo();
+    Open(eUi_fishDisplayWnd, {rows[2]});
+    Shot("fish-preview");
+    Open(eUi_fishFullWnd);
+    Shot("tank-full");
+    Ui().HideWnd(eUi_fishFullWnd);
+    Ui().HideWnd(eUi_fishDisplayWnd);
+    Ui().HideWnd(eUi_fishShopWnd);
+    Frames(1);
+    Open(eUi_sellFishWnd, {1});
+    auto* sell = Wnd<SellFishWnd>(eUi_sellFishWnd);
+    Frames(3);
+    sell->cells()[0]->OnBtnClick();
+    sell->cells()[2]->OnBtnClick();
+    Shot("sell-fish");
+    Ui().ShowWnd(eUi_sellConfirmWnd, std::vector<WndBase::Action>{[] {}});
+    Shot("sell-confirm");
+    Ui().HideWnd(eUi_sellConfirmWnd);
+    Ui().HideWnd(eUi_sellFishWnd);
+    Ui().HideWnd(eUi_sceneWnd);
+    Frames(1);
+    Open(eUi_coinShopWnd, {std::string("shop_btn")});
+    Shot("coin-shop");
+    Ui().HideWnd(eUi_coinShopWnd);
+    Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
+    Shot("free-coins");
+    Ui().HideWnd(eUi_getCoinsWnd);
+    Open(eUi_commonGetCoinWnd, {std::string("250")});
+    Shot("coin-grant");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShopShots, ::testing::Values(Size{540, 960}, Size{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+}  // namespace

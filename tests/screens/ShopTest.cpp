@@ -1,0 +1,424 @@
+// The shop screens: prices by purchase count and the guide's one free fish, sale values, the
+// tank list's rows and slots, buying and selling through the windows' buttons (each pays
+// once), capacity by the saved records, late fish models, and the coin shop's round trips.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "data/DataManager.h"
+#include "data/GuideManager.h"
+#include "engine/ui/Text.h"
+#include "framework/EventDefine.h"
+#include "framework/Messenger.h"
+#include "screens/meta/CoinShopWnd.h"
+#include "screens/meta/FishDisplayWnd.h"
+#include "screens/meta/FishShopWnd.h"
+#include "screens/meta/FishTrade.h"
+#include "screens/meta/SceneWnd.h"
+#include "screens/meta/SellFishWnd.h"
+#include "sdk/AdSdk.h"
+#include "services/DataOrder.h"
+#include "tests/screens/ShopSupport.h"
+
+namespace {
+
+constexpr int kBuyFish = 1;
+constexpr int kPastGuide = 999;
+
+std::string User(double coins, int guideStep = kPastGuide, const std::string& extra = "") {
+    return R"({"GuideStep":)" + std::to_string(guideStep) +
+           R"(,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":)" + std::to_string(coins) +
+           R"(,"Level":30)" + extra + "}";
+}
+
+// Fish records: id and tank of each, uids "1000", "1001"...
+std::string Fish(const std::vector<std::pair<int, int>>& idAndTank) {
+    std::map<std::string, FishData> fish;
+    int uid = 1000;
+    for (auto [id, tank] : idAndTank) {
+        FishData f(std::to_string(uid), id, std::to_string(uid));
+        f.sceneID = tank;
+        fish[f.uid] = f;
+        ++uid;
+    }
+    return saved::ToText(fish);
+}
+
+std::string Decorations(const std::vector<int>& ids) {
+    std::map<std::string, ArchitectureData> owned;
+    int uid = 5000;
+    for (int id : ids) {
+        ArchitectureData a(std::to_string(uid), id);
+        a.sceneID = id / 100;
+        owned[a.uid] = a;
+        ++uid;
+    }
+    return saved::ToText(owned);
+}
+
+std::string TextAt(WndBase* wnd, const std::string& path) {
+    engine::GameObject* go = wnd->gameObject()->FindChild(path);
+    auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+}
+
+// ---------------------------------------------------------------- the rules
+
+TEST(FishTradeRules, APriceFollowsThePurchaseCountAndOnlyTheGuidesStepIsFree) {
+    const FishShopInfo row{1, 1, {60, 80, 90, 100, 120}};
+    const FishShopInfo shortRow{2, 2, {50, 70}};
+    struct Case {
+        const FishShopInfo* row;
+        int bought, step;
+        std::optional<int> price;
+    } cases[] = {
+        {&row, 0, kPastGuide, 60},
+        {&row, 1, kPastGuide, 80},
+        {&row, 4, kPastGuide, 120},
+        {&row, 9, kPastGuide, 120},  // the count stops at the fifth price
+        {&row, 0, kBuyFish, 0},      // the guide's fish
+        {&row, 3, kBuyFish, 0},
+        {&row, 0, 0, 60},  // before the guide reaches the shop nothing is free
+        {&row, 1, 2, 80},  // and after it, the next fish costs the next price
+        {&shortRow, 2, kPastGuide, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FishTrade::Price(*c.row, c.bought, c.step), c.price)
+            << "bought " << c.bought << " at step " << c.step;
+}
+
+TEST(FishTradeRules, ASaleKeepsTheUnwithheldShareOfTheFirstPriceRoundedUpWithoutFloatSurprises) {
+    struct Case {
+        float rate;
+        int firstPrice, value;
+    } cases[] = {
+        {0.5f, 25, 13}, {0.5f, 60, 30}, {0.9f, 10, 1}, {0.7f, 10, 3},     {0.3f, 7, 5},
+        {0.0f, 10, 10}, {1.0f, 10, 0},  {0.25f, 1, 1}, {0.95f, 1200, 60},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FishTrade::SaleValue(c.rate, FishShopInfo{1, 1, {c.firstPrice, 999, 999, 999, 999}}),
+                  c.value)
+            << c.rate << " of " << c.firstPrice;
+    EXPECT_EQ(FishTrade::SaleValue(0.5f, FishShopInfo{1, 1, {}}), 0);
+}
+
+// ---------------------------------------------------------------- buying
+
+TEST_F(ShopTest, BuyingFromTheShopPaysOnceAddsTheFishToTheTankAndRaisesTheNextPrice) {
+    Player(User(321));
+    Boot();
+    const int liveBefore = LiveFish();
+    Open(eUi_fishShopWnd);
+    auto* shop = Wnd<FishShopWnd>(eUi_fishShopWnd);
+    ASSERT_EQ(shop->items().size(), DataManager::Instance()->GetFishShopAllInfo().size());
+    Frames(60);
+    Press(shop->items()[0]->Trans(), "Click");
+    ASSERT_TRUE(Shown(eUi_fishDisplayWnd));
+    EXPECT_FALSE(Shown(eUi_fishShopWnd));
+    auto* preview = Wnd<FishDisplayWnd>(eUi_fishDisplayWnd);
+    EXPECT_EQ(TextAt(preview, "Content/Center/Box/OtherGroup/Coin/Num"), "60");
+    // Two presses in one frame, and one more straight after the hide began.
+    Press(eUi_fishDisplayWnd, "Content/Center/Box/OtherGroup/BtnGroup/BtnBuy", 2);
+    preview->OnBtnAck();
+    Frames(5);
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 261);
+    EXPECT_EQ(FishIn(1), 1);
+    EXPECT_EQ(Client().GetBuyFishCount(1), 1);
+    EXPECT_EQ(LiveFish(), liveBefore + 1);
+    EXPECT_FALSE(Shown(eUi_fishDisplayWnd));
+
+    KillAndRestart();
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 261);
+    EXPECT_EQ(FishIn(1), 1);
+    Open(eUi_fishShopWnd);
+    Frames(60);
+    EXPECT_EQ(TextAt(Wnd<WndBase>(eUi_fishShopWnd),
+                     "Content/Center/ScrollView/FishList/FishItem0/Click/Coin/Container/Num"),
+              "80");
+}
+
+TEST_F(ShopTest, TheGuideGivesOneFishFreeAndTheNextCostsItsPrice) {
+    Player(User(0, kBuyFish));
+    Boot();
+    auto* row = DataManager::Instance()->GetFishShopAllInfo()[0];
+    Open(eUi_fishDisplayWnd, {row});
+    auto* preview = Wnd<FishDisplayWnd>(eUi_fishDisplayWnd);
+    EXPECT_EQ(TextAt(preview, "Content/Center/Box/OtherGroup/Coin/Num"), "Free");
+    EXPECT_FALSE(
+        preview->gameObject()->FindChild("Content/Center/Box/OtherGroup/BtnGroup/BtnCancel")->activeSelf());
+    Press(eUi_fishDisplayWnd, "Content/Center/Box/OtherGroup/BtnGroup/BtnBuy2");
+    Frames(5);
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 0);
+    EXPECT_EQ(FishIn(1), 1);
+    EXPECT_EQ(GuideManager::Instance()->GetCurStep(), GuideManager::Step::BuyFishFinish);
+    // The second fish is not free: with no coins the coin shop opens for it instead.
+    Open(eUi_fishDisplayWnd, {row});
+    EXPECT_EQ(preview->price(), row->coinPrices[1]);
+    Press(eUi_fishDisplayWnd, "Content/Center/Box/OtherGroup/BtnGroup/BtnBuy");
+    Frames(2);
+    EXPECT_EQ(FishIn(1), 1);
+    EXPECT_TRUE(Shown(eUi_coinShopWnd));
+    EXPECT_EQ(Wnd<CoinShopWnd>(eUi_coinShopWnd)->fishInfo(), row);
+}
+
+// Capacity is the tank's saved fish records, whatever is on screen: records whose fish are
+// not drawn (gone from the registry, still arriving) take their room all the same.
+TEST_F(ShopTest, AFullTankByItsRecordsRefusesTheFishAndKeepsTheCoins) {
+    std::vector<std::pair<int, int>> eight(8, {1, 1});
+    Player(User(500), Fish(eight));
+    Boot();
+    for (auto it = FishBase::fishDict.begin(); it != FishBase::fishDict.end();
+         it = FishBase::fishDict.begin())
+        it->second->OnDestroy();
+    ASSERT_EQ(LiveFish(), 0);
+    Open(eUi_fishDisplayWnd, {DataManager::Instance()->GetFishShopAllInfo()[1]});
+    Press(eUi_fishDisplayWnd, "Content/Center/Box/OtherGroup/BtnGroup/BtnBuy");
+    EXPECT_TRUE(Shown(eUi_fishFullWnd));
+    EXPECT_TRUE(Shown(eUi_fishDisplayWnd));
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 500);
+    EXPECT_EQ(FishIn(1), 8);
+    // The dialog's close leaves the preview; its OK leads to the sell screen of this tank.
+    Press(eUi_fishFullWnd, "Content/Center/btnClose");
+    EXPECT_TRUE(Shown(eUi_fishDisplayWnd));
+    Press(eUi_fishDisplayWnd, "Content/Center/Box/OtherGroup/BtnGroup/BtnBuy");
+    Press(eUi_fishFullWnd, "Content/Center/BtnGroup/btnOk");
+    Frames(2);
+    EXPECT_FALSE(Shown(eUi_fishDisplayWnd));
+    ASSERT_TRUE(Shown(eUi_sellFishWnd));
+    EXPECT_EQ(Wnd<SellFishWnd>(eUi_sellFishWnd)->sceneID(), 1);
+}
+
+// ---------------------------------------------------------------- selling
+
+TEST_F(ShopTest, SellingPicksFishShowsTheirValueAndPaysOnceFromTheTankList) {
+    // Fish 1 and 2 first cost 60 and 70; half is withheld: 30 + 35.
+    Player(User(10), Fish({{1, 1}, {2, 1}, {3, 2}}));
+    Boot();
+    Open(eUi_sceneWnd);
+    auto* list = Wnd<SceneWnd>(eUi_sceneWnd);
+    Press(list->items()[0].row(), "Group/TankPicture/Click/Bar/BtnSell");
+    ASSERT_TRUE(Shown(eUi_sellFishWnd));
+    EXPECT_FALSE(Shown(eUi_sceneWnd));
+    auto* sell = Wnd<SellFishWnd>(eUi_sellFishWnd);
+    Frames(3);
+    std::vector<SellFishItem*> cells;
+    for (auto& c : sell->cells())
+        if (c->cell()->activeSelf()) cells.push_back(c.get());
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_FLOAT_EQ(sell->fishScale(), 1.0f);
+    Press(cells[0]->cell(), "");
+    Press(cells[1]->cell(), "");
+    EXPECT_EQ(TextAt(sell, "Content/Center/Bewrite/Coin/Num"), "65");
+    Press(cells[1]->cell(), "");
+    EXPECT_EQ(sell->price(), 30);
+    Press(cells[1]->cell(), "");
+    Press(eUi_sellFishWnd, "Content/Center/BtnGroup/BtnSell", 2);
+    sell->OnSellBtnClick();
+    Frames(3);
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 75);
+    EXPECT_EQ(FishIn(1), 0);
+    EXPECT_EQ(FishIn(2), 1);
+    EXPECT_EQ(LiveFish(), 0);
+    ASSERT_TRUE(Shown(eUi_sceneWnd));
+    EXPECT_EQ(
+        TextAt(list, "Content/Center/ScrollView/TypeList/TankItem0/Group/TankPicture/FishNumPart/txtNum"),
+        "0/8");
+
+    KillAndRestart();
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 75);
+    EXPECT_EQ(FishIn(1), 0);
+}
+
+TEST_F(ShopTest, AFishWithoutAShopRowCannotBePickedAndPaysNothing) {
+    Player(User(10), Fish({{4242, 1}, {1, 1}}));
+    Boot();
+    Open(eUi_sellFishWnd, {1});
+    auto* sell = Wnd<SellFishWnd>(eUi_sellFishWnd);
+    SellFishItem* stray = nullptr;
+    for (auto& c : sell->cells())
+        if (c->cell()->activeSelf() && c->record().id == 4242) stray = c.get();
+    ASSERT_NE(stray, nullptr);
+    EXPECT_FALSE(stray->sellable());
+    Press(stray->cell(), "");
+    EXPECT_EQ(stray->curState(), SellFishItem::State::unSelect);
+    EXPECT_EQ(sell->price(), 0);
+    Press(eUi_sellFishWnd, "Content/Center/BtnGroup/BtnSell");
+    EXPECT_TRUE(Shown(eUi_sellFishWnd));
+    EXPECT_EQ(FishIn(1), 2);
+}
+
+TEST_F(ShopTest, TheSellGridShrinksWithTheNumberOfFish) {
+    struct Case {
+        int fish;
+        float scale;
+        engine::Vec2 cell;
+    } cases[] = {{6, 1.0f, {400, 400}}, {7, 0.85f, {280, 300}}, {13, 0.7f, {200, 220}}};
+    std::vector<std::pair<int, int>> many(13, {1, 3});
+    Player(User(10), Fish(many));
+    Boot();
+    for (const Case& c : cases) {
+        std::map<std::string, FishData>& fish = Client().FishDataDict();
+        int k = 0;
+        for (auto& [uid, f] : fish) f.sceneID = k++ < c.fish ? 3 : 4;
+        Open(eUi_sellFishWnd, {3});
+        Frames(3);
+        auto* sell = Wnd<SellFishWnd>(eUi_sellFishWnd);
+        EXPECT_FLOAT_EQ(sell->fishScale(), c.scale) << c.fish;
+        int shown = 0;
+        for (auto& cell : sell->cells()) {
+            if (!cell->cell()->activeSelf()) continue;
+            ++shown;
+            ASSERT_NE(cell->model(), nullptr);
+            EXPECT_FLOAT_EQ(cell->model()->transform()->localScale().x, 1.25f * c.scale) << c.fish;
+        }
+        EXPECT_EQ(shown, c.fish);
+        Press(eUi_sellFishWnd, "Content/Center/BtnGroup/BtnReturn");
+    }
+}
+
+// A model load that completes after its cell was cleared or filled again belongs to nobody.
+TEST_F(ShopTest, ALateFishModelNeverLandsInAClearedOrRefilledCell) {
+    Player(User(10), Fish({{1, 1}, {2, 1}}));
+    Boot();
+    Open(eUi_sellFishWnd, {1});
+    auto* sell = Wnd<SellFishWnd>(eUi_sellFishWnd);
+    sell->RefreshPanel();  // a refill before the first loads arrive
+    sell->RefreshPanel();
+    Frames(4);
+    for (auto& cell : sell->cells()) {
+        engine::GameObject* middle = cell->cell()->FindChild("Fish/Middle");
+        EXPECT_EQ(middle->childCount(), 1u) << "one fish per cell";
+    }
+    // Shown and left within the frame: nothing arrives later.
+    Press(eUi_sellFishWnd, "Content/Center/BtnGroup/BtnReturn");
+    Open(eUi_sellFishWnd, {1});
+    Ui().HideWnd(eUi_sellFishWnd);
+    Frames(4);
+    for (auto& cell : sell->cells()) EXPECT_EQ(cell->cell()->FindChild("Fish/Middle")->childCount(), 0u);
+
+    auto rows = DataManager::Instance()->GetFishShopAllInfo();
+    Open(eUi_fishDisplayWnd, {rows[0]});
+    auto* preview = Wnd<FishDisplayWnd>(eUi_fishDisplayWnd);
+    preview->OnBtnCancel();
+    Ui().HideWnd(eUi_fishShopWnd);
+    Ui().ShowWnd(eUi_fishDisplayWnd, std::vector<std::any>{rows[1]});
+    Frames(4);
+    engine::GameObject* middle = preview->gameObject()->FindChild("Content/Center/Box/FishGroup/Fish/Middle");
+    ASSERT_EQ(middle->childCount(), 1u);
+    EXPECT_EQ(middle->child(0)->name(), "fish" + std::to_string(rows[1]->fishID));
+}
+
+// ---------------------------------------------------------------- the tank list
+
+TEST_F(ShopTest, TheTankListShowsOwnedCurrentAndLockedRowsAndSlotsByOwnership) {
+    // Tank 1's own pieces (151, 152) are no slots; 103 and 105 are its third and fifth.
+    Player(User(10, kPastGuide, R"(,"SceneIDs":[1,2])"), Fish({{1, 1}, {2, 1}, {3, 2}}),
+           Decorations({151, 152, 103, 105, 201}));
+    Boot();
+    Open(eUi_sceneWnd);
+    auto* list = Wnd<SceneWnd>(eUi_sceneWnd);
+    ASSERT_EQ(list->items().size(), DataManager::Instance()->GetSceneAllInfo().size());
+    const SceneItem& first = list->items()[0];
+    EXPECT_EQ(first.state(), SceneItem::State::selected);
+    EXPECT_EQ(list->items()[1].state(), SceneItem::State::unlock);
+    EXPECT_EQ(list->items()[2].state(), SceneItem::State::locking);
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(first.SlotOwned(slot), slot == 2 || slot == 4) << slot;
+    EXPECT_TRUE(list->items()[1].SlotOwned(0));
+    EXPECT_EQ(
+        TextAt(list, "Content/Center/ScrollView/TypeList/TankItem0/Group/TankPicture/FishNumPart/txtNum"),
+        "2/8");
+    EXPECT_EQ(TextAt(list, "Content/Center/ScrollView/TypeList/TankItem2/Group/TankPicture/Unlock/Text"),
+              "Unlocks at level 26");
+
+    // A locked row ignores the tap; an owned one becomes the current tank, saved.
+    Press(list->items()[2].row(), "");
+    EXPECT_EQ(Client().UserData().CurSceneID, 1);
+    Press(list->items()[1].row(), "");
+    EXPECT_EQ(Client().UserData().CurSceneID, 2);
+    EXPECT_EQ(list->items()[0].state(), SceneItem::State::unlock);
+    EXPECT_EQ(list->items()[1].state(), SceneItem::State::selected);
+    KillAndRestart();
+    EXPECT_EQ(Client().UserData().CurSceneID, 2);
+}
+
+// ---------------------------------------------------------------- coins
+
+TEST_F(ShopTest, TheCoinShopBringsThePreviewBackAndAPackGoesToTheStoreAsOnePendingOrder) {
+    Player(User(5));
+    Boot();
+    auto* row = DataManager::Instance()->GetFishShopAllInfo()[2];
+    Open(eUi_fishDisplayWnd, {row});
+    Press(eUi_fishDisplayWnd, "Content/Center/Box/OtherGroup/BtnGroup/BtnBuy");
+    Frames(2);
+    ASSERT_TRUE(Shown(eUi_coinShopWnd));
+    auto* shop = Wnd<CoinShopWnd>(eUi_coinShopWnd);
+    EXPECT_FLOAT_EQ(shop->bottomOffset(), 160);
+    Frames(60);  // the rows come in one by one
+    std::vector<std::string> receipts;
+    auto token =
+        Messenger::AddListener<std::string>(KelvaraGame::EventDefine::PURCHASE_SUCCESS,
+                                            [&](std::string receipt) { receipts.push_back(receipt); });
+    Press(shop->items()[1]->row(), "Box/btnBuy");
+    ASSERT_EQ(receipts.size(), 1u);
+    auto& orders = SolitaireReefholm::DataOrder::Instance()->datasave.orderList;
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(orders.back().orderId, receipts[0]);
+    EXPECT_EQ(orders.back().produceName, shop->items()[1]->info()->platformID);
+    EXPECT_EQ(orders.back().status, 2);
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 5) << "the shop itself grants nothing";
+    shop->HideAnimator();
+    Frames(90);
+    EXPECT_FALSE(Shown(eUi_coinShopWnd));
+    ASSERT_TRUE(Shown(eUi_fishDisplayWnd));
+    EXPECT_EQ(Wnd<FishDisplayWnd>(eUi_fishDisplayWnd)->info(), row);
+
+    Ui().HideWnd(eUi_fishDisplayWnd);
+    Frames(1);
+    Open(eUi_coinShopWnd, {std::string("shop_btn")});
+    EXPECT_FLOAT_EQ(shop->bottomOffset(), 228);
+    Ui().HideWnd(eUi_coinShopWnd);
+    Frames(2);
+    EXPECT_FALSE(Shown(eUi_fishDisplayWnd));
+}
+
+TEST_F(ShopTest, ACoinGrantPaysOnceAndAFreeCoinVideoPaysOnlyWhileItsWindowIsUp) {
+    Player(User(100));
+    Boot();
+    Open(eUi_commonGetCoinWnd, {std::string("250")});
+    EXPECT_EQ(TextAt(Wnd<WndBase>(eUi_commonGetCoinWnd), "Content/Center/Coin/Num"), "250");
+    Press(eUi_commonGetCoinWnd, "Content/Center/btnOk", 2);
+    Wnd<CommonGetCoinWnd>(eUi_commonGetCoinWnd)->OnBtnOkClick();
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350);
+
+    // No video ready: a tip, the window closes, nothing paid.
+    Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
+    Press(eUi_getCoinsWnd, "Content/Center/btnAck");
+    EXPECT_FALSE(Shown(eUi_getCoinsWnd));
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350);
+
+    // A video that ends after its window was closed pays nothing; one that ends while it is
+    // up pays once, however often the network reports it.
+    std::function<void()> pending;
+    KelvaraSDK::AdSdkCalls sdk = KelvaraSDK::AdSdkSeam::Get();
+    sdk.isVideoReady = [] { return true; };
+    sdk.showRewardedVideo = [&](std::function<void()> reward) { pending = std::move(reward); };
+    KelvaraSDK::AdSdkSeam::Install(sdk);
+    const int reward = Wnd<GetCoinsWnd>(eUi_getCoinsWnd)->rewardCoins();
+    ASSERT_GT(reward, 0);
+    Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
+    Press(eUi_getCoinsWnd, "Content/Center/btnAck");
+    Press(eUi_getCoinsWnd, "Content/Center/btnClose");
+    ASSERT_TRUE(pending);
+    pending();
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350);
+    Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
+    pending();  // the old video again, into the new showing
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350);
+    Press(eUi_getCoinsWnd, "Content/Center/btnAck");
+    pending();
+    pending();
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350 + reward);
+    KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
+}
+
+}  // namespace
