@@ -6,6 +6,7 @@
 #include "aquarium/BehaviorManager.h"
 #include "aquarium/FishBase.h"
 #include "aquarium/GameController.h"
+#include "aquarium/LoadSceneTexture.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/GameObject.h"
@@ -31,6 +32,7 @@ engine::Task<bool> Fill(int tank, int count) {
     if (!gc || !data || !client) co_return false;
     if (!data->GetSceneInfo(tank))
         engine::Log::Warning("developer tank: tank " + std::to_string(tank) + " is not in the table");
+    if (auto* loader = LoadSceneTexture::Instance()) co_await loader->LoadPicture(tank);
     if (count >= 0) {
         std::vector<const FishInfo*> kinds;
         for (int id = 1; id < 1000 && kinds.size() < 64; ++id)

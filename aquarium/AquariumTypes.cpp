@@ -1,14 +1,23 @@
 #include "aquarium/AquariumTypes.h"
 
+#include <cstdio>
+
+#include "aquarium/AddRipper.h"
 #include "aquarium/AnimationClipInfo.h"
 #include "aquarium/ArchitectureBase.h"
 #include "aquarium/BGCamera.h"
+#include "aquarium/Caustics.h"
+#include "aquarium/DistortPostEffect.h"
 #include "aquarium/FishBody.h"
 #include "aquarium/GameController.h"
 #include "aquarium/PostGaussianBlur.h"
+#include "aquarium/ScreenClearPostEffect.h"
+#include "aquarium/WaterCauticsPostEffect.h"
+#include "aquarium/WaterShaders.h"
 #include "engine/DrawingTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Mesh.h"
 #include "engine/Sprite.h"
 #include "engine/Template.h"
 
@@ -22,6 +31,89 @@ std::shared_ptr<engine::Sprite> SpriteRef(const std::string& ref) {
     const size_t hash = ref.find('#');
     if (hash == std::string::npos) return engine::Sprites::Load(ref);
     return engine::Sprites::Find(ref.substr(0, hash), ref.substr(hash + 1));
+}
+
+std::shared_ptr<engine::Texture> LoadTexture(const std::string& path, TemplateProps& p) {
+    auto t = engine::Sprites::LoadTexture(path);
+    if (!t) engine::Log::Error("template: " + p.where() + ": no texture " + path);
+    return t;
+}
+
+const EffectShader* ShaderRef(TemplateProps& p, const char* key) {
+    std::string name;
+    if (!p.Read(key, name)) return nullptr;
+    const EffectShader* s = EffectShader::Find(name);
+    if (!s) engine::Log::Error("template: " + p.where() + ": no shader " + name);
+    return s;
+}
+
+// The water's image effects, caustics and touch ripples.
+void RegisterWaterTypes() {
+    using engine::ComponentRegistry;
+    RegisterWaterShaders();
+    ComponentRegistry::Register<PostGaussianBlur>("PostGaussianBlur",
+                                                  [](PostGaussianBlur& b, TemplateProps& p) {
+                                                      b.shader = ShaderRef(p, "shader");
+                                                      p.Read("BlurSize", b.BlurSize);
+                                                      b.setEnabled(false);
+                                                  });
+    ComponentRegistry::Register<DistortPostEffect>("DistortPostEffect",
+                                                   [](DistortPostEffect& d, TemplateProps& p) {
+                                                       d.shader = ShaderRef(p, "shader");
+                                                       p.Read("DistortTimeFactor", d.DistortTimeFactor);
+                                                       p.Read("DistortStrength", d.DistortStrength);
+                                                       std::string noise;
+                                                       if (p.Read("NoiseTexture", noise))
+                                                           d.NoiseTexture = LoadTexture(noise, p);
+                                                   });
+    ComponentRegistry::Register<AddRipper>("AddRipper", [](AddRipper& r, TemplateProps& p) {
+        r.shader = ShaderRef(p, "shader");
+        r.dragShader = ShaderRef(p, "dragShader");
+    });
+    // Frames named by a path and a count: "Effects/Water/caustic_" and 60 are caustic_00 ... caustic_59.
+    auto frames = [](TemplateProps& p) {
+        std::vector<std::shared_ptr<engine::Texture>> out;
+        std::string path;
+        int count = 0;
+        if (!p.Read("frames", path) || !p.Read("frameCount", count)) return out;
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%02d", i);
+            if (auto t = LoadTexture(path + name, p)) out.push_back(std::move(t));
+        }
+        return out;
+    };
+    ComponentRegistry::Register<WaterCauticsPostEffect>(
+        "WaterCauticsPostEffect", [frames](WaterCauticsPostEffect& w, TemplateProps& p) {
+            w.CauticsTexs = frames(p);
+            p.Read("mPlayTimer", w.mPlayTimer);
+            // The mesh it lights: rows of tiles over the floor of the background plane.
+            auto* mesh = w.gameObject()->GetComponent<engine::MeshRenderer>();
+            if (!mesh) mesh = w.gameObject()->AddComponent<engine::MeshRenderer>();
+            float floorTop = 1.2f, widthScale = 2;
+            p.Read("floorTop", floorTop);
+            p.Read("widthScale", widthScale);
+            WaterCauticsPostEffect::BuildFloorMesh(*mesh, floorTop, widthScale);
+            p.Read("color", w.color);
+            mesh->color = w.color;
+            int order = 0;
+            if (p.Read("sortingOrder", order)) mesh->setSortingOrder(order);
+            mesh->setBlendMode(engine::BlendMode::Additive);
+            if (!w.CauticsTexs.empty()) mesh->texture = w.CauticsTexs.front();
+        });
+    ComponentRegistry::Register<Caustics>("Caustics", [frames](Caustics& c, TemplateProps& p) {
+        c.frames = frames(p);
+        p.Read("fps", c.fps);
+        p.Read("maxCausticDepth", c.maxCausticDepth);
+        p.Read("overrideWaterLevel", c.overrideWaterLevel);
+        p.Read("waterLevel", c.waterLevel);
+    });
+    ComponentRegistry::Register<ScreenClearPostEffect>("ScreenClearPostEffect",
+                                                       [](ScreenClearPostEffect& s, TemplateProps& p) {
+                                                           std::string brush;
+                                                           if (p.Read("brush", brush))
+                                                               s.mTargetTexture = LoadTexture(brush, p);
+                                                       });
 }
 
 }  // namespace
@@ -65,11 +157,7 @@ void RegisterAquariumTypes() {
         p.Read("startTimer", c.startTimer);
         p.Read("endTimer", c.endTimer);
     });
-    engine::ComponentRegistry::Register<PostGaussianBlur>("PostGaussianBlur",
-                                                          [](PostGaussianBlur& b, TemplateProps& p) {
-                                                              p.Read("levels", b.levels);
-                                                              b.setEnabled(false);
-                                                          });
+    RegisterWaterTypes();
     engine::ComponentRegistry::Register<GameController>(
         "GameController", [](GameController& gc, TemplateProps& p) {
             GameController* c = &gc;
@@ -89,5 +177,7 @@ void RegisterAquariumTypes() {
             p.ReadReference("mainCamera",
                             [c](GameObject* go) { c->mainCamera = go->GetComponent<engine::Camera>(); });
             p.ReadReference("bgCamera", [c](GameObject* go) { c->bgCamera = go->GetComponent<BGCamera>(); });
+            std::string fade;
+            if (p.Read("fadeColorTex", fade)) c->fadeColorTex = LoadTexture(fade, p);
         });
 }

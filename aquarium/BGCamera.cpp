@@ -32,6 +32,7 @@ void BGCamera::Awake() {
     auto* plane = gameObject()->GetComponent<engine::MeshRenderer>();
     if (!plane) plane = gameObject()->AddComponent<engine::MeshRenderer>();
     if (plane->mesh.vertices.empty()) plane->mesh = engine::Mesh::Strip(10, 10, 1);
+    if (!plane->texture) plane->color = kNoPicture;
     plane->setSortingOrder(-100);
 }
 

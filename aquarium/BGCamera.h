@@ -23,6 +23,8 @@ public:
     const char* TypeName() const override { return "BGCamera"; }
     static constexpr const char* kHandOverTag = "BGCamera.handOver";
     static constexpr const char* kFadeId = "BGCamera.fade";
+    // The plane's colour until a tank's picture is on it.
+    static constexpr engine::Color kNoPicture{0.03f, 0.16f, 0.32f, 1};
 
     engine::Camera* mBgCamera = nullptr;
     engine::Transform* architecturePart = nullptr;

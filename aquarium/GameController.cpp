@@ -6,6 +6,7 @@
 #include "aquarium/ArchitectureBase.h"
 #include "aquarium/BGCamera.h"
 #include "aquarium/BehaviorManager.h"
+#include "aquarium/DistortPostEffect.h"
 #include "aquarium/FishBase.h"
 #include "aquarium/FishMoveRule.h"
 #include "aquarium/PostGaussianBlur.h"
@@ -40,8 +41,10 @@ engine::Task<bool> GameController::Init() {
     mPostGaussianBlur = camGo->GetComponent<PostGaussianBlur>();
     if (!mPostGaussianBlur) {
         mPostGaussianBlur = camGo->AddComponent<PostGaussianBlur>();
+        mPostGaussianBlur->shader = EffectShader::Find(PostGaussianBlur::kShader);
         mPostGaussianBlur->setEnabled(false);
     }
+    if (!distortPostEffect) distortPostEffect = camGo->GetComponent<DistortPostEffect>();
     // Presses that reach neither a window nor a fish land in the water.
     if (bgCamera) engine::EventSystem::SetBackground(bgCamera->gameObject());
     // Bars and speech bubbles over the fish draw right after the tank, under every window.

@@ -6,6 +6,7 @@
 #include "aquarium/FishBase.h"
 #include "aquarium/GameController.h"
 #include "aquarium/TankDecorations.h"
+#include "aquarium/WaterCauticsPostEffect.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/GameObject.h"
@@ -19,17 +20,30 @@ std::string LoadSceneTexture::TexturePath(int sceneID) {
 }
 
 engine::Task<bool> LoadSceneTexture::Init() {
-    auto* gc = GameController::Peek();
-    if (gc && gc->bgCamera) {
-        mBg = gc->bgCamera->transform();
-        mMeshRenderer = mBg->gameObject()->GetComponent<engine::MeshRenderer>();
-    }
     if (auto* client = ClientManager::Peek(); client && !mListening) {
         mSceneChange = client->sceneChangeEvent.Add([this] { LoadScene(); });
         mListening = true;
     }
     co_await LoadScene();
     co_return true;
+}
+
+engine::Task<void> LoadSceneTexture::LoadPicture(int sceneID) {
+    if (!mMeshRenderer)
+        if (auto* gc = GameController::Peek(); gc && gc->bgCamera) {
+            mBg = gc->bgCamera->transform();
+            mMeshRenderer = mBg->gameObject()->GetComponent<engine::MeshRenderer>();
+        }
+    std::shared_ptr<engine::Texture> picture =
+        co_await BundleManager::LoadAsync<engine::Texture>(TexturePath(sceneID));
+    if (!picture) engine::Log::Error("LoadSceneTexture: no picture " + TexturePath(sceneID));
+    if (!mMeshRenderer) co_return;
+    mMeshRenderer->texture = picture;
+    // Without its picture the plane is plain deep water, never a white wall.
+    mMeshRenderer->color = picture ? engine::Color::White() : BGCamera::kNoPicture;
+    if (engine::GameObject* floor = mBg->gameObject()->FindChild("Caustics"))
+        if (auto* light = floor->GetComponent<WaterCauticsPostEffect>())
+            light->SetStrength(picture ? WaterCauticsPostEffect::StrengthFor(*picture) : 0);
 }
 
 engine::Task<void> LoadSceneTexture::LoadScene() {

@@ -22,6 +22,9 @@ public:
     // Reloads when the player's current tank is not the one loaded.
     engine::Task<void> LoadScene();
 
+    // Puts a tank's picture on the plane; none when it is missing (logged).
+    engine::Task<void> LoadPicture(int sceneID);
+
     int sceneID() const { return mSceneID; }
     // The resource path of a tank's picture.
     static std::string TexturePath(int sceneID);

@@ -69,6 +69,10 @@ public:
     DrawList& list() { return mList; }
     // A render target of that size for this frame (reused across frames).
     Texture* Temporary(int width, int height);
+    // Gives a temporary back before the frame ends: later draws this frame may reuse it.
+    void Release(Texture* temporary);
+    // A target's size in pixels (null: the screen).
+    static Vec2 SizeOf(Texture* target);
     // Copies source over destination's whole area.
     void Blit(Texture* source, Texture* destination, Color tint = Color::White(),
               BlendMode blend = BlendMode::Opaque);
@@ -77,6 +81,11 @@ public:
     void BlitGrid(Texture* source, Texture* destination, int cols, int rows,
                   const std::function<Vec2(Vec2)>& uvAt, Color tint = Color::White(),
                   BlendMode blend = BlendMode::Opaque);
+    // Copies in cols x rows tiles of whole pixels, each from its place moved by offsetAt (it
+    // gets the tile's centre and answers the move, both as shares of the size, v down): a
+    // distortion that stays a set of plain copies on a software renderer.
+    void BlitTiles(Texture* source, Texture* destination, int cols, int rows,
+                   const std::function<Vec2(Vec2)>& offsetAt);
     // A blurred copy: halves the image `levels` times and scales it back up.
     void Blur(Texture* source, Texture* destination, int levels = 2);
 

@@ -84,6 +84,25 @@ void Texture::Fill(Color c) {
         for (int x = 0; x < mWidth; ++x) SetPixel(x, y, c);
 }
 
+void Texture::ApplyRect(int x, int y, int width, int height) {
+    x = std::clamp(x, 0, mWidth);
+    y = std::clamp(y, 0, mHeight);
+    width = std::clamp(width, 0, mWidth - x);
+    height = std::clamp(height, 0, mHeight - y);
+    if (width == 0 || height == 0) return;
+    const int top = mHeight - (y + height);  // rows from the top, as the pixels lie
+    if (mDirty.width == 0) {
+        mDirtyBase = mVersion;
+        mDirty = {x, top, width, height};
+    } else {
+        const int x0 = std::min(mDirty.x, x), y0 = std::min(mDirty.y, top);
+        const int x1 = std::max(mDirty.x + mDirty.width, x + width);
+        const int y1 = std::max(mDirty.y + mDirty.height, top + height);
+        mDirty = {x0, y0, x1 - x0, y1 - y0};
+    }
+    mVersion = NextVersion();
+}
+
 bool Texture::isOpaque() const {
     if (mRenderTarget || mPixels.empty()) return false;
     if (mOpaqueVersion != mVersion) {

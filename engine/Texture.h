@@ -58,7 +58,22 @@ public:
     void SetPixels(int x, int y, int width, int height, const Color* colors);
     void Fill(Color c);
     // Marks the pixel writes done; the next draw uploads them.
-    void Apply() { mVersion = NextVersion(); }
+    void Apply() {
+        mVersion = NextVersion();
+        mDirty = {};
+    }
+    // Marks only the writes inside this block (y-up) done: the next draw uploads the blocks
+    // marked since the backend last uploaded, not the whole texture.
+    void ApplyRect(int x, int y, int width, int height);
+    // The block, in rows from the top (x, y at its top-left), that changed since dirtyBase(),
+    // the version the backend holds; width 0 when the whole texture must go.
+    struct DirtyRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    const DirtyRect& dirtyRect() const { return mDirty; }
+    uint64_t dirtyBase() const { return mDirtyBase; }
+    // The backend has the pixels as they are now.
+    void MarkUploaded() { mDirty = {}; }
 
     // RGBA bytes, top row first (4 bytes a pixel; for Alpha8 one byte a pixel).
     const uint8_t* data() const { return mPixels.data(); }
@@ -85,6 +100,8 @@ private:
     mutable bool mOpaque = false;
     std::string mName;
     std::vector<uint8_t> mPixels;
+    DirtyRect mDirty;
+    uint64_t mDirtyBase = 0;
 };
 
 }  // namespace engine

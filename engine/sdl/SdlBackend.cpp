@@ -308,7 +308,17 @@ SDL_Texture* SdlBackend::Upload(Texture* texture) {
         SDL_SetTextureScaleMode(gpu->texture, texture->filterMode() == FilterMode::Point
                                                   ? SDL_ScaleModeNearest
                                                   : SDL_ScaleModeLinear);
-        if (!texture->isRenderTarget()) {
+        const Texture::DirtyRect& dirty = texture->dirtyRect();
+        if (!texture->isRenderTarget() && dirty.width > 0 && gpu->version == texture->dirtyBase() &&
+            texture->format() == TextureFormat::RGBA32) {
+            // Only the block written since the last upload goes.
+            const SDL_Rect rect{dirty.x, dirty.y, dirty.width, dirty.height};
+            const size_t pitch = static_cast<size_t>(texture->width()) * 4;
+            SDL_UpdateTexture(
+                gpu->texture, &rect,
+                texture->data() + static_cast<size_t>(dirty.y) * pitch + static_cast<size_t>(dirty.x) * 4,
+                static_cast<int>(pitch));
+        } else if (!texture->isRenderTarget()) {
             if (texture->format() == TextureFormat::Alpha8) {
                 std::vector<uint8_t> rgba(static_cast<size_t>(texture->width()) * texture->height() * 4, 255);
                 for (size_t i = 0, n = rgba.size() / 4; i < n; ++i) rgba[i * 4 + 3] = texture->data()[i];
@@ -318,6 +328,7 @@ SDL_Texture* SdlBackend::Upload(Texture* texture) {
             }
         }
         gpu->version = texture->version();
+        texture->MarkUploaded();
         gpu->visible.clear();
         gpu->DropScaled();
     }

@@ -1,0 +1,53 @@
+#include "aquarium/DistortPostEffect.h"
+
+#include <cmath>
+
+#include "aquarium/GameController.h"
+#include "data/DataStatistics.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
+bool WaterRestsForTheCards() {
+    auto* gc = GameController::Peek();
+    auto* stats = DataStatistics::Peek();
+    return gc && gc->IsGaming && stats && stats->roundOrder() > 1;
+}
+
+float DistortPostEffect::SteppedTime() {
+    return static_cast<float>(std::floor(engine::Time::time() / kStepSeconds) * kStepSeconds);
+}
+
+void DistortPostEffect::Update() {
+    if (WaterRestsForTheCards() || DistortStrength == 0 || DistortTimeFactor == 0) return;
+    // The next step of the picture is a frame of its own; nothing else is needed between.
+    const double now = engine::Time::time();
+    const double next = (std::floor(now / kStepSeconds) + 1) * kStepSeconds;
+    engine::Engine::Get().WakeAfter((next - now) / std::max(engine::Time::timeScale(), 1e-3f));
+}
+
+void DistortPostEffect::OnRenderImage(engine::EffectContext& ctx, engine::Texture* source,
+                                      engine::Texture* destination) {
+    EffectMaterial* material = _Material();
+    if (WaterRestsForTheCards()) {
+        if (mIsGaming || !material) {
+            ctx.Blit(source, destination);
+            return;
+        }
+        mIsGaming = true;
+        material->SetTexture("_NoiseTex", NoiseTexture);
+        material->SetFloat("_DistortTimeFactor", 0);
+        material->SetFloat("_DistortStrength", 0);
+        BlitThrough(ctx, source, destination, material);
+        return;
+    }
+    mIsGaming = false;
+    if (!material) {
+        ctx.Blit(source, destination);
+        return;
+    }
+    material->SetTexture("_NoiseTex", NoiseTexture);
+    material->SetFloat("_Time", SteppedTime());
+    material->SetFloat("_DistortTimeFactor", DistortTimeFactor);
+    material->SetFloat("_DistortStrength", DistortStrength);
+    BlitThrough(ctx, source, destination, material);
+}

@@ -1,0 +1,204 @@
+// The water's image effects on the tank's camera: the dialog blur's size and its copy at size 0,
+// the distortion and caustics that rest under the cards from the second level on, the caustic
+// frames' order, the surface caustics' water level, and the wipe mask with its brush.
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "aquarium/BGCamera.h"
+#include "aquarium/Caustics.h"
+#include "aquarium/DistortPostEffect.h"
+#include "aquarium/PostGaussianBlur.h"
+#include "aquarium/ScreenClearPostEffect.h"
+#include "aquarium/WaterCauticsPostEffect.h"
+#include "data/DataStatistics.h"
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Texture.h"
+#include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "tests/aquarium/AquariumTest.h"
+#include "tests/engine/TestSupport.h"
+
+namespace {
+
+class WaterEffectsTest : public AquariumTest {
+protected:
+    void SetUp() override {
+        AquariumTest::SetUp();
+        camera = gc->mainCamera->gameObject();
+        distort = gc->distortPostEffect;
+        ASSERT_NE(distort, nullptr);
+        blur = gc->postGaussianBlur();
+    }
+    // The sizes of the render targets one frame draws into.
+    std::set<std::pair<int, int>> Targets() {
+        engine::DrawList list;
+        engine::Graphics::BuildFrame(list);
+        std::set<std::pair<int, int>> sizes;
+        for (const auto& c : list.commands())
+            if (c.kind == engine::DrawCommand::Kind::SetTarget && c.target)
+                sizes.insert({c.target->width(), c.target->height()});
+        return sizes;
+    }
+    void PlayCards(int roundOrder) {
+        DataStatistics::Instance()->dataSave.roundOrder = roundOrder;
+        gc->IsGaming = true;
+    }
+
+    engine::GameObject* camera = nullptr;
+    DistortPostEffect* distort = nullptr;
+    PostGaussianBlur* blur = nullptr;
+};
+
+TEST_F(WaterEffectsTest, TheBlurWorksAtAHeightOf512AndCopiesAtSizeZero) {
+    ASSERT_NE(blur->shader, nullptr);
+    EXPECT_FALSE(blur->enabled());
+    gc->ShowGaussianBlur();
+    EXPECT_FLOAT_EQ(blur->rate, 3.75f);
+    EXPECT_TRUE(Targets().count({288, 512}));
+    blur->BlurSize = 0;
+    EXPECT_FALSE(Targets().count({288, 512}));
+    // Off again, it lets its material go; on again it makes a new one.
+    blur->BlurSize = 0.5f;
+    ASSERT_NE(blur->_Material(), nullptr);
+    gc->HideGaussianBlur();
+    blur->shader = nullptr;
+    blur->setEnabled(true);  // without a shader it cannot run and switches itself off
+    EXPECT_FALSE(blur->enabled());
+    EXPECT_EQ(blur->_Material(), nullptr);
+}
+
+TEST_F(WaterEffectsTest, TheWaterRestsUnderTheCardsOnlyFromTheSecondLevelOn) {
+    engine::GameObject* floor = gc->bgCamera->gameObject()->FindChild("Caustics");
+    ASSERT_NE(floor, nullptr);
+    auto* caustics = floor->GetComponent<WaterCauticsPostEffect>();
+    ASSERT_NE(caustics, nullptr);
+    ASSERT_EQ(caustics->CauticsTexs.size(), 60u);
+    struct Case {
+        int roundOrder;
+        bool rests;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}}) {
+        PlayCards(c.roundOrder);
+        Frames(2);
+        const int frame = caustics->index();
+        Seconds(0.5);
+        EXPECT_EQ(caustics->index() == frame, c.rests) << c.roundOrder;
+        engine::DrawList list;
+        engine::Graphics::BuildFrame(list);
+        EXPECT_EQ(distort->isGaming(), c.rests) << c.roundOrder;
+        const EffectMaterial* m = distort->_Material();
+        ASSERT_NE(m, nullptr);
+        // The still frame of a game is drawn with no strength at all.
+        EXPECT_EQ(m->GetFloat("_DistortStrength"), c.rests ? 0 : distort->DistortStrength) << c.roundOrder;
+    }
+    gc->IsGaming = false;
+    engine::DrawList list;
+    engine::Graphics::BuildFrame(list);
+    EXPECT_FALSE(distort->isGaming());
+    EXPECT_EQ(distort->_Material()->GetFloat("_DistortStrength"), distort->DistortStrength);
+}
+
+TEST_F(WaterEffectsTest, CausticFramesStartAtOneAfterTheirTimeAndWrapAfter59) {
+    engine::GameObject* go = engine::GameObject::Create("Floor");
+    auto* w = go->AddComponent<WaterCauticsPostEffect>();
+    for (int i = 0; i < 60; ++i) w->CauticsTexs.push_back(engine::Texture::Create(1, 1));
+    auto shown = [&] {
+        const engine::Texture* t = w->material().GetTexture("_CauticsTexBottom");
+        for (size_t i = 0; i < w->CauticsTexs.size(); ++i)
+            if (w->CauticsTexs[i].get() == t) return static_cast<int>(i);
+        return -1;
+    };
+    Frames(6, 0.02);  // 0.12 s, but the frame that passes 0.11 s only counts it
+    EXPECT_EQ(shown(), -1);
+    Frames(1, 0.02);
+    EXPECT_EQ(shown(), 1);
+    // The first long frame only counts its time; then one frame a change, 2 ... 59, then 0.
+    for (int i = 0; i < 59; ++i) Frames(1, 0.2);
+    EXPECT_EQ(shown(), 59);
+    Frames(1, 0.2);
+    EXPECT_EQ(shown(), 0);
+    Frames(1, 0.2);
+    EXPECT_EQ(shown(), 1);
+}
+
+TEST_F(WaterEffectsTest, SurfaceCausticsFollowTheirWaterLevel) {
+    engine::GameObject* surface = engine::GameObject::Create("Surface");
+    surface->transform()->setPosition({0, 3, 0});
+    engine::GameObject* go = engine::GameObject::Create("Light", surface);
+    auto* c = go->AddComponent<Caustics>();
+    c->fps = 10;
+    c->maxCausticDepth = 4;
+    for (int i = 0; i < 3; ++i) c->frames.push_back(engine::Texture::Create(1, 1));
+    Frames(1);
+    EXPECT_EQ(c->material().GetTexture("_Texture"), c->frames[0].get());
+    EXPECT_FLOAT_EQ(c->material().GetFloat("_WaterLevel"), 3);
+    EXPECT_FLOAT_EQ(c->material().GetFloat("_DepthFade"), -1);
+    Seconds(0.25);  // two more frames at 10 a second
+    EXPECT_EQ(c->material().GetTexture("_Texture"), c->frames[2].get());
+    surface->transform()->setPosition({0, 5, 0});
+    Frames(1);
+    EXPECT_FLOAT_EQ(c->waterLevel, 5);
+    EXPECT_FLOAT_EQ(c->material().GetFloat("_DepthFade"), 1);
+    c->overrideWaterLevel = true;
+    c->waterLevel = 2;
+    Frames(1);
+    EXPECT_FLOAT_EQ(c->material().GetFloat("_WaterLevel"), 2);
+}
+
+class WipeTest : public AquariumTest {
+protected:
+    ScreenClearPostEffect* MakeOverlay(int brushW, int brushH) {
+        engine::GameObject* go = engine::GameObject::Create("Fog");
+        go->AddComponent<engine::RawImage>();
+        auto* wipe = go->AddComponent<ScreenClearPostEffect>();
+        auto brush = engine::Texture::Create(brushW, brushH);
+        brush->Fill({1, 1, 1, 0.5f});
+        wipe->mTargetTexture = brush;
+        Frames(1);
+        return wipe;
+    }
+};
+
+TEST_F(WipeTest, ARubClearsItsBlockOnceAndUploadsOnlyThatBlock) {
+    ScreenClearPostEffect* wipe = MakeOverlay(64, 32);
+    const auto& mask = wipe->mask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->GetPixel(0, 0).a, 1);
+    wipe->SetTexture({0, 0});  // the screen's corner: the block stays inside the mask
+    EXPECT_EQ(wipe->clearedCount(), 64 * 32);
+    EXPECT_LT(mask->GetPixel(0, 0).a, 1);
+    EXPECT_EQ(mask->GetPixel(64, 32).a, 1);
+    const auto& dirty = mask->dirtyRect();
+    EXPECT_EQ(dirty.x, 0);
+    EXPECT_EQ(dirty.y, 1024 - 32);  // rows from the top
+    EXPECT_EQ(dirty.width, 64);
+    EXPECT_EQ(dirty.height, 32);
+    wipe->SetTexture({0, 0});  // the same spot again: darker, not counted again
+    EXPECT_EQ(wipe->clearedCount(), 64 * 32);
+    EXPECT_NEAR(mask->GetPixel(0, 0).a, 0.25f, 0.01f);
+    // The far corner (1080 x 1920 screen): clamped to the mask's top right.
+    wipe->SetTexture({1080, 1920});
+    EXPECT_LT(mask->GetPixel(1023, 1023).a, 1);
+    EXPECT_EQ(wipe->clearedCount(), 2 * 64 * 32);
+}
+
+TEST_F(WipeTest, ABrushLargerThanTheMaskIsScaledAndThirtyPercentClearsTheOverlay) {
+    ScreenClearPostEffect* wipe = nullptr;
+    {
+        enginetest::LogCapture log;
+        wipe = MakeOverlay(2048, 1200);
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+            return l.find("larger than the mask") != l.npos;
+        }));
+    }
+    EXPECT_EQ(wipe->brushWidth(), 1024);
+    EXPECT_EQ(wipe->brushHeight(), 600);
+    wipe->SetTexture({540, 960});  // 614,400 pixels: past 30 %, the overlay goes
+    Frames(1);
+    EXPECT_EQ(engine::GameObject::Find("Fog"), nullptr);
+}
+
+}  // namespace
