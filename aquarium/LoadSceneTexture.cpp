@@ -53,10 +53,7 @@ engine::Task<void> LoadSceneTexture::LoadScene() {
     if (mSceneID == tank) co_return;
     // Set before the wait: a second call meanwhile finds this tank loading and does nothing.
     mSceneID = tank;
-    std::shared_ptr<engine::Texture> picture =
-        co_await BundleManager::LoadAsync<engine::Texture>(TexturePath(tank));
-    if (!picture) engine::Log::Error("LoadSceneTexture: no picture " + TexturePath(tank));
-    if (mMeshRenderer) mMeshRenderer->texture = picture;
+    co_await LoadPicture(tank);
 
     std::vector<FishBase*> fish;
     for (const auto& [uid, f] : FishBase::fishDict) fish.push_back(f);
