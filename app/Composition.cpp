@@ -37,6 +37,7 @@
 #include "screens/game/GameWnd.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/game/TopInfoWnd.h"
+#include "screens/meta/ChestReward.h"
 #include "screens/meta/MetaScreens.h"
 #include "sdk/AdSdk.h"
 #include "services/DataOrder.h"
@@ -162,6 +163,11 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
     // not on a black table later.
     steps.push_back({"SolvableData::Init", [] { return Done(LoadLevelCatalogue()); }});
     steps.push_back(Await<ViewManager>("ViewManager::Init"));
+    // A chest the last run opened but did not pay (stopped before its collect) pays now.
+    steps.push_back({"ChestReward::PayPendingAtStart", [] {
+                         ChestReward::PayPendingAtStart();
+                         return Done();
+                     }});
     steps.push_back(Await<GameController>("GameController::Init"));
     steps.push_back(Await<LoadSceneTexture>("LoadSceneTexture::Init"));
     steps.push_back(Await<GuideManager>("GuideManager::Init"));
@@ -278,6 +284,7 @@ AquariumServices AquariumCalls() {
 void InstallSeams() {
     UIManager::PlayerSeam::Install(PlayerHooks());
     FlyItemSeam::Install(FlightTargets());
+    KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
     DataStatistics::HooksSeam::Install(StatisticsHooks());
     ClientManagerSeam::Install(ClientHooks());
     AquariumSeam::Install(AquariumCalls());

@@ -206,7 +206,9 @@ void DataManager::Apply(size_t index, const std::string& text) {
                                    &IdOf<GiftBagInfo>, source);
             break;
         case kLevelBox:
-            Fill<int, LevelBoxInfo>(mLevelBoxAllInfo, tables::ParseLevelBoxConfig(text, source),
+            mLevelBoxRefs.clear();
+            Fill<int, LevelBoxInfo>(mLevelBoxAllInfo,
+                                    tables::ParseLevelBoxConfigWithRefs(text, source, mLevelBoxRefs),
                                     &IdOf<LevelBoxInfo>, source);
             break;
         case kStarBox:

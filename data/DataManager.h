@@ -16,6 +16,7 @@
 #include "data/MiscInfo.h"
 #include "data/SceneInfo.h"
 #include "data/StarBoxInfo.h"
+#include "data/TableLoaders.h"
 #include "data/TwAdData.h"
 #include "engine/Task.h"
 #include "framework/Singleton.h"
@@ -142,7 +143,8 @@ private:
     FishPropertyInfo mFishPropertyInfo;
     std::shared_ptr<const TwAdDataRoot> mTwAdDataRoot;
     std::vector<FreeCoinInfo> mFreeCoinAllInfo;
-    int mFishShopEndLine = 0;      // where a missing fish-shop row belongs, for the error
-    int mArchitectureEndLine = 0;  // where a missing decoration row belongs
+    std::vector<tables::PrizeRef> mLevelBoxRefs;  // what the level chests grant, checked at the end
+    int mFishShopEndLine = 0;                     // where a missing fish-shop row belongs, for the error
+    int mArchitectureEndLine = 0;                 // where a missing decoration row belongs
     bool mLoaded = false;
 };

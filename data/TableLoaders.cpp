@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -59,6 +60,7 @@ std::vector<std::string> SpriteRef(const CsvRecords<T>& records, int line, std::
 struct Prizes {
     std::vector<int> types, ids;
     std::vector<double> nums;
+    std::vector<int> groups;  // the group number of each prize, for the error's column
 };
 
 Prizes ReadPrizes(const CsvTable& table, const CsvRow& row) {
@@ -80,12 +82,41 @@ Prizes ReadPrizes(const CsvTable& table, const CsvRow& row) {
         p.types.push_back(*type);
         p.ids.push_back(*pid);
         p.nums.push_back(*num);
+        p.groups.push_back(i);
     }
     return p;
 }
 
+// A chest window lays out one to three tiles of one kind: rows it could not show are
+// refused here rather than half shown or half paid.
+void CheckChestPrizes(const CsvTable& table, const CsvRow& row, const Prizes& p, const char* what,
+                      std::initializer_list<int> kinds, bool oneKind) {
+    const std::string chest = std::string(what) + " " + std::to_string(row.key());
+    if (p.types.empty()) table.Fail(row, "prizeType1", chest + " has no prize; a chest holds one to three");
+    if (p.types.size() > static_cast<size_t>(kMaxChestPrizes))
+        table.Fail(row, Numbered("prizeType", p.groups[kMaxChestPrizes]),
+                   chest + " has " + std::to_string(p.types.size()) + " prizes; a chest holds one to three");
+    for (size_t k = 0; k < p.types.size(); ++k) {
+        const std::string column = Numbered("prizeType", p.groups[k]);
+        if (std::find(kinds.begin(), kinds.end(), p.types[k]) == kinds.end())
+            table.Fail(row, column,
+                       chest + " holds prize type " + std::to_string(p.types[k]) + ", which it cannot pay");
+        if (oneKind && p.types[k] != p.types[0])
+            table.Fail(row, column,
+                       chest + " mixes prize types " + std::to_string(p.types[0]) + " and " +
+                           std::to_string(p.types[k]) + "; a chest pays one kind");
+        if (!(p.nums[k] > 0))
+            table.Fail(row, Numbered("prizeNum", p.groups[k]),
+                       chest + " pays nothing in prize " + std::to_string(p.groups[k]));
+    }
+    // A coin chest pays one amount: a second coin prize would show and never pay.
+    if (oneKind && p.types[0] == eItemType_coin && p.types.size() > 1)
+        table.Fail(row, Numbered("prizeType", p.groups[1]), chest + " holds more than one coin prize");
+}
+
 template <class Box>
-std::vector<Box> ParseBoxes(const CsvTable& table, bool withStars) {
+std::vector<Box> ParseBoxes(const CsvTable& table, bool withStars,
+                            const std::function<void(const CsvRow&, const Prizes&)>& check = nullptr) {
     std::vector<Box> boxes;
     boxes.reserve(table.size());
     for (const auto& row : table.rows()) {
@@ -95,6 +126,7 @@ std::vector<Box> ParseBoxes(const CsvTable& table, bool withStars) {
             if (withStars) box.needStar = table.RequiredInt(row, "needStar");
         }
         auto prizes = ReadPrizes(table, row);
+        if (check) check(row, prizes);
         box.prizeTypes = std::move(prizes.types);
         box.prizeIDs = std::move(prizes.ids);
         box.prizeNums = std::move(prizes.nums);
@@ -369,8 +401,22 @@ std::vector<GiftBagInfo> ParseGiftBagConfig(std::string_view text, const std::st
     return ParseBoxes<GiftBagInfo>(SimpleParseCsv(text, source), false);
 }
 
+std::vector<LevelBoxInfo> ParseLevelBoxConfigWithRefs(std::string_view text, const std::string& source,
+                                                      std::vector<PrizeRef>& refs) {
+    const CsvTable table = SimpleParseCsv(text, source);
+    return ParseBoxes<LevelBoxInfo>(table, false, [&](const CsvRow& row, const Prizes& p) {
+        CheckChestPrizes(table, row, p, "level chest", {eItemType_coin, eItemType_building, eItemType_scene},
+                         true);
+        for (size_t k = 0; k < p.types.size(); ++k)
+            if (p.types[k] != eItemType_coin)
+                refs.push_back({row.key(), p.types[k], p.ids[k], row.line(),
+                                row.Find(Numbered("prizeID", p.groups[k]))->index + 1});
+    });
+}
+
 std::vector<LevelBoxInfo> ParseLevelBoxConfig(std::string_view text, const std::string& source) {
-    return ParseBoxes<LevelBoxInfo>(SimpleParseCsv(text, source), false);
+    std::vector<PrizeRef> refs;
+    return ParseLevelBoxConfigWithRefs(text, source, refs);
 }
 
 std::vector<StarBoxInfo> ParseStarBoxConfig(std::string_view text, const std::string& source) {
@@ -379,7 +425,10 @@ std::vector<StarBoxInfo> ParseStarBoxConfig(std::string_view text, const std::st
     // draw without a chest.
     const CsvTable table = SimpleParseCsv(text, source);
     RequireRunFromOne(table, "star chest");
-    auto boxes = ParseBoxes<StarBoxInfo>(table, true);
+    auto boxes = ParseBoxes<StarBoxInfo>(table, true, [&](const CsvRow& row, const Prizes& p) {
+        CheckChestPrizes(table, row, p, "star chest",
+                         {eItemType_coin, eItemType_fishFood, eItemType_restartItem}, false);
+    });
     if (static_cast<int>(boxes.size()) < kLastRandomStarBox)
         throw CsvError(source, EndLine(text), 1,
                        "the table ends at star chest " + std::to_string(boxes.size()) +

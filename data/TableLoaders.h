@@ -20,6 +20,8 @@ constexpr int kMaxGroups = 9;
 constexpr int kMaxFishPrices = 19;
 // The shop charges the price at the purchase count, which stops at 4: five prices a fish.
 constexpr int kMinFishPrices = 5;
+// A chest window has layouts for one, two and three prize tiles.
+constexpr int kMaxChestPrizes = 3;
 // When the next star chest has no row, the game draws one of these ids.
 constexpr int kFirstRandomStarBox = 11;
 constexpr int kLastRandomStarBox = 20;
@@ -38,7 +40,15 @@ struct LevelRow {
 };
 std::vector<LevelRow> ParseLevelConfig(std::string_view text, const std::string& source);
 std::vector<GiftBagInfo> ParseGiftBagConfig(std::string_view text, const std::string& source);
+// A decoration or tank a level chest grants, with the cell that names it.
+struct PrizeRef {
+    int box = 0, type = 0, id = 0;
+    int line = 0, column = 0;
+};
+// Also lists the decorations and tanks the chests grant, for the check against their tables.
 std::vector<LevelBoxInfo> ParseLevelBoxConfig(std::string_view text, const std::string& source);
+std::vector<LevelBoxInfo> ParseLevelBoxConfigWithRefs(std::string_view text, const std::string& source,
+                                                      std::vector<PrizeRef>& refs);
 std::vector<StarBoxInfo> ParseStarBoxConfig(std::string_view text, const std::string& source);
 std::vector<SceneInfo> ParseSceneConfig(std::string_view text, const std::string& source);
 FishPropertyInfo ParseFishPropertyConfig(std::string_view text, const std::string& source);

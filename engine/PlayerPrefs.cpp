@@ -593,10 +593,29 @@ void PlayerPrefs::DeleteAll() {
     s.clearAll = true;
 }
 
+namespace {
+int gSaveHolds = 0;  // main thread only, like every writer
+bool gSaveAsked = false;
+}  // namespace
+
 bool PlayerPrefs::Save() {
+    if (gSaveHolds > 0) {
+        gSaveAsked = true;
+        return true;
+    }
     Store& s = S();
     std::lock_guard lock(s.mutex);
     return SaveLocked(Ready());
+}
+
+PlayerPrefs::SaveTogether::SaveTogether() {
+    ++gSaveHolds;
+}
+
+PlayerPrefs::SaveTogether::~SaveTogether() {
+    if (--gSaveHolds > 0 || !gSaveAsked) return;
+    gSaveAsked = false;
+    Save();
 }
 
 void PlayerPrefs::Open(const std::string& folder) {

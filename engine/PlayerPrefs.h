@@ -29,6 +29,17 @@ public:
     // waits for a lock held elsewhere only until one save found it held.
     static bool Save();
 
+    // While one is alive, Save only notes that it was asked; the last one to end saves
+    // once. Changes made through several writers (a reward's coins, experience and star,
+    // and the end of its claim) then land in one transaction: a kill keeps all or none.
+    class SaveTogether {
+    public:
+        SaveTogether();
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+    };
+
     // Opens the store in folder (the data folder when empty), saving and closing any
     // store already open, and locks the folder for this run. A file SQLite finds damaged is
     // renamed aside and the store starts empty. A file that is only out of reach (a full disk,

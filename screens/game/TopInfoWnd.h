@@ -48,4 +48,13 @@ public:
         else
             ui->ShowWnd(eUi_coinShopWnd, std::vector<std::any>{param});
     }
+
+    // Where flights to the tank tab and the fish-shop tab end, and the new-tank and new-fish
+    // bubbles; the bar itself and nothing shown until the bar has its tabs.
+    engine::Transform* GetSceneTrans() { return transform(); }
+    engine::Transform* GetFishTrans() { return transform(); }
+    void SetSceneBubble(bool /*show*/, int /*sceneID*/) {}
+    void SetFishBubble(bool /*show*/, int /*fishID*/) {}
+    // The buy-fish guide of a new player.
+    void GuideBuyFish() {}
 };

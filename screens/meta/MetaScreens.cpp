@@ -7,12 +7,18 @@
 #include "engine/RectTransform.h"
 #include "engine/Template.h"
 #include "framework/UIManager.h"
+#include "screens/meta/BoxTipsWnd.h"
 #include "screens/meta/CoinShopWnd.h"
 #include "screens/meta/FishDisplayWnd.h"
 #include "screens/meta/FishShopWnd.h"
+#include "screens/meta/GiftBoxWnd.h"
+#include "screens/meta/LevelBoxWnd.h"
+#include "screens/meta/LevelComingSoonWnd.h"
 #include "screens/meta/LevelUpTipsWnd.h"
+#include "screens/meta/SceneCollectWnd.h"
 #include "screens/meta/SceneWnd.h"
 #include "screens/meta/SellFishWnd.h"
+#include "screens/meta/StarBoxWnd.h"
 
 namespace {
 
@@ -48,15 +54,15 @@ void RegisterWindows() {
     UIManager::RegisterWndClass<CoinShopWnd>(eUi_coinShopWnd);
     UIManager::RegisterWndClass<GetCoinsWnd>(eUi_getCoinsWnd);
     UIManager::RegisterWndClass<CommonGetCoinWnd>(eUi_commonGetCoinWnd);
+    UIManager::RegisterWndClass<StarBoxWnd>(eUi_starBoxWnd);
+    UIManager::RegisterWndClass<LevelBoxWnd>(eUi_levelBoxWnd);
+    UIManager::RegisterWndClass<SceneCollectWnd>(eUi_sceneCollectWnd);
+    UIManager::RegisterWndClass<GiftBoxWnd>(eUi_giftBoxWnd);
+    UIManager::RegisterWndClass<BoxTipsWnd>(eUi_boxTipsWnd);
+    UIManager::RegisterWndClass<LevelComingSoonWnd>(eUi_levelComingSoonWnd);
 }
 
 void PlaceWindows(engine::GameObject* canvas) {
-    engine::GameObject* go = engine::GameObject::Create("LevelUpTipsWnd", canvas);
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->setAnchors({0, 0}, {1, 1});
-    rect->setSizeDelta({0, 0});
-    go->SetActive(false);
-    go->AddComponent<LevelUpTipsWnd>();
     Place<SceneWnd>(canvas, "SceneWnd");
     Place<FishShopWnd>(canvas, "FishShopWnd");
     Place<FishDisplayWnd>(canvas, "FishDisplayWnd");
@@ -66,6 +72,13 @@ void PlaceWindows(engine::GameObject* canvas) {
     Place<SellConfirmWnd>(canvas, "SellConfirmWnd");
     Place<GetCoinsWnd>(canvas, "GetCoinsWnd");
     Place<CommonGetCoinWnd>(canvas, "CommonGetCoinWnd");
+    Place<LevelUpTipsWnd>(canvas, "LevelUpTipsWnd");
+    Place<StarBoxWnd>(canvas, "StarBoxWnd");
+    Place<LevelBoxWnd>(canvas, "LevelBoxWnd");
+    Place<SceneCollectWnd>(canvas, "SceneCollectWnd");
+    Place<GiftBoxWnd>(canvas, "GiftBoxWnd");
+    Place<BoxTipsWnd>(canvas, "BoxTipsWnd");
+    Place<LevelComingSoonWnd>(canvas, "LevelComingSoonWnd");
 }
 
 }  // namespace MetaScreens

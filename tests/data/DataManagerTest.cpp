@@ -67,8 +67,11 @@ TEST_F(DataManagerTest, InitFailsWithTheBrokenTableNamedWithLineAndColumn) {
         int line, column;
     };
     UseCopiedTables();
-    for (const Case& c : {Case{"csv/FishConfig", "id,view,fishType\n1,a,0\n2,b,zero\n", 3, 3},
-                          Case{"csv/MiscConfig", "watchADInLobby,winAddExp\n1,many\n", 2, 2}}) {
+    for (const Case& c :
+         {Case{"csv/FishConfig", "id,view,fishType\n1,a,0\n2,b,zero\n", 3, 3},
+          Case{"csv/MiscConfig", "watchADInLobby,winAddExp\n1,many\n", 2, 2},
+          // A tank prize naming a decoration: the check against the tank table.
+          Case{"csv/LevelBoxConfig", "id,prizeType1,prizeID1,prizeNum1\n1,0,0,60\n2,9,201,1\n", 3, 3}}) {
         SCOPED_TRACE(c.resource);
         Restart();
         const std::string file = std::string(c.resource) + ".csv";
