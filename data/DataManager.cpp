@@ -141,6 +141,16 @@ void DataManager::CheckTablesAgree() const {
                                    " of tank " + std::to_string(scene->id) + " but names tank " +
                                    std::to_string(deco->sceneID));
         }
+    // A level chest's tile and pay-out read the decoration's or the tank's row; a tank id
+    // written where a decoration belongs (or the other way) would show and pay nothing.
+    for (const auto& ref : mLevelBoxRefs) {
+        const bool tank = ref.type == eItemType_scene;
+        if (tank ? GetSceneInfo(ref.id) != nullptr : GetArchitectureInfo(ref.id) != nullptr) continue;
+        throw CsvError(ResourcePaths()[kLevelBox], ref.line, ref.column,
+                       "level chest " + std::to_string(ref.box) + " grants " +
+                           (tank ? "tank " : "decoration ") + std::to_string(ref.id) + ", which the " +
+                           (tank ? "tank" : "decoration") + " table does not hold");
+    }
 }
 
 void DataManager::Apply(size_t index, const std::string& text) {

@@ -74,6 +74,9 @@ void StarBoxWnd::ShowLook(bool opened) {
     if (btnOpen) btnOpen->gameObject()->SetActive(!opened);
     if (btnClaim) btnClaim->gameObject()->SetActive(opened);
     if (btnAD) btnAD->gameObject()->SetActive(opened && mCanDouble);
+    // With the video offer the two buttons share the row; alone, collect sits in the middle.
+    if (auto* claim = btnClaim ? btnClaim->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
+        claim->setAnchoredPosition({opened && mCanDouble ? -260.0f : 0.0f, claim->anchoredPosition().y});
 }
 
 void StarBoxWnd::OnBtnOkClick() {

@@ -422,3 +422,91 @@ TEST_F(CalendarTest, StepsBackOneMonthAcrossTheYearEndAndShowsEachYearsOwnCups) 
 }
 
 }  // namespace
+
+// Pictures of every window and popup, at 540x960 and 1280x720, written only when
+// TIDEMOOR_SHOTS names a folder (TIDEMOOR_SHOTS=/tmp/shots build/dev/screens_tests
+// --gtest_filter='ChestShots*').
+class ChestShots : public ChestsTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("TIDEMOOR_SHOTS");
+        if (!dir || !*dir) GTEST_SKIP() << "TIDEMOOR_SHOTS is not set";
+        mDir = dir;
+        std::filesystem::create_directories(mDir);
+        ChestsTest::SetUp();
+        engine::EngineConfig config;
+        config.windowWidth = GetParam().first;
+        config.windowHeight = GetParam().second;
+        config.screenshotPath = mDir + "/last.png";  // every frame is kept for the shot
+        auto backend = std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface);
+        mBackend = backend.get();
+        ASSERT_TRUE(engine::Engine::Get().Init(config, std::move(backend)));
+    }
+    void TearDown() override {
+        if (mDir.empty()) return;
+        ChestsTest::TearDown();
+        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
+    }
+    void Shot(const std::string& name) {
+        Frames(2);
+        const std::string size = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
+        EXPECT_TRUE(mBackend->SaveScreenshot(mDir + "/" + name + "-" + size + ".png"));
+    }
+    std::string mDir;
+    engine::SdlBackend* mBackend = nullptr;
+};
+
+TEST_P(ChestShots, EveryWindow) {
+    engine::PlayerPrefs::SetString("UserData",
+                                   R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,)"
+                                   R"("CurStar":3.0,"CurStarBoxID":2,"LevelBoxIDs":[11,2,1]})");
+    engine::ManualWallClock clock(1800014400);
+    Boot();
+    video.ready = true;
+    ClientManager::Instance()->SetDayChallengeSuc(2027, 1, 3);
+    ClientManager::Instance()->SetDayChallengeSuc(2027, 1, 9);
+    Ui().ShowWnd(eUi_starBoxWnd);
+    Shot("StarBoxWnd-closed");
+    Open(eUi_starBoxWnd);
+    Shot("StarBoxWnd-open");
+    Ui().HideWnd(eUi_starBoxWnd);
+    Frames(30);
+    for (const char* name : {"tank", "decoration", "coins"}) {
+        Ui().ShowWnd(eUi_levelBoxWnd);
+        Shot(std::string("LevelBoxWnd-") + name + "-closed");
+        Open(eUi_levelBoxWnd);
+        Shot(std::string("LevelBoxWnd-") + name + "-open");
+        Press(eUi_levelBoxWnd, "Panel/btnClaim");
+        Frames(120);
+    }
+    ClientManager::Instance()->UserData().LevelBoxIDs = {25};
+    Ui().ShowWnd(eUi_sceneCollectWnd);
+    Open(eUi_sceneCollectWnd);
+    Shot("SceneCollectWnd-open");
+    Ui().HideWnd(eUi_sceneCollectWnd);
+    Ui().ShowWnd(eUi_giftBoxWnd);
+    Shot("GiftBoxWnd");
+    Ui().HideWnd(eUi_giftBoxWnd);
+    Ui().ShowWnd(eUi_levelUpTipsWnd, std::vector<std::any>{6});
+    Shot("LevelUpTipsWnd");
+    Ui().HideWnd(eUi_levelUpTipsWnd);
+    for (auto [kind, n] : std::vector<std::pair<std::string, int>>{
+             {"levelBox", 12}, {"starBox", 0}, {"fishLock", 13}, {"sceneLock", 26}}) {
+        Ui().ShowWnd(eUi_boxTipsWnd, std::vector<std::any>{kind, n});
+        Shot("BoxTipsWnd-" + kind);
+        Ui().HideWnd(eUi_boxTipsWnd);
+        Frames(2);
+    }
+    Ui().ShowWnd(eUi_levelComingSoonWnd);
+    Shot("LevelComingSoonWnd");
+    Ui().HideWnd(eUi_levelComingSoonWnd);
+    engine::GameObject* go = engine::Template::Instantiate(FlatCalendar::kTemplate, Ui().uiCanvas());
+    go->AddComponent<FlatCalendar>()->initFlatCalendar();
+    Shot("FlatCalendar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChestShots, ::testing::Values(std::pair{540, 960}, std::pair{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
