@@ -9,14 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-try:
-    from gen_ui import PALETTE as P
-except ImportError:  # the kit's generator is not there yet: the same colours
-    P = {"ink": "#1d2b4f", "cream": "#fff3d6", "cream_shade": "#efd9ab", "gold": "#ffcb2f",
-         "gold_light": "#fff08a", "gold_dark": "#d98a0c", "wood": "#c9803d", "wood_dark": "#8a4d1f",
-         "sea": "#1b78b4", "sea_light": "#5cc6e8", "sea_deep": "#0c3f6b", "green": "#5ccf4f",
-         "green_dark": "#2f9a3a", "purple": "#9b6cf0", "purple_dark": "#5e3bb5", "white": "#ffffff",
-         "red": "#f4594d", "red_dark": "#bf2f2f", "grey": "#c3c9d2", "grey_dark": "#8a93a2"}
+from gen_ui import PALETTE as P  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "UI", "Chests")
 INK = P["ink"]
