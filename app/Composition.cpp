@@ -284,7 +284,6 @@ AquariumServices AquariumCalls() {
 void InstallSeams() {
     UIManager::PlayerSeam::Install(PlayerHooks());
     FlyItemSeam::Install(FlightTargets());
-    KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
     DataStatistics::HooksSeam::Install(StatisticsHooks());
     ClientManagerSeam::Install(ClientHooks());
     AquariumSeam::Install(AquariumCalls());
