@@ -308,8 +308,8 @@ TEST_F(ChestsTest, TheInformationPopupExplainsEachKind) {
     for (const Case& c :
          {Case{"levelBox", 12, "Level Chest", "Reach level 12 to earn the next level chest."},
           Case{"starBox", 0, "Star Chest", "Win deals to collect 3 stars and open the star chest."},
-          Case{"fishLock", 13, "Goldfish", "Unlocks at level 13."},
-          Case{"sceneLock", 26, "Sunny Lagoon", "Unlocks at level 26."}}) {
+          Case{"fishLock", 13, "Goldfish", "Unlocks at level 13"},
+          Case{"sceneLock", 26, "Sunny Lagoon", "Unlocks at level 26"}}) {
         SCOPED_TRACE(c.kind);
         Ui().ShowWnd(eUi_boxTipsWnd, std::vector<std::any>{c.kind, c.number});
         auto* wnd = Ui().GetWnd<BoxTipsWnd>(eUi_boxTipsWnd);
