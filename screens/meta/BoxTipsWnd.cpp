@@ -21,6 +21,7 @@ std::shared_ptr<engine::Sprite> Picture(const std::string& name) {
 }  // namespace
 
 void BoxTipsWnd::OnInit() {
+    ChestUi::DimWholeWindow(gameObject());
     middleTrans = ChestUi::Part(gameObject(), "Panel/fishGo/middleTrans");
     fishGo = ChestUi::Part(gameObject(), "Panel/fishGo");
     sceneGo = ChestUi::Part(gameObject(), "Panel/sceneGo");

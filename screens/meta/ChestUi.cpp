@@ -20,6 +20,11 @@ engine::GameObject* Part(engine::GameObject* root, std::string_view path) {
     return go;
 }
 
+void DimWholeWindow(engine::GameObject* window) {
+    engine::GameObject* dim = window ? window->FindChild("Dim") : nullptr;
+    if (auto* rect = dim ? dim->GetComponent<engine::RectTransform>() : nullptr) rect->setFillsWindow(true);
+}
+
 std::string Format(std::string_view key, const std::string& arg) {
     std::string text = engine::Localization::Get(key);
     for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + arg.size()))

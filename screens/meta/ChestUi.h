@@ -23,6 +23,10 @@ T* PartOf(engine::GameObject* root, std::string_view path) {
     return go ? go->GetComponent<T>() : nullptr;
 }
 
+// The window's shade ("Dim") reaches past the canvas to the window's edges, so the bars of a
+// wide window are shaded too.
+void DimWholeWindow(engine::GameObject* window);
+
 // The localised text of key with "{0}" replaced by arg.
 std::string Format(std::string_view key, const std::string& arg);
 

@@ -5,6 +5,7 @@
 #include "screens/meta/ChestUi.h"
 
 void GiftBoxWnd::OnInit() {
+    ChestUi::DimWholeWindow(gameObject());
     btnOk = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnOk");
     btnCollect = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnCollect");
     btnAd = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAd");

@@ -26,6 +26,7 @@ constexpr const char* kDecorationTile = "UIPrefab/BoxRewardPrefab/BoxReward";
 }  // namespace
 
 void LevelBoxWnd::OnInit() {
+    ChestUi::DimWholeWindow(gameObject());
     btnOpen = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnOpen");
     btnClaim = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnClaim");
     posPart = ChestUi::Part(gameObject(), "Panel/posPart");

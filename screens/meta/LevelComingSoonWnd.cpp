@@ -5,6 +5,7 @@
 #include "screens/meta/ChestUi.h"
 
 void LevelComingSoonWnd::OnInit() {
+    ChestUi::DimWholeWindow(gameObject());
     btnClose = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnClose");
     if (btnClose) btnClose->onClick.AddListener([this] { OnBtnCloseClick(); });
     if (auto* ok = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAck"))

@@ -17,6 +17,7 @@
 #include "services/TAEvent.h"
 
 void LevelUpTipsWnd::OnInit() {
+    ChestUi::DimWholeWindow(gameObject());
     canvasGroup = ChestUi::PartOf<engine::CanvasGroup>(gameObject(), "Panel");
     middleTrans = ChestUi::Part(gameObject(), "fishGo/middleTrans");
     fishGo = ChestUi::Part(gameObject(), "fishGo");

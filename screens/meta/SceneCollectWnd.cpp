@@ -15,6 +15,7 @@
 #include "screens/meta/ChestUi.h"
 
 void SceneCollectWnd::OnInit() {
+    ChestUi::DimWholeWindow(gameObject());
     btnOpen = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnOpen");
     btnClaim = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnClaim");
     posPart = ChestUi::Part(gameObject(), "Panel/posPart");

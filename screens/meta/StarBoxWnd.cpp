@@ -21,6 +21,7 @@
 #include "sdk/AdSdk.h"
 
 void StarBoxWnd::OnInit() {
+    ChestUi::DimWholeWindow(gameObject());
     btnOpen = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnOpen");
     btnClaim = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnClaim");
     btnAD = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAD");
