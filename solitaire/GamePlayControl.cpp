@@ -422,12 +422,13 @@ bool GamePlayControl::CheckGameWin() {
 }
 
 void GamePlayControl::SetWinData() {
-    // The blanked table and the won game's record are saved together.
+    // The blanked table, the won game's record and its reward are saved together.
     BlankTable();
     Stats& stats = Stats::Instance();
     stats.Pause();
     stats.SetWin();
     TotalStats::Instance().SetGameStats(Draw3() ? 1 : 0, true, stats.score, stats.moves, stats.timeElapse);
+    TableSeam::Call<&TableServices::recordWinReward>();
     engine::PlayerPrefs::Save();
 }
 

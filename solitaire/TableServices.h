@@ -34,6 +34,8 @@ struct TableServices {
     std::function<void()> resultAnimInit;
     std::function<void()> playResultAnim;
     std::function<void()> testSetCardPos;
+    // Writes what the win earns, unsaved, so the won table's own save commits it with the win.
+    std::function<void()> recordWinReward;
 
     // InterstitalController::WaitForInterstitial; calls done once the ad step is over.
     std::function<void(std::function<void()> done)> waitForInterstitial;

@@ -73,6 +73,7 @@ protected:
         s.showMenuPart = [](bool) {};
         s.showTopAndBottom = [](bool) {};
         s.resultAnimInit = [] {};
+        s.recordWinReward = [] {};
         s.testSetCardPos = std::move(testSetCardPos);
         s.waitForInterstitial = [](std::function<void()> done) { done(); };
         TableSeam::Install(std::move(s));
