@@ -36,6 +36,7 @@
 #include "screens/game/GameScreens.h"
 #include "screens/game/GameWnd.h"
 #include "screens/game/LoadingWnd.h"
+#include "screens/game/ResultReward.h"
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/MetaScreens.h"
@@ -162,6 +163,11 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
     // The tables are read, so the catalogue is too: a game that cannot deal stops here,
     // not on a black table later.
     steps.push_back({"SolvableData::Init", [] { return Done(LoadLevelCatalogue()); }});
+    // A win the last run could not pay (stopped before its collect) is paid before anything shows.
+    steps.push_back({"ResultReward::PayPendingAtStart", [] {
+                         ResultReward::PayPendingAtStart();
+                         return Done();
+                     }});
     steps.push_back(Await<ViewManager>("ViewManager::Init"));
     // A chest the last run opened but did not pay (stopped before its collect) pays now.
     steps.push_back({"ChestReward::PayPendingAtStart", [] {
@@ -196,8 +202,8 @@ bool IsGaming() {
 }
 
 // What the reward flight reaches. Until the aquarium has its fly layer and the bars their
-// counters, flights arrive at once and the counters only animate, except the experience
-// counter, which grants each arriving point.
+// counters, flights arrive at once and the counters only animate: what they carry was paid
+// before they started.
 FlyItemTargets FlightTargets() {
     FlyItemTargets t;
     t.flyItemPart = []() -> engine::Transform* { return nullptr; };
@@ -206,9 +212,7 @@ FlyItemTargets FlightTargets() {
     t.topCoinChangeAnim = animateOnly;
     t.gameCoinChangeAnim = animateOnly;
     t.foodChangeAnim = animateOnly;
-    t.expChangeAnim = [](int num, float, bool) {
-        if (auto* client = ClientManager::Instance()) client->AddExp(num);
-    };
+    t.expChangeAnim = animateOnly;
     auto centre = [] { return engine::Vec3{}; };
     t.topCoinPos = centre;
     t.gameCoinPos = centre;
@@ -284,6 +288,7 @@ AquariumServices AquariumCalls() {
 void InstallSeams() {
     UIManager::PlayerSeam::Install(PlayerHooks());
     FlyItemSeam::Install(FlightTargets());
+    KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
     DataStatistics::HooksSeam::Install(StatisticsHooks());
     ClientManagerSeam::Install(ClientHooks());
     AquariumSeam::Install(AquariumCalls());

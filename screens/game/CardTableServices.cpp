@@ -6,6 +6,7 @@
 #include "framework/UIManager.h"
 #include "framework/WndBase.h"
 #include "screens/game/GameBar.h"
+#include "screens/game/ResultReward.h"
 #include "solitaire/TableServices.h"
 
 namespace GameScreens {
@@ -32,12 +33,11 @@ void InstallCardTableServices() {
     s.showTopAndBottom = [](bool) {};
     s.resultAnimInit = [] {};
     s.testSetCardPos = [] {};
-    // ResultAnimManager::PlayResultAnim, until the celebration and the result window exist:
-    // a won deal goes back home, crediting nothing.
+    // ResultAnimManager::PlayResultAnim, until the celebration exists: the result window.
     s.playResultAnim = [] {
-        UIManager* ui = UIManager::Peek();
-        if (ui && ui->gameWnd) ui->HideGameToMainWnd();
+        if (UIManager* ui = UIManager::Peek()) ui->ShowWnd(eUi_resultWnd);
     };
+    s.recordWinReward = [] { ResultReward::Record(ResultReward::OfWin()); };
     s.waitForInterstitial = [](std::function<void()> done) {
         engine::Log::Info("start interstitial");
         if (done) done();

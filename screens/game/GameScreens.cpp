@@ -2,11 +2,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/Template.h"
 #include "framework/UIManager.h"
 #include "screens/game/GameWnd.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/game/MainWnd.h"
 #include "screens/game/NewOldWnd.h"
+#include "screens/game/ResultWnd.h"
 #include "screens/game/TopInfoWnd.h"
 #include "screens/game/UIUpUpdate.h"
 
@@ -20,6 +22,19 @@ void Place(engine::GameObject* canvas, const char* name) {
     go->SetActive(false);
     go->AddComponent<T>();
 }
+
+// A window whose layout and clips lie in its template, made under the canvas when first asked for.
+template <class T>
+void RegisterTemplateWnd(eUi ui, const char* path) {
+    UIManager::RegisterWnd(ui, [path](engine::GameObject* canvas) -> WndBase* {
+        if (!canvas) return nullptr;
+        if (T* made = canvas->GetComponentInChildren<T>(true)) return made;
+        engine::GameObject* go = engine::Template::Instantiate(path, canvas);
+        if (!go) return nullptr;  // the template's loader said why
+        go->SetActive(false);
+        return go->AddComponent<T>();
+    });
+}
 }  // namespace
 
 namespace GameScreens {
@@ -30,6 +45,7 @@ void RegisterWindows() {
     UIManager::RegisterWndClass<GameWnd>(eUi_gameWnd);
     UIManager::RegisterWndClass<NewOldWnd>(eUi_newOldWnd);
     UIManager::RegisterWndClass<UIUpUpdate>(eUi_upUpdateWnd);
+    RegisterTemplateWnd<ResultWnd>(eUi_resultWnd, ResultWnd::kTemplatePath);
 }
 
 void PlaceWindows(engine::GameObject* canvas) {

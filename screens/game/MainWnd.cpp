@@ -40,6 +40,13 @@ void MainWnd::OnShow() {
                       std::to_string(static_cast<long long>(std::floor(user.Star))));
 }
 
+// Until the home screen has its star counter, the star flies to the numbers line.
+engine::Transform* MainWnd::GetStarTrans() {
+    return mNumbers ? mNumbers->transform() : transform();
+}
+
+void MainWnd::ShowStarBoxEffect() {}
+
 void MainWnd::OnBtnPlayClick() {
     auto* ui = UIManager::Instance();
     if (!ui) return;

@@ -5,12 +5,17 @@
 
 namespace engine {
 class Text;
-}
+class Transform;
+}  // namespace engine
 
 class MainWnd : public WndBase {
 public:
     // The top bar's home tab pressed on the home screen: leave home for the game window.
     void OnBtnPlayClick();
+    // The star counter, where the result window's star flies to.
+    engine::Transform* GetStarTrans();
+    // The star chest's glow when a flown star arrives.
+    void ShowStarBoxEffect();
 
 protected:
     void OnInit() override;

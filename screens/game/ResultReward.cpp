@@ -89,6 +89,7 @@ std::optional<ResultReward::Paid> ResultReward::Collect() {
 void ResultReward::PayPendingAtStart() {
     if (!engine::PlayerPrefs::HasKey(kSaveKey)) return;
     if (auto paid = Collect())
-        engine::Log::Info("result: a win left unpaid is paid now: " + std::to_string(paid->coin) + " coins, " +
-                          std::to_string(paid->exp) + " experience" + (paid->star ? ", 1 star" : ""));
+        engine::Log::Info("result: a win left unpaid is paid now: " + std::to_string(paid->coin) +
+                          " coins, " + std::to_string(paid->exp) + " experience" +
+                          (paid->star ? ", 1 star" : ""));
 }

@@ -179,14 +179,14 @@ TEST_F(PlayableStartTest, the_greetings_answer_opens_the_dealt_table_and_the_hom
     EXPECT_TRUE(Shown(eUi_mainWnd));
 }
 
-TEST_F(PlayableStartTest, the_step_after_a_win_goes_back_home) {
+TEST_F(PlayableStartTest, the_step_after_a_win_opens_the_result_window_over_the_table) {
     engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
     Boot();
     Press(eUi_mainWnd, "Play");
     ASSERT_NE(SettledTable(), nullptr);
     SolitaireReefholm::TableSeam::Call<&SolitaireReefholm::TableServices::playResultAnim>();
-    EXPECT_FALSE(Shown(eUi_gameWnd));
-    EXPECT_TRUE(Shown(eUi_mainWnd));
+    EXPECT_TRUE(Shown(eUi_resultWnd));
+    EXPECT_TRUE(Shown(eUi_gameWnd));
 }
 
 TEST_F(PlayableStartTest, the_panels_level_order_replays_only_a_deal_on_display_and_counts_it_lost) {
