@@ -17,10 +17,11 @@ WND = os.path.join(ROOT, "UIPrefab", "Prefab", "ResultWnd")
 FISH = os.path.join(ROOT, "UIPrefab", "FishPrefabs")
 ART = os.path.join(ROOT, "UI", "Result")
 
-NAVY = [0.13, 0.19, 0.33, 1]
+NAVY = [0.11, 0.17, 0.31, 1]  # ink
 CREAM_TEXT = [1, 0.98, 0.92, 1]
 GOLD = [0.98, 0.76, 0.18, 1]
-SOFT = [0.36, 0.42, 0.55, 1]
+SOFT = [0.20, 0.27, 0.44, 1]  # ink_soft
+ROW = [0.94, 0.85, 0.67, 0.75]  # cream_shade, a band under each row of numbers
 UI_LAYER = 5
 
 # The slots: six across the tray; four more kept hidden for a larger tank one day.
@@ -99,7 +100,7 @@ def stats_block():
     ]
     for i, (key, cur, best) in enumerate(rows):
         y = 60 - i * 110
-        children.append(node("Row%d" % i, rect((0, y), (1040, 96)), [image("UI/Kit/Chip", sliced=True)], [
+        children.append(node("Row%d" % i, rect((0, y), (1040, 96)), [image(color=ROW)], [
             label("Label", (-330, 0), (340, 90), size=50, key=key, align="MiddleLeft", bold=True),
             label(cur, (110, 0), (320, 90), size=54, value="", bold=True),
             label(best, (400, 0), (260, 90), size=50, color=SOFT, value=""),
@@ -121,12 +122,13 @@ def reward_chip(name, x, icon_name, icon, txt_name):
     return node(name, rect((x, 0), (460, 150)), [image("UI/Kit/Chip", sliced=True)], [
         node("Icon", rect((-140, 0), (120, 120)), children=[
             node(icon_name, rect((0, 0), (120, 120)), [image(icon, aspect=True)])]),
-        label(txt_name, (60, 0), (280, 120), size=72, value="0", bold=True, color=NAVY),
+        label(txt_name, (60, 0), (280, 120), size=72, value="0", bold=True, color=GOLD,
+              outline=(4, [0.11, 0.17, 0.31, 1])),
     ])
 
 
 def template():
-    star = node("StarHolder", rect((0, 820), (360, 360)),
+    star = node("StarHolder", rect((0, 960), (360, 360)),
                 [{"type": "CanvasGroup", "ignoreParentGroups": True}], [
         node("Rays", rect((0, 0), (620, 620)), [image("UI/Result/Rays", color=(1, 1, 1, 0.85))]),
         node("imgStar", rect((0, 0), (300, 300)), [image("UI/Kit/IconStar", aspect=True)]),
@@ -160,7 +162,7 @@ def template():
         {"type": "Animator", "controller": "anim/ResultWnd"},
         {"type": "CanvasGroup"},
     ], [
-        node("Dim", stretch(), [image(color=(0.02, 0.07, 0.14, 0.62), raycast=True)]),
+        node("Dim", stretch(), [image("UI/Kit/Dim", raycast=True)]),
         node("Content", rect((0, 0), (1200, 2000)), [{"type": "CanvasGroup"}], [center, ad]),
     ])
 
@@ -173,7 +175,7 @@ def key(t, v, ease=None):
 
 
 def clips():
-    dim = 0.62
+    dim = 1  # the kit's shade carries its own strength
     c = {
         "In": {"length": 0.4, "tracks": [
             {"path": "Content", "property": "scale",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "aquarium/BGCamera.h"
 #include "aquarium/GameController.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
@@ -72,6 +73,9 @@ void ResultWnd::OnInit() {
     canvasGroup = root->GetComponent<engine::CanvasGroup>();
     goGuideFinger = FindNamed(root, "goGuideFinger");
     goCenter = root->FindChild("Content/Center");
+    // The shade reaches the window's edges, over the bars beside a wide window too.
+    if (engine::GameObject* dim = root->FindChild("Dim"))
+        if (auto* rect = dim->GetComponent<engine::RectTransform>()) rect->setFillsWindow(true);
     if (engine::GameObject* tray = root->FindChild("Content/Center/Box")) fishPart = tray->transform();
     if (btnWatchAD) btnWatchAD->onClick.AddListener([this] { OnBtnWatchAD(); });
     if (btnAck) btnAck->onClick.AddListener([this] { OnBtnAck(); });
@@ -345,12 +349,25 @@ void ResultWnd::OnBtnAck() {
         engine::TimedTasks::Run(NoStarHide(), kCollectTag, gameObject());
 }
 
-// BGCamera::LoadMain, until the tank camera zooms: the home screen and the top bar come up
-// 0.15 s before the return ends.
+// The tank camera's return home (the home screen and the top bar come up 0.15 s before it
+// ends). Without a tank (a developer table) the windows change over at the same moment.
 engine::Task<> ResultWnd::LoadMain() {
-    co_await engine::WaitSeconds(kReturnSeconds - 0.15f);
+    auto* gc = GameController::Peek();
+    if (BGCamera* camera = gc ? gc->bgCamera : nullptr) {
+        try {
+            co_await camera->LoadMain();
+        } catch (const engine::TaskCancelled&) {
+            // Another zoom took over; the window still goes.
+        }
+        co_return;
+    }
+    co_await engine::WaitSeconds(ReturnSeconds() - 0.15f);
     if (auto* ui = UIManager::Instance()) ui->HideGameToMainWnd();
-    co_await engine::WaitSeconds(0.15f);
+}
+
+float ResultWnd::ReturnSeconds() {
+    auto* gc = GameController::Peek();
+    return gc && gc->bgCamera ? gc->bgCamera->endTimer : 1.0f;
 }
 
 engine::Task<> ResultWnd::PlayFlyCoinAnim() {
@@ -384,7 +401,7 @@ engine::Task<> ResultWnd::PlayFlyCoinAnim() {
 
 engine::Task<> ResultWnd::NoStarHide() {
     AnimatorPlay("UIComplete_out");
-    if (imgStar) engine::Fade(imgStar, 0, kReturnSeconds);
+    if (imgStar) engine::Fade(imgStar, 0, ReturnSeconds());
     co_await LoadMain();
     Hide();
 }

@@ -34,8 +34,6 @@ public:
     static constexpr const char* kTemplatePath = "UIPrefab/Prefab/ResultWnd/ResultWnd";
     static constexpr const char* kFishPath = "UIPrefab/FishPrefabs/fish";
     static constexpr int kSlots = 10;
-    // The camera's return to the home tank (BGCamera::endTimer of the home scene).
-    static constexpr float kReturnSeconds = 1.0f;
 
     // The buttons' handlers.
     void OnBtnWatchAD();
@@ -74,6 +72,7 @@ private:
     engine::Task<> PlayFlyCoinAnim();
     engine::Task<> NoStarHide();
     engine::Task<> LoadMain();
+    static float ReturnSeconds();  // the tank camera's endTimer
     void ShowCommentUI();
     void SetButtons(bool interactable);
     void Trigger(const std::string& name);
