@@ -292,7 +292,6 @@ void InstallSeams() {
     DataStatistics::HooksSeam::Install(StatisticsHooks());
     ClientManagerSeam::Install(ClientHooks());
     AquariumSeam::Install(AquariumCalls());
-    KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
     KelvaraGame::MusicSettingSeam::Install({.isMusicOn = [] {
         auto* setting = SolitaireReefholm::DataSetting::Instance();
         return !setting || setting->GetMusic();

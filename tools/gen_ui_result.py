@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the result window: its template and clips under assets/UIPrefab/Prefab/ResultWnd/,
-the small fish pictures it turns into coins (assets/UIPrefab/FishPrefabs/fish<id>.json, one per
-row of csv/FishConfig) and its own art under assets/UI/Result/ (the rays behind the star).
+"""Writes the result window: its template under assets/UIPrefab/Prefab/ResultWnd/, its clips
+(assets/anim/ResultWnd.json) and its own art under assets/UI/Result/ (the rays behind the star).
+The fish it turns into coins are the shop's swimming fish, UIPrefab/FishPrefabs/fish<id>
+(tools/gen_ui_shop.py), shown a little smaller in the window's slots.
 
 The window stands on the UI kit (assets/UI/Kit/, tools/gen_ui.py): panel, ribbon, buttons,
 chips and icons. Run it again after a change here or in the fish table:
     python3 tools/gen_ui_result.py
 """
-import csv
 import json
 import math
 import os
@@ -24,8 +24,9 @@ SOFT = [0.20, 0.27, 0.44, 1]  # ink_soft
 ROW = [0.94, 0.85, 0.67, 0.75]  # cream_shade, a band under each row of numbers
 UI_LAYER = 5
 
-# The slots: six across the tray; four more kept hidden for a larger tank one day.
-SLOT_W, SLOT_H, SLOT_GAP = 176, 150, 8
+# The slots: six across the tray; four more kept hidden for a larger tank one day. A shop fish
+# is 240 x 120; a slot shows it at SLOT_SCALE.
+SLOT_W, SLOT_H, SLOT_GAP, SLOT_SCALE = 176, 150, 8, 0.72
 
 
 def rect(pos=(0, 0), size=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
@@ -113,8 +114,12 @@ def fish_slots():
     for i in range(10):
         col = i % 6
         x = (col - 2.5) * (SLOT_W + SLOT_GAP)
-        coin = node("Coin", rect((0, 0), (84, 84)), [image("UI/Kit/IconCoin", aspect=True)], active=False)
-        slots.append(node("FishItem%d" % i, rect((x, 0), (SLOT_W, SLOT_H)), children=[coin], active=False))
+        coin = node("Coin", rect((0, 0), (84 / SLOT_SCALE, 84 / SLOT_SCALE)), [image("UI/Kit/IconCoin", aspect=True)],
+                    active=False)
+        slot = node("FishItem%d" % i, rect((x, 0), (SLOT_W / SLOT_SCALE, SLOT_H / SLOT_SCALE)), children=[coin],
+                    active=False)
+        slot["transform"] = {"scale": [SLOT_SCALE, SLOT_SCALE, 1]}
+        slots.append(slot)
     return slots
 
 
@@ -228,19 +233,6 @@ def rays_svg():
     return "\n".join(parts) + "\n"
 
 
-def fish_templates():
-    with open(os.path.join(ROOT, "csv", "FishConfig.csv"), newline="", encoding="utf-8-sig") as f:
-        rows = list(csv.DictReader(f))
-    written = []
-    for row in rows:
-        name = "fish" + row["id"]
-        t = node(name, rect((0, 8), (SLOT_W - 8, SLOT_H - 30)),
-                 [image("Fish/Sprites/" + row["view"], aspect=True)])
-        write(os.path.join(FISH, name + ".json"), t)
-        written.append(name)
-    return written
-
-
 def write(path, tree):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
@@ -254,8 +246,7 @@ def main():
     os.makedirs(ART, exist_ok=True)
     with open(os.path.join(ART, "Rays.svg"), "w", encoding="utf-8") as f:
         f.write(rays_svg())
-    fish = fish_templates()
-    print("result window written; %d fish pictures" % len(fish))
+    print("result window written")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,120 @@
+// The main road, headless, through the pointer as a player walks it: the first start, the
+// greeting, the first catalogue deal won by the solver's line, the celebration, the result
+// window's collect, home with the next level, and Play into the next deal. The records at the
+// end are those the tables give.
+#include "engine/ui/Text.h"
+#include "solitaire/KlondikeSolver.h"
+#include "tests/screens/ResultSupport.h"
+#include "tests/solitaire/TableSceneSupport.h"
+
+namespace {
+
+using SolitaireReefholm::GameAction;
+using SolitaireReefholm::GamePlayControl;
+
+// The card table's pointer gestures, shared with the table's own tests.
+struct TablePointer : tabletest::TableTest {
+    using TableTest::DragTo;
+    using TableTest::Pile;
+    using TableTest::TapStock;
+};
+
+class MainRoadTest : public ResultTest {
+protected:
+    // Clicks the button under a window whose label reads label.
+    static bool Press(eUi ui, const std::string& label) {
+        WndBase* wnd = UIManager::Instance()->SetWnd(ui);
+        if (!wnd) return false;
+        for (engine::Button* button : wnd->gameObject()->GetComponentsInChildren<engine::Button>(false)) {
+            auto* text = button->gameObject()->GetComponentInChildren<engine::Text>();
+            if (!text || text->text() != label) continue;
+            Click(button);
+            return true;
+        }
+        return false;
+    }
+    static GamePlayControl* SettledTable() {
+        FramesUntil([] { return GamePlayControl::instance && GamePlayControl::instance->IsSettled(); });
+        Frames(30);
+        return GamePlayControl::instance;
+    }
+    // Wins the dealt table by the solver's line, each step through the pointer.
+    static void WinBySolver(bool draw3) {
+        GamePlayControl* ctrl = SettledTable();
+        ASSERT_NE(ctrl, nullptr);
+        const auto outcome = SolitaireReefholm::KlondikeSolver(draw3).Solve(ctrl->model);
+        ASSERT_EQ(outcome.result, SolitaireReefholm::KlondikeSolver::Result::solved);
+        std::vector<GameAction> actions;
+        ASSERT_TRUE(SolitaireReefholm::LineToActions(ctrl->model, draw3, outcome.line, actions));
+        for (const GameAction& a : actions) {
+            if (a.type == GameAction::move) {
+                SolitaireReefholm::CardSlot* from = TablePointer::Pile(a.from);
+                ASSERT_GE(from->Count(), a.count);
+                TablePointer::DragTo(from->cardStack[from->Count() - a.count], a.to);
+            } else {
+                TablePointer::TapStock();
+            }
+            Frames(30);
+            if (ctrl->model.IsWon()) break;
+        }
+        ASSERT_TRUE(ctrl->model.IsWon());
+    }
+};
+
+TEST_F(MainRoadTest, MainRoad_first_start_to_a_won_deal_its_collected_reward_and_home_with_the_next_level) {
+    ASSERT_TRUE(Boot());
+    ClientManager& client = Client();
+    DataManager& data = *DataManager::Instance();
+    const MiscInfo& misc = data.GetMiscInfo();
+    const double startCoins = client.UserData().Coin;
+    EXPECT_EQ(startCoins, misc.StartCoins);
+    ASSERT_EQ(client.UserData().Level, 1);
+
+    // The greeting asks once; its answer opens the first deal.
+    ASSERT_TRUE(Shown(eUi_newOldWnd));
+    ASSERT_TRUE(Press(eUi_newOldWnd, "New player"));
+    ASSERT_TRUE(FramesUntil([] { return Shown(eUi_gameWnd); }));
+    const int firstLevel = GamePlayControl::instance ? SettledTable()->currentLevelId : 0;
+    WinBySolver(client.SettingData().draw3 == 1);
+    const int fishCoins = [&] {
+        int sum = 0;
+        for (int id : ResultReward::SelectFish()) sum += ResultReward::FishCoins(id);
+        return sum;
+    }();
+
+    // The celebration hands over to the result window, which counts and wakes its buttons.
+    ASSERT_TRUE(FramesUntil([] { return Shown(eUi_resultWnd) && Result()->ButtonsAlive(); }, 3600));
+    EXPECT_EQ(Result()->CurScore(), misc.winAddCoin + fishCoins);
+    Click(ResultButton("btnAck"));
+    ASSERT_TRUE(FramesUntil([] { return !Shown(eUi_resultWnd) && FlyItem::ActiveFlights() == 0; }));
+    Frames(120);
+
+    // Home, one level up, paid what the tables give.
+    EXPECT_TRUE(Shown(eUi_mainWnd));
+    EXPECT_FALSE(Shown(eUi_gameWnd));
+    const LevelInfo* first = data.GetLevelInfo(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_GE(misc.winAddExp, first->needExp) << "the first win is meant to raise the level";
+    EXPECT_EQ(client.UserData().Level, 2);
+    EXPECT_EQ(client.UserData().Exp, misc.winAddExp - first->needExp);
+    EXPECT_EQ(client.UserData().Coin, startCoins + misc.winAddCoin + fishCoins);
+    EXPECT_EQ(client.UserData().Star, 1);
+    EXPECT_FALSE(ResultReward::Pending());
+
+    // Play deals the next catalogue level.
+    ASSERT_TRUE(Press(eUi_mainWnd, "Play"));
+    ASSERT_TRUE(FramesUntil([&] {
+        auto* next = GamePlayControl::instance;
+        return next && next->IsSettled() && next->currentLevelId != firstLevel;
+    })) << "the next level is dealt";
+    EXPECT_FALSE(GamePlayControl::instance->model.IsWon());
+
+    // A second start finds the same records: nothing is paid twice.
+    const UserData paid = client.UserData();
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(Client().UserData().Coin, paid.Coin);
+    EXPECT_EQ(Client().UserData().Level, paid.Level);
+    EXPECT_EQ(Client().UserData().Star, paid.Star);
+}
+
+}  // namespace
