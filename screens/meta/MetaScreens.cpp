@@ -35,6 +35,10 @@ void Place(engine::GameObject* canvas, const std::string& name) {
         rect->setSizeDelta({0, 0});
     }
     go->setName(name);
+    // The shade behind a window covers the bars beside the canvas too.
+    for (const char* shade : {"Shade", "Dim"})
+        if (engine::GameObject* s = go->FindChild(shade))
+            if (auto* rect = s->GetComponent<engine::RectTransform>()) rect->setFillsWindow(true);
     go->SetActive(false);
     go->AddComponent<T>();
 }
