@@ -25,11 +25,6 @@
 
 namespace {
 
-TopInfoWnd* TopBar() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->GetWnd<TopInfoWnd>(eUi_topInfoWnd) : nullptr;
-}
-
 // The lower edge's offset from the anchors (the upper edge stays where it is).
 float OffsetMinY(const engine::RectTransform& r) {
     return r.anchoredPosition().y - r.sizeDelta().y * r.pivot().y;
@@ -139,7 +134,7 @@ void CoinShopWnd::OnShow(const std::vector<std::any>& wndParams) {
         setBottom(160);
         mFishInfo = nullptr;
     }
-    if (auto* top = TopBar()) top->ShowCoinStoreTop();
+    if (auto* top = ShopUi::TopBar()) top->ShowCoinStoreTop();
     if (auto* gc = GameController::Peek()) gc->ShowGaussianBlur();
     ShowAnimator();
 }
@@ -169,7 +164,7 @@ engine::Task<void> CoinShopWnd::HideAnimator() {
 }
 
 void CoinShopWnd::OnHide() {
-    if (auto* top = TopBar()) top->HideCoinStoreTop();
+    if (auto* top = ShopUi::TopBar()) top->HideCoinStoreTop();
     if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
 }
 
@@ -178,7 +173,7 @@ void CoinShopWnd::OnAfterHide() {
     auto* ui = UIManager::Instance();
     if (mType == "fish_shop_jump" && mFishInfo) {
         if (ui) ui->ShowWnd(eUi_fishDisplayWnd, std::vector<std::any>{mFishInfo});
-    } else if (auto* top = TopBar()) {
+    } else if (auto* top = ShopUi::TopBar()) {
         top->ShowMainTop();
         top->ShowMainBottom();
     }

@@ -18,15 +18,6 @@
 #include "services/TAEvent.h"
 #include "services/TEAEventType.h"
 
-namespace {
-
-TopInfoWnd* TopBar() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->GetWnd<TopInfoWnd>(eUi_topInfoWnd) : nullptr;
-}
-
-}  // namespace
-
 void FishDisplayWnd::OnInit() {
     engine::GameObject* fish = ShopUi::Child(gameObject(), "Content/Center/Box/FishGroup");
     engine::GameObject* other = ShopUi::Child(gameObject(), "Content/Center/Box/OtherGroup");
@@ -59,7 +50,7 @@ void FishDisplayWnd::OnShow(const std::vector<std::any>& wndParams) {
     auto* ui = UIManager::Instance();
     if (ui) ui->HideWnd(eUi_fishShopWnd);
     if (auto* gc = GameController::Peek()) gc->ShowGaussianBlur();
-    if (auto* top = TopBar()) {
+    if (auto* top = ShopUi::TopBar()) {
         top->OnlyShowTop();
         top->ShowFishShopTop();
     }
@@ -148,11 +139,11 @@ void FishDisplayWnd::OnBtnAck() {
     const bool guide = step == GuideManager::Step::BuyFish;
 
     Hide();
-    if (auto* top = TopBar()) top->OnBtnHomeClick();
+    if (auto* top = ShopUi::TopBar()) top->OnBtnHomeClick();
     if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
-    if (auto* top = TopBar()) top->HideFishShopTop();
+    if (auto* top = ShopUi::TopBar()) top->HideFishShopTop();
     if (auto* ui = UIManager::Instance()) ui->HideWnd(eUi_fishShopWnd);
-    if (auto* top = TopBar()) top->ShowMainTop();
+    if (auto* top = ShopUi::TopBar()) top->ShowMainTop();
 
     const int fishID = mInfo->fishID;
     client->BuyFish(fishID, curPrice,
@@ -161,7 +152,7 @@ void FishDisplayWnd::OnBtnAck() {
     KelvaraGame::TAEvent::SendCoinsUpdateEvent(TEAEventType::Fish, -curPrice);
     KelvaraGame::TAEvent::SendFishUpdateEvent(TEAEventType::FishChangeBuy, 1, fishID);
     KelvaraGame::TAEvent::SendFunnelNewPlayerEvent("buy_first_fish");
-    if (auto* top = TopBar()) top->ShowGuideGameFinger();
+    if (auto* top = ShopUi::TopBar()) top->ShowGuideGameFinger();
 }
 
 void FishDisplayWnd::OnBtnCancel() {
@@ -197,7 +188,7 @@ void FishDisplayWnd::OnAfterHide() {
             if (ui->topInfoWnd) ui->topInfoWnd->Show();
             break;
         case coinlack:
-            if (auto* top = TopBar()) top->ShowCoinStoreWnd("fish_shop_jump", mInfo);
+            if (auto* top = ShopUi::TopBar()) top->ShowCoinStoreWnd("fish_shop_jump", mInfo);
             break;
     }
 }
@@ -216,14 +207,14 @@ void FishFullWnd::OnBtnOkClick() {
     Hide();
     if (!ui) return;
     ui->HideWnd(eUi_fishDisplayWnd);
-    if (auto* top = TopBar()) top->ShowFishTankClickIcon();
+    if (auto* top = ShopUi::TopBar()) top->ShowFishTankClickIcon();
     ui->ShowWnd(eUi_sellFishWnd, std::vector<std::any>{ClientManager::Instance()->UserData().CurSceneID});
 }
 
 void FishFullWnd::OnBtnFishTankClick() {
     Hide();
     if (auto* ui = UIManager::Instance()) ui->HideWnd(eUi_fishDisplayWnd);
-    if (auto* top = TopBar()) top->OnBtnFishTankClick();
+    if (auto* top = ShopUi::TopBar()) top->OnBtnFishTankClick();
 }
 
 void FishFullWnd::OnBtnCloseClick() {

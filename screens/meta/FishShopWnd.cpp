@@ -18,11 +18,6 @@
 
 namespace {
 
-TopInfoWnd* TopBar() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->GetWnd<TopInfoWnd>(eUi_topInfoWnd) : nullptr;
-}
-
 void SetAlpha(engine::Graphic* g, float alpha) {
     if (g) g->setColor({1, 1, 1, alpha});
 }
@@ -154,7 +149,7 @@ void FishShopWnd::OnShow() {
     RefreshPanel();
     ShopUi::Trigger(animator.get(), "Show");
     if (auto* gc = GameController::Peek()) gc->ShowGaussianBlur();
-    if (auto* top = TopBar()) top->ShowFishShopTop();
+    if (auto* top = ShopUi::TopBar()) top->ShowFishShopTop();
     WaitShowShopItemFinal();
     KelvaraGame::TAEvent::SendFunnelNewPlayerEvent("fish_shop_click");
 }
@@ -174,7 +169,7 @@ engine::Task<void> FishShopWnd::WaitShowShopItemFinal() {
 
 void FishShopWnd::OnHide() {
     if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
-    if (auto* top = TopBar()) top->HideFishShopTop();
+    if (auto* top = ShopUi::TopBar()) top->HideFishShopTop();
     for (auto& item : mFishShopItems) item->DestoryFish();
     ShopUi::SetShown(shopItemFinal, false);
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-TopInfoWnd* TopBar() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->GetWnd<TopInfoWnd>(eUi_topInfoWnd) : nullptr;
-}
-
 // Slots the player cannot own yet are drawn in the tank's deep blue.
 constexpr engine::Color kLockedTint{3 / 255.0f, 39 / 255.0f, 79 / 255.0f, 1};
 
@@ -174,7 +169,7 @@ void SceneWnd::InitPanel() {
 void SceneWnd::OnShow() {
     RefreshItem();
     ShopUi::Trigger(animator.get(), "Show");
-    if (auto* top = TopBar()) top->ShowSceneTop();
+    if (auto* top = ShopUi::TopBar()) top->ShowSceneTop();
     if (auto* gc = GameController::Peek()) gc->ShowGaussianBlur();
 }
 
@@ -183,7 +178,7 @@ void SceneWnd::RefreshItem() {
 }
 
 void SceneWnd::OnHide() {
-    if (auto* top = TopBar()) top->HideSceneTop();
+    if (auto* top = ShopUi::TopBar()) top->HideSceneTop();
     if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
 }
 

@@ -27,11 +27,6 @@
 
 namespace {
 
-TopInfoWnd* TopBar() {
-    auto* ui = UIManager::Instance();
-    return ui ? ui->GetWnd<TopInfoWnd>(eUi_topInfoWnd) : nullptr;
-}
-
 int SaleValueOf(const FishShopInfo* row) {
     auto* data = DataManager::Instance();
     return row && data ? FishTrade::SaleValue(data->GetMiscInfo().sellFishRate, *row) : 0;
@@ -153,7 +148,7 @@ void SellFishWnd::OnShow(const std::vector<std::any>& wndParams) {
     mSold = false;
     RefreshPanel();
     if (auto* ui = UIManager::Instance()) ui->HideWnd(eUi_sceneWnd);
-    if (auto* top = TopBar()) {
+    if (auto* top = ShopUi::TopBar()) {
         top->OnlyShowTop();
         top->ShowSellTop();
     }

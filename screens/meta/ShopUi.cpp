@@ -6,6 +6,8 @@
 #include "engine/Template.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "framework/UIManager.h"
+#include "screens/game/TopInfoWnd.h"
 
 namespace ShopUi {
 
@@ -54,6 +56,11 @@ void ResetTrigger(engine::Animator* animator, std::string_view trigger) {
 
 void PlayState(engine::Animator* animator, std::string_view state) {
     if (animator && animator->HasState(state)) animator->Play(state);
+}
+
+TopInfoWnd* TopBar() {
+    auto* ui = UIManager::Instance();
+    return ui ? ui->GetWnd<TopInfoWnd>(eUi_topInfoWnd) : nullptr;
 }
 
 std::string FishModelPath(int fishID) {

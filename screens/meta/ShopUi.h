@@ -7,6 +7,8 @@
 
 #include "engine/GameObject.h"
 
+class TopInfoWnd;
+
 namespace engine {
 class Button;
 class Animator;
@@ -33,6 +35,9 @@ std::string Fill(std::string_view key, const std::string& arg);
 void Trigger(engine::Animator* animator, std::string_view trigger);
 void ResetTrigger(engine::Animator* animator, std::string_view trigger);
 void PlayState(engine::Animator* animator, std::string_view state);
+
+// The top bar, once the window manager has it.
+TopInfoWnd* TopBar();
 
 // The fish model a shop cell shows, by fish id.
 std::string FishModelPath(int fishID);
