@@ -366,7 +366,8 @@ def scene_wnd():
             label("txtNum", full((90, 0, 10, 0)), None, 50, colour=rgb("#ffffff"), outline=5, align="MiddleCenter"),
         ]),
     ])
-    row = node("TankItem", rect(size=(1260, 460)), [image("UI/Shop/Card", sliced=True, ray=True), {"type": "Button"}], [
+    row = node("TankItem", rect(size=(1260, 460)), [image("UI/Shop/Card", sliced=True, ray=True), {"type": "Button"},
+                                                    {"type": "Animator", "controller": "anim/TankItem"}], [
         node("Group", full(), [], [
             picture,
             node("GarnishList", rect((1, 0.5), pivot=(1, 0.5), pos=(-30, -125), size=(610, 130)),
@@ -485,7 +486,8 @@ def sell_fish_wnd():
         ]),
     ]
     save("UIPrefab/Prefab/SellFishWnd/SellFishWnd", popup("SellFishWnd", (1300, 1900), "shop.title.sell", body))
-    cell = node("SellFishItem", rect(size=(400, 400)), [image("UI/Shop/Pool", sliced=True, ray=True), {"type": "Button"}], [
+    cell = node("SellFishItem", rect(size=(400, 400)), [image("UI/Shop/Pool", sliced=True, ray=True), {"type": "Button"},
+                                                        {"type": "Animator", "controller": "anim/SellFishItem"}], [
         node("Fish", full(), [], [node("Middle", full((20, 20, 20, 20)), [])]),
         node("Fishnet", full((6, 6, 6, 6)), [image("UI/Shop/Net", aspect=True)], active=False),
     ])
@@ -513,7 +515,7 @@ def coin_shop_wnd():
                 view,
             ])])])
     save("UIPrefab/Prefab/CoinShopWnd/CoinShopWnd", wnd)
-    row = node("CoinItem", rect(size=(1240, 250)), [], [
+    row = node("CoinItem", rect(size=(1240, 250)), [{"type": "CanvasGroup"}, {"type": "Animator", "controller": "anim/CoinItem"}], [
         node("Box", full(), [image("UI/Shop/Card", sliced=True)], [
             node("coinPart", rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(700, 220)), [], [
                 node("Container", full(), [{"type": "HorizontalLayoutGroup", "spacing": 30, "childAlignment": "MiddleLeft"}], [
@@ -574,7 +576,51 @@ def fish_models():
             save(f"UIPrefab/FishPrefabs/fish{row['id']}", fish)
 
 
+def controllers():
+    """Row and net motions: a coin pack pops in and fades out, the net drops over a fish, the
+    current tank's row swells once."""
+    pop = lambda path, t: [{"t": 0, "v": [0.7, 0.7, 1], "ease": "OutBack"}, {"t": t, "v": [1, 1, 1]}]
+    save("anim/CoinItem", {
+        "default": "Idle",
+        "clips": {
+            "In": {"length": 0.25, "tracks": [
+                {"path": "Box", "property": "scale", "keys": pop("Box", 0.25)},
+                {"path": "", "property": "alpha", "keys": [{"t": 0, "v": 0}, {"t": 0.15, "v": 1}]}]},
+            "Out": {"length": 0.2, "tracks": [
+                {"path": "Box", "property": "scale", "keys": [{"t": 0, "v": [1, 1, 1]}, {"t": 0.2, "v": [0.8, 0.8, 1]}]},
+                {"path": "", "property": "alpha", "keys": [{"t": 0, "v": 1}, {"t": 0.2, "v": 0}]}]},
+        },
+        "states": {"Idle": {}, "In": {"clip": "In"}, "Out": {"clip": "Out"}},
+        "transitions": [{"from": "*", "to": "In", "trigger": "In"}, {"from": "*", "to": "Out", "trigger": "Out"}],
+    })
+    save("anim/SellFishItem", {
+        "default": "Idle",
+        "clips": {
+            "In": {"length": 0.25, "tracks": [
+                {"path": "Fishnet", "property": "scale", "keys": [{"t": 0, "v": [1.4, 1.4, 1], "ease": "OutBack"}, {"t": 0.25, "v": [1, 1, 1]}]},
+                {"path": "Fishnet", "property": "alpha", "keys": [{"t": 0, "v": 0}, {"t": 0.12, "v": 1}]}]},
+            "Out": {"length": 0.3, "tracks": [
+                {"path": "Fishnet", "property": "scale", "keys": [{"t": 0, "v": [1, 1, 1]}, {"t": 0.3, "v": [1.3, 1.3, 1]}]},
+                {"path": "Fishnet", "property": "alpha", "keys": [{"t": 0, "v": 1}, {"t": 0.3, "v": 0}]}]},
+        },
+        "states": {"Idle": {}, "In": {"clip": "In"}, "Out": {"clip": "Out"}},
+        "transitions": [{"from": "*", "to": "In", "trigger": "In"}, {"from": "*", "to": "Out", "trigger": "Out"}],
+    })
+    save("anim/TankItem", {
+        "default": "TankItem_reduction",
+        "clips": {
+            "TankItem_selected": {"length": 0.3, "tracks": [
+                {"path": "Group", "property": "scale", "keys": [
+                    {"t": 0, "v": [1, 1, 1]}, {"t": 0.12, "v": [1.03, 1.03, 1], "ease": "OutQuad"}, {"t": 0.3, "v": [1, 1, 1]}]}]},
+            "TankItem_reduction": {"length": 0.01, "tracks": [
+                {"path": "Group", "property": "scale", "keys": [{"t": 0, "v": [1, 1, 1]}]}]},
+        },
+        "states": {"TankItem_selected": {"clip": "TankItem_selected"}, "TankItem_reduction": {"clip": "TankItem_reduction"}},
+    })
+
+
 def main():
+    controllers()
     coin_piles()
     tank_art()
     shop_pieces()
