@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "data/FishInfo.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "framework/UIManager.h"
 #include "framework/WndBase.h"
 
 class TopInfoWnd : public WndBase {
 public:
     bool IsMainWnd = true;
+    // The overlay and finger of the buy-first-fish guide, placed with the bar's layout.
+    engine::Handle<engine::GameObject> buyFishGuidePart, buyFishGuideFinger;
 
     // The bar's forms for the tank list, the shop, the sell screen and the coin store.
     void ShowSceneTop() {}

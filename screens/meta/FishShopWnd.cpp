@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/GuideManager.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Template.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -59,7 +60,7 @@ engine::Task<void> FishShopItem::RefreshItem() {
         FishTrade::Price(*mInfo, bought, GuideManager::Instance()->GetCurStep()).value_or(0));
     const LevelInfo* level = data->GetLevelInfoByFishID(mInfo->fishID);
     mUnlockLevel = level ? level->level : 0;
-    if (mIndex > 0) {
+    if (mIndex > 0) {  // the guide's copy (index -1) fills at once
         co_await engine::WaitSeconds(mIndex * kFillGap);
         if (refresh != mRefresh || !mTrans) co_return;
     }
@@ -94,6 +95,38 @@ void FishShopItem::Show() {
     SetAlpha(imgMiddle, 1);
     SetAlpha(txtLevel, 1);
     ShopUi::SetShown(newGo, client->GetBuyFishCount(mInfo->fishID) < 1);
+    if (mIndex == 0 && GuideManager::Instance()->GetCurStep() == GuideManager::Step::BuyFish) ShowGuide();
+}
+
+void FishShopItem::ShowGuide() {
+    TopInfoWnd* top = ShopUi::TopBar();
+    engine::GameObject* overlay = top ? top->buyFishGuidePart.get() : nullptr;
+    if (mGuideItem || !overlay || !mTrans) return;
+    overlay->SetActive(true);
+    engine::GameObject* copy = ShopUi::Make(FishShopWnd::kTileTemplate, overlay, "GuideFishItem");
+    if (!copy) return;
+    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+        rect->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->setSizeDelta({402, 554});
+    }
+    const engine::Vec3 at = mTrans->transform()->position();
+    copy->transform()->setPosition(at);
+    engine::Vec3 local = copy->transform()->localPosition();
+    copy->transform()->setLocalPosition({local.x, local.y, -200});
+    mGuideItem = std::make_unique<FishShopItem>(copy, mInfo, -1);
+    auto buy = [this, overlay = engine::Handle<engine::GameObject>(overlay)] {
+        OnBtnClick();
+        if (overlay) overlay->SetActive(false);
+    };
+    ShopUi::Bind(ShopUi::Part<engine::Button>(copy, "Click"), buy);
+    if (engine::GameObject* finger = top->buyFishGuideFinger.get()) {
+        finger->transform()->setPosition(copy->transform()->position());
+        const engine::Vec3 p = finger->transform()->localPosition();
+        finger->transform()->setLocalPosition({p.x + 40, p.y + 80, -370});
+        if (engine::GameObject* first = finger->child(0))
+            ShopUi::Bind(first->GetComponent<engine::Button>(), buy);
+        finger->SetAsLastSibling();
+    }
 }
 
 void FishShopItem::OnBtnClick() {

@@ -37,6 +37,9 @@ public:
 private:
     void Init();
     void Show();
+    // Tile 0 at the guide's BuyFish step: a copy of it in the top bar's guide overlay, with the
+    // finger on it; its press buys through this tile and closes the overlay.
+    void ShowGuide();
 
     engine::Handle<engine::GameObject> mTrans;
     const FishShopInfo* mInfo;
@@ -53,7 +56,8 @@ private:
     engine::GameObject* imgLock = nullptr;
     engine::GameObject* newGo = nullptr;
     engine::Handle<engine::GameObject> mFishGo;
-    int mRefresh = 0;  // a newer refresh makes an older one's wait void
+    int mRefresh = 0;                          // a newer refresh makes an older one's wait void
+    std::unique_ptr<FishShopItem> mGuideItem;  // the copy in the guide overlay, made once
 };
 
 class FishShopWnd : public WndBase {

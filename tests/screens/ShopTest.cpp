@@ -7,9 +7,12 @@
 
 #include "data/DataManager.h"
 #include "data/GuideManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
+#include "screens/game/TopInfoWnd.h"
 #include "screens/meta/CoinShopWnd.h"
 #include "screens/meta/FishDisplayWnd.h"
 #include "screens/meta/FishShopWnd.h"
@@ -159,6 +162,49 @@ TEST_F(ShopTest, TheGuideGivesOneFishFreeAndTheNextCostsItsPrice) {
     EXPECT_EQ(FishIn(1), 1);
     EXPECT_TRUE(Shown(eUi_coinShopWnd));
     EXPECT_EQ(Wnd<CoinShopWnd>(eUi_coinShopWnd)->fishInfo(), row);
+}
+
+// At the guide's BuyFish step the first tile is copied into the top bar's guide overlay with
+// the finger on it; the finger's press opens the preview of that fish and closes the overlay.
+TEST_F(ShopTest, TheGuidesFingerOnTheFirstTileOpensItsPreviewAndOnlyAtTheBuyFishStep) {
+    for (int step : {kPastGuide, kBuyFish}) {
+        Player(User(0, step));
+        Boot();
+        Ui().ShowWnd(eUi_topInfoWnd);
+        auto* top = Wnd<TopInfoWnd>(eUi_topInfoWnd);
+        ASSERT_NE(top, nullptr);
+        top->gameObject()->SetAsLastSibling();  // the bar draws over the screens
+        if (!top->buyFishGuidePart) {  // the bar's own layout, where it has none yet
+            engine::GameObject* overlay = engine::GameObject::Create("BuyFishGuide", top->gameObject());
+            overlay->AddComponent<engine::RectTransform>()->setSizeDelta({1440, 2560});
+            engine::GameObject* finger = engine::GameObject::Create("Finger", overlay);
+            finger->AddComponent<engine::RectTransform>()->setSizeDelta({140, 170});
+            engine::GameObject* press = engine::GameObject::Create("Press", finger);
+            press->AddComponent<engine::RectTransform>()->setSizeDelta({140, 170});
+            press->AddComponent<engine::Image>();
+            press->AddComponent<engine::Button>();
+            overlay->SetActive(false);
+            top->buyFishGuidePart = engine::Handle<engine::GameObject>(overlay);
+            top->buyFishGuideFinger = engine::Handle<engine::GameObject>(finger);
+        }
+        Open(eUi_fishShopWnd);
+        Frames(10);
+        engine::GameObject* overlay = top->buyFishGuidePart.get();
+        engine::GameObject* copy = overlay->FindChild("GuideFishItem");
+        if (step != kBuyFish) {
+            EXPECT_EQ(copy, nullptr);
+            engine::Scene::Current().Clear();
+            Fresh();
+            continue;
+        }
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(overlay->activeSelf());
+        Press(top->buyFishGuideFinger->child(0), "");
+        ASSERT_TRUE(Shown(eUi_fishDisplayWnd));
+        EXPECT_EQ(Wnd<FishDisplayWnd>(eUi_fishDisplayWnd)->info(),
+                  DataManager::Instance()->GetFishShopAllInfo()[0]);
+        EXPECT_FALSE(overlay->activeSelf());
+    }
 }
 
 // Capacity is the tank's saved fish records, whatever is on screen: records whose fish are
