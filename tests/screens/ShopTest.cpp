@@ -174,7 +174,7 @@ TEST_F(ShopTest, TheGuidesFingerOnTheFirstTileOpensItsPreviewAndOnlyAtTheBuyFish
         auto* top = Wnd<TopInfoWnd>(eUi_topInfoWnd);
         ASSERT_NE(top, nullptr);
         top->gameObject()->SetAsLastSibling();  // the bar draws over the screens
-        if (!top->buyFishGuidePart) {  // the bar's own layout, where it has none yet
+        if (!top->buyFishGuidePart) {           // the bar's own layout, where it has none yet
             engine::GameObject* overlay = engine::GameObject::Create("BuyFishGuide", top->gameObject());
             overlay->AddComponent<engine::RectTransform>()->setSizeDelta({1440, 2560});
             engine::GameObject* finger = engine::GameObject::Create("Finger", overlay);
