@@ -1,6 +1,6 @@
-// The shop road, as a new player walks it through the pointer: the guide's free fish, a bought
-// fish, a sale and a tank switch, with the balance and the records checked after each step and
-// the process killed after each pay-out: the restart shows it paid exactly once.
+// The shop road, as a new player walks it through the pointer: a level chest, the guide's free
+// fish, a bought fish, a sale and a tank switch, with the balance and the records checked after
+// each step and the process killed after each pay-out: the restart shows it paid exactly once.
 #include <gtest/gtest.h>
 
 #include "aquarium/FishBase.h"
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(ShopRoad, TheGuidesFishABoughtFishASaleAndATankSwitchEachPayOnceAcrossAKill) {
+TEST_F(ShopRoad, ALevelChestTheGuidesFishABoughtFishASaleAndATankSwitchEachPayOnceAcrossAKill) {
     Player(
         R"({"GuideStep":1,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":200,"Level":2,"SceneIDs":[1,2]})");
     Boot();
