@@ -44,11 +44,12 @@ void UIManager::Adapt() {
     const float down = Helper::FringeFitTop * Helper::GetFringeFitPer();
     for (engine::RectTransform* layer : uiLayers) {
         if (!layer) continue;
-        // Lower the upper-right offset only: the lower-left corner stays where it is.
+        // Lower the upper-right offset only: the lower-left corner stays where it is. The
+        // rect shrinks about its pivot, so the pivot's share of the loss goes back below it.
         engine::Vec2 size = layer->sizeDelta();
         engine::Vec2 pos = layer->anchoredPosition();
         size.y -= down;
-        pos.y -= down * (1 - layer->pivot().y);
+        pos.y -= down * layer->pivot().y;
         layer->setSizeDelta(size);
         layer->setAnchoredPosition(pos);
     }

@@ -164,19 +164,36 @@ TEST_F(UIManagerTest, an_id_without_a_class_or_a_class_missing_from_the_canvas_l
     EXPECT_TRUE(log.Contains("the window of id 16 is missing from the canvas"));
 }
 
-TEST_F(UIManagerTest, tall_screens_lower_each_layer_top_edge_by_the_notch_inset) {
-    engine::GameObject* layerGo = engine::GameObject::Create("Layer", canvas);
-    auto* layer = layerGo->AddComponent<engine::RectTransform>();
-    layer->setAnchors({0, 0}, {1, 1});
-    layer->setSizeDelta({0, 0});
-    ui->uiLayers = {layer};
+TEST_F(UIManagerTest, tall_screens_lower_each_layer_top_edge_by_the_notch_inset_whatever_its_pivot) {
+    // Layers pivoted low, centred and high: each keeps its lower edge and loses 81 at the top.
+    struct Case {
+        float pivotY, startY;
+    };
+    const Case cases[] = {{0.0f, 0}, {0.5f, 0}, {1.0f, 0}, {0.25f, 30}};
+    std::vector<engine::RectTransform*> layers;
+    for (const Case& c : cases) {
+        auto* layer = engine::GameObject::Create("Layer", canvas)->AddComponent<engine::RectTransform>();
+        layer->setAnchors({0, 0}, {1, 1});
+        layer->setPivot({0.5f, c.pivotY});
+        layer->setSizeDelta({0, 0});
+        layer->setAnchoredPosition({0, c.startY});
+        layers.push_back(layer);
+    }
+    auto edges = [](engine::RectTransform* layer) {
+        const float h = layer->sizeDelta().y, y = layer->anchoredPosition().y, p = layer->pivot().y;
+        return std::pair{y - h * p, y + h * (1 - p)};  // lower and upper offsets from the anchors
+    };
+    ui->uiLayers = layers;
     engine::Screen::SetSize(1080, 2159);
     ui->Init(canvas);
-    EXPECT_EQ(layer->sizeDelta().y, 0);
+    for (size_t i = 0; i < layers.size(); ++i) EXPECT_EQ(layers[i]->sizeDelta().y, 0) << i;
     engine::Screen::SetSize(1080, 2160);
     ui->Init(canvas);
-    EXPECT_NEAR(layer->sizeDelta().y, -81.0f, 1e-3);  // the lower edge stays, the upper one moves down 81
-    EXPECT_NEAR(layer->anchoredPosition().y, -40.5f, 1e-3);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const auto [low, high] = edges(layers[i]);
+        EXPECT_NEAR(low, cases[i].startY, 1e-3) << "pivot " << cases[i].pivotY;
+        EXPECT_NEAR(high, cases[i].startY - 81.0f, 1e-3) << "pivot " << cases[i].pivotY;
+    }
 }
 
 TEST_F(UIManagerTest, a_returning_player_is_moved_to_the_highest_unlock_once_and_sees_the_gift_first) {
