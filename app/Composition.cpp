@@ -32,6 +32,7 @@
 #include "framework/UIManager.h"
 #include "framework/Utils.h"
 #include "framework/ViewManager.h"
+#include "platform/UrlOpener.h"
 #include "screens/game/CardTableServices.h"
 #include "screens/game/GameScreens.h"
 #include "screens/game/GameWnd.h"
@@ -303,6 +304,9 @@ void InstallSeams() {
         const engine::Vec3 pixel = camera->WorldToScreenPoint(world);
         return engine::Vec2{pixel.x, pixel.y};
     }});
+    // A desktop has no store to open: the address is only logged.
+    platform::UrlOpenerSeam::Install(
+        {.openURL = [](const std::string& url) { engine::Log::Info("platform: open " + url); }});
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ public:
     virtual void OnSell() = 0;
     virtual void OnInversion() = 0;
     virtual eTouchType GetTouchType() = 0;
+
+    // A tapped fish or decoration asks for its edit panel here; the screens show it.
+    static engine::Event<ITouch&>& panelRequests() {
+        static engine::Event<ITouch&> requests;
+        return requests;
+    }
 };
 
 // The hunger clock: every whole 1080-second period since the last meal takes one point.

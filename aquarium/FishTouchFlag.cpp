@@ -43,6 +43,7 @@ void FishTouchFlag::OnTouch() {
     const eFishState state = mFishBase->State();
     if ((state != eFishState::wander && state != eFishState::enter) || !mIsCanTouch) return;
     engine::Audio::Play("FishDash");
+    ITouch::panelRequests().Raise(*mFishBase);
     if (++mTouchFishNum >= 10) {
         mTouchFishNum = 0;
         mFishBase->fishMoveRule()->RemoveAddSpeed();

@@ -33,6 +33,22 @@ void DataOrder::Save() {
     GameSaveData::Save(SaveName, datasave);
 }
 
+OrderObject* DataOrder::GetByOrderId(const std::string& orderId) {
+    for (OrderObject& order : datasave.orderList)
+        if (order.orderId == orderId) return &order;
+    return nullptr;
+}
+
+void DataOrder::SetOrder(const std::string& orderId, int status, bool flush) {
+    OrderObject* order = GetByOrderId(orderId);
+    if (!order) return;
+    order->status = status;
+    if (flush)
+        Save();
+    else
+        GameSaveData::DefaultSave(SaveName, datasave);
+}
+
 void DataOrder::CheckOrders() {
     const auto orders = datasave.orderList;  // listeners may change the ledger
     for (const OrderObject& order : orders)

@@ -33,6 +33,12 @@ public:
     void Save();
     // Announces every pending order again on the bus as "purchase_success".
     void CheckOrders();
+    // The order of that id in the ledger; null when there is none.
+    OrderObject* GetByOrderId(const std::string& orderId);
+    // Sets the state of the order of that id (nothing when there is none) and saves the
+    // ledger; without flush it is only written, for a caller whose own save follows at once.
+    void SetOrder(const std::string& orderId, int status, bool flush = true);
+    static constexpr int kPending = 2, kDelivered = 3;
 
     DataOrderSave datasave;
 };

@@ -21,9 +21,18 @@ void TAEvent::SendPurchaseShopEvent(const std::string& entry, const std::string&
     engine::Log::Debug("[TAEvent] shop_click entry=" + entry + " item=" + item);
 }
 
+void TAEvent::SendFishfoodGetEvent(const std::string& reason, int num) {
+    engine::Log::Debug("[TAEvent] resource_fishfood reason=" + reason + " num=" + std::to_string(num));
+}
+
+void TAEvent::SendRateEvent(int stars) {
+    engine::Log::Debug("[TAEvent] game_rate rate_stars=" + std::to_string(stars));
+}
+
 void TAEvent::SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra) {
-    (void)type;
-    engine::Log::Debug("[TAEvent] SendUserProps set " + key + " " + std::to_string(value) + " " + extra);
+    engine::Log::Debug(std::string("[TAEvent] SendUserProps ") +
+                       (type == TAEventType::Once ? "once " : "set ") + key + " " + std::to_string(value) +
+                       " " + extra);
 }
 
 void TAEvent::SendFishTapEvent(const std::string& id, const std::string& level,

@@ -6,7 +6,7 @@
 namespace KelvaraGame {
 
 // The operations on a user property.
-enum class TAEventType { Set };
+enum class TAEventType { Set, Once };
 
 class TAEvent {
 public:
@@ -18,6 +18,10 @@ public:
     static void SendFishUpdateEvent(const std::string& reason, int num, int fishID);
     // "shop_click": the coin shop's entry reason and the pack pressed ("0" for none).
     static void SendPurchaseShopEvent(const std::string& entry, const std::string& item);
+    // "resource_fishfood": fish food gained, with the reason.
+    static void SendFishfoodGetEvent(const std::string& reason, int num);
+    // "game_rate" with the stars chosen (0 when the window was closed without a choice).
+    static void SendRateEvent(int stars);
     // A user property ("game_progress" set to the progress index).
     static void SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra);
     // "fish_tap" with the fish id, the player's six-digit level and the reaction code.

@@ -5,4 +5,6 @@ inline constexpr const char* Fish = "Fish";
 inline constexpr const char* FishChangeSell = "Sell";
 inline constexpr const char* FishChangeBuy = "Buy";
 inline constexpr const char* CoinShopItem = "CoinShop";
+inline constexpr const char* CoinOldPlayerGiveback = "OldPlayerGiveback";
+inline constexpr const char* FishOldPlayerGiveback = "OldPlayerGiveback";
 }  // namespace TEAEventType

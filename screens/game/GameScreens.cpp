@@ -1,15 +1,20 @@
 #include "screens/game/GameScreens.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Template.h"
 #include "framework/UIManager.h"
+#include "screens/game/CommentWnd.h"
 #include "screens/game/GameWnd.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/game/MainWnd.h"
 #include "screens/game/NewOldWnd.h"
+#include "screens/game/PurSucWnd.h"
 #include "screens/game/ResultWnd.h"
+#include "screens/game/SettingWnd.h"
 #include "screens/game/TopInfoWnd.h"
+#include "screens/game/TouchFishUIPanel.h"
 #include "screens/game/UIUpUpdate.h"
 
 namespace {
@@ -35,6 +40,20 @@ void RegisterTemplateWnd(eUi ui, const char* path) {
         return go->AddComponent<T>();
     });
 }
+
+// A window laid out by its template; a template that cannot be read leaves the window empty.
+template <class T>
+void PlaceTemplate(engine::GameObject* canvas, const char* name) {
+    engine::GameObject* go = engine::Template::Instantiate(T::kTemplate, canvas);
+    if (!go) {
+        engine::Log::Error(std::string("GameScreens: the template of ") + name + " cannot be read");
+        Place<T>(canvas, name);
+        return;
+    }
+    go->setName(name);
+    go->SetActive(false);
+    go->AddComponent<T>();
+}
 }  // namespace
 
 namespace GameScreens {
@@ -46,14 +65,25 @@ void RegisterWindows() {
     UIManager::RegisterWndClass<NewOldWnd>(eUi_newOldWnd);
     UIManager::RegisterWndClass<UIUpUpdate>(eUi_upUpdateWnd);
     RegisterTemplateWnd<ResultWnd>(eUi_resultWnd, ResultWnd::kTemplatePath);
+    UIManager::RegisterWndClass<SettingWnd>(eUi_settingWnd);
+    UIManager::RegisterWndClass<CommentWnd>(eUi_commentWnd);
+    UIManager::RegisterWndClass<PurSucWnd>(eUi_purSucWnd);
+    UIManager::RegisterWndClass<PayFailWnd>(eUi_payFailWnd);
 }
 
 void PlaceWindows(engine::GameObject* canvas) {
     Place<MainWnd>(canvas, "MainWnd");
     Place<TopInfoWnd>(canvas, "TopInfoWnd");
+    // The tank's edit panel lies over the home screen and under every window.
+    if (engine::GameObject* fishCanvas = engine::Template::Instantiate(FishCanvas::kTemplate, canvas))
+        fishCanvas->AddComponent<FishCanvas>();
     Place<GameWnd>(canvas, "GameWnd");
-    Place<NewOldWnd>(canvas, "NewOldWnd");
-    Place<UIUpUpdate>(canvas, "UIUpUpdate");
+    PlaceTemplate<NewOldWnd>(canvas, "NewOldWnd");
+    PlaceTemplate<UIUpUpdate>(canvas, "UIUpUpdate");
+    PlaceTemplate<SettingWnd>(canvas, "SettingWnd");
+    PlaceTemplate<CommentWnd>(canvas, "CommentWnd");
+    PlaceTemplate<PurSucWnd>(canvas, "PurSucWnd");
+    PlaceTemplate<PayFailWnd>(canvas, "PayFailWnd");
     engine::GameObject* loading = engine::GameObject::Create("LoadingWnd", canvas);
     loading->AddComponent<LoadingWnd>();
 }

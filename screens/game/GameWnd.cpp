@@ -2,6 +2,7 @@
 
 #include "aquarium/BehaviorManager.h"
 #include "aquarium/GameController.h"
+#include "engine/Log.h"
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
 #include "framework/UIManager.h"
@@ -46,4 +47,8 @@ void GameWnd::OnBtnHomeClick() {
     if (ctrl && !ctrl->IsSettled()) return;
     Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
     if (auto* ui = UIManager::Instance()) ui->HideGameToMainWnd();
+}
+
+void GameWnd::FadeWnd(bool isIn) {
+    engine::Log::Debug(std::string("GameWnd: HUD fade ") + (isIn ? "in" : "out"));
 }

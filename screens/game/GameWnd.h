@@ -11,6 +11,8 @@ public:
 
     // The home button: saves the deal and goes back to the home screen.
     void OnBtnHomeClick();
+    // Fades the HUD in or out under a window opened over the deal; the least HUD stays as it is.
+    void FadeWnd(bool isIn);
 
 protected:
     void OnShow() override;

@@ -1,28 +1,38 @@
 #include "screens/game/NewOldWnd.h"
 
+#include "aquarium/GameController.h"
 #include "data/ClientManager.h"
-#include "screens/game/GameBar.h"
+#include "screens/game/WndChildren.h"
+#include "services/TAEvent.h"
+
+using KelvaraGame::TAEvent;
 
 void NewOldWnd::OnInit() {
-    engine::GameObject* box =
-        GameScreens::Panel(gameObject(), "Box", {0, 0}, {1100, 700}, {0.05f, 0.22f, 0.38f, 1});
-    GameScreens::AddButton(box, "New player", {0, 130}, {700, 170}, [this] { OnBtnNewClick(); });
-    GameScreens::AddButton(box, "Old player", {0, -130}, {700, 170}, [this] { OnBtnOldClick(); });
+    GameScreens::BindButton(gameObject(), "Content/Box/btnNew", [this] { OnBtnNewClick(); });
+    GameScreens::BindButton(gameObject(), "Content/Box/btnOld", [this] { OnBtnOldClick(); });
 }
 
 void NewOldWnd::OnShow(const std::vector<Action>& wndParams) {
-    mComplete = wndParams.empty() ? nullptr : wndParams.front();
+    mAnswered = false;
+    if (!wndParams.empty() && wndParams.front()) complete = wndParams.front();
+    GameScreens::PlayOpenClip(*this);
+    if (auto* gc = GameController::Peek()) gc->ShowGaussianBlur();
 }
 
 void NewOldWnd::Choose(int type) {
-    Hide();
+    if (mAnswered) return;
+    mAnswered = true;
+    Hide();  // the game window opens here, before the answer is stored
     if (auto* client = ClientManager::Instance()) client->SetNewOld(type);
+    TAEvent::SendFunnelNewPlayerEvent("usergroup_click");
+    TAEvent::SendUserProps(KelvaraGame::TAEventType::Once, "user_group", type, "");
 }
 
-void NewOldWnd::OnAfterHide() {
-    auto complete = std::move(mComplete);
-    mComplete = nullptr;
-    if (complete) complete();
+void NewOldWnd::OnHide() {
+    if (auto* gc = GameController::Peek()) gc->setPauseTimer(0);
+    // Taken out before it runs: a second hide must not open the game a second time.
+    if (Action run = std::exchange(complete, nullptr)) run();
+    if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
     if (auto* client = ClientManager::Instance()) {
         client->UserData().isShowNewPlayerWnd = 0;
         client->SaveUserData();

@@ -169,6 +169,7 @@ TEST_F(PlayableStartTest, the_greetings_answer_opens_the_dealt_table_and_the_hom
     Boot();
     ASSERT_TRUE(Shown(eUi_newOldWnd));
     Press(eUi_newOldWnd, "New player");
+    Frames(30);  // its close clip
     EXPECT_FALSE(Shown(eUi_newOldWnd));
     ASSERT_TRUE(Shown(eUi_gameWnd));
     ASSERT_NE(SettledTable(), nullptr);
