@@ -116,8 +116,15 @@ std::vector<HeaderColumn> ReadHeaderA(std::string_view headerLine) {
     return columns;
 }
 
-void WarnShortLine(std::string_view line) {
-    engine::Log::Warning("LoadCsvRecords: the line '" + std::string(line) + "' has not enough fields");
+void WarnShortLine(const std::string& source, int line, std::string_view text) {
+    engine::Log::Warning("LoadCsvRecords: " + Place(source, line, 0) + ": the line '" + std::string(text) +
+                         "' has not enough fields");
+}
+
+// A table of only a header loads, for the tables that may be empty, but a designer who
+// lost the rows must hear of it.
+void WarnNoRows(const std::string& source) {
+    engine::Log::Warning(Place(source, 0, 0) + ": the table holds no rows");
 }
 
 void FailCell(const std::string& source, int line, int column, std::string_view columnName,
@@ -275,5 +282,6 @@ CsvTable SimpleParseCsv(std::string_view text, const std::string& source) {
             row->mCells.push_back({header[i], cells[i], static_cast<int>(i)});
         }
     }
+    if (table.mRows.empty()) csv::WarnNoRows(source);
     return table;
 }

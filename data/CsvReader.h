@@ -123,7 +123,8 @@ struct HeaderColumn {
     int index;
 };
 std::vector<HeaderColumn> ReadHeaderA(std::string_view headerLine);
-void WarnShortLine(std::string_view line);
+void WarnShortLine(const std::string& source, int line, std::string_view text);
+void WarnNoRows(const std::string& source);
 [[noreturn]] void FailCell(const std::string& source, int line, int column, std::string_view columnName,
                            std::string_view cell, const char* expected);
 
@@ -177,7 +178,7 @@ CsvRecords<T> LoadCsvRecordsDetailed(std::string_view text, const std::string& s
         for (size_t c = 0; c < header.size(); ++c) {
             const auto& column = header[c];
             if (column.index >= static_cast<int>(cells.size())) {
-                csv::WarnShortLine(lines[l]);
+                csv::WarnShortLine(source, lineNo, lines[l]);
                 continue;
             }
             if (fieldOf[c] < 0) continue;
@@ -209,6 +210,7 @@ CsvRecords<T> LoadCsvRecordsDetailed(std::string_view text, const std::string& s
         }
         if (anySet) out.rows.push_back(std::move(rec));
     }
+    if (out.rows.empty()) csv::WarnNoRows(source);
     return out;
 }
 

@@ -215,14 +215,18 @@ public:
         StoreText(name, ToText(data));
     }
 
-    // The record under name; none for an absent key, an empty text, "null", or a text that
-    // is not JSON or not a T (that one is also logged and kept aside). check(record, damage)
+    // The record under name; none for an absent key, "null", an empty text or a text that is
+    // not JSON or not a T (the last two are also logged and kept aside: the game never writes
+    // them). check(record, damage)
     // runs on what was read, to range-check it with damage.Limit; any damage is logged and
     // the text kept aside, and the repaired record is answered.
     template <class T, class Check>
     static std::optional<T> Load(const std::string& name, Check&& check) {
         const std::string text = GetData(name);
-        if (text.empty()) return std::nullopt;
+        if (text.empty()) {
+            if (Exist(name)) KeepCorrupt(name, text, "an empty text");
+            return std::nullopt;
+        }
         const SaveReadJson json = SaveReadJson::parse(text, nullptr, false);
         if (json.is_discarded()) {
             KeepCorrupt(name, text, "not JSON");

@@ -118,6 +118,8 @@ class Run:
 
 
 def start(args, binary, workdir):
+    # Every run's folder says how to repeat it.
+    (workdir / "command.txt").write_text(" ".join([str(binary)] + args) + "\n")
     out = open(workdir / "stdout.txt", "w+", errors="replace")
     err = open(workdir / "stderr.txt", "w+", errors="replace")
     proc = subprocess.Popen([str(binary)] + args, stdout=out, stderr=err, env=env_for_game(),
@@ -250,11 +252,17 @@ def player(index, kills, binary, base, timeout, rng_seed):
     for k in range(kills):
         seed = rng.randrange(1, 2**31)
         after = rng.uniform(0.2, 3.5)
+        snapshot(data, home / "before-kill")
         run = run_and_kill(["--headless", "--dev", "--autoplay", str(seed), "--seed", str(seed),
                             "--data-dir", str(data)], binary, home, after)
         label = f"player {index} kill {k + 1} (seed {seed}, {after:.2f} s)"
         if not judge_run(run, label, data):
             snapshot(data, base / "faults" / f"p{index}k{k + 1}")
+        # Undamaged play: the move history must always fit the table it undoes.
+        for line in run.err.splitlines():
+            if "undo refused" in line:
+                TALLY.fault("history", f"{label}: {line.strip()[:160]}")
+                snapshot(home / "before-kill", base / "faults" / f"p{index}k{k + 1}-history")
         if run.killed:
             TALLY.add(kills=1)
         elif run.status != 0:
@@ -288,6 +296,7 @@ def player(index, kills, binary, base, timeout, rng_seed):
         won = (json_field(rows.get("DataStatistics"), "winTimes") or 0) > \
             (json_field(last_rows.get("DataStatistics"), "winTimes") or 0)
         due = None  # the level a fresh deal must have, when the table cannot come back
+        first = False  # killed before the first deal began: a start may deal it
         if cards is not None and is_whole_table(cards):
             TALLY.note("tables whole at a kill")
         elif cards is not None:
@@ -299,6 +308,9 @@ def player(index, kills, binary, base, timeout, rng_seed):
             # No table saved and no win: killed while a deal was being dealt or replaced.
             TALLY.note("no table at a kill")
             due = dealt
+        elif cards is None and not dealt:
+            TALLY.note("no deal yet at a kill")
+            first = True
         # A start without input: it may bring the table back (a player still in the guide goes
         # straight to it) or deal the due level afresh, and change nothing else.
         snapshot(data, home / "before-start")
@@ -310,12 +322,21 @@ def player(index, kills, binary, base, timeout, rng_seed):
         integrity, after_rows = read_store(data)
         fresh = saved_level(after_rows) is not None and table_cards(after_rows) != cards
         allowed = set(START_WRITES)
-        if fresh and due is not None:
+        if fresh and (due is not None or first):
             allowed |= {k for k in set(rows) | set(after_rows) if in_table(k)} | DEAL_KEYS
+        if fresh and due is not None:
             TALLY.note("same-level checks")
             if saved_level(after_rows) != due:
                 TALLY.fault("level", f"{label}: the restart dealt level {saved_level(after_rows)} where "
                                      f"level {due} could not come back")
+        # A table on show runs its clock: the deal's time may only have grown.
+        if json_field(after_rows.get("Stats"), "timeElapse") is not None and not fresh:
+            grown = json.loads(after_rows["Stats"])
+            then = json_field(rows.get("Stats"), "timeElapse")
+            if then is not None and grown["timeElapse"] >= then:
+                grown["timeElapse"] = then
+                if json.dumps(grown, separators=(",", ":")) == rows.get("Stats"):
+                    allowed.add("Stats")
         changed = changed_keys(rows, after_rows, allowed)
         if changed:
             snapshot(home / "before-start", base / "faults" / f"p{index}k{k + 1}-before-start")
@@ -342,7 +363,7 @@ def snapshot(data, where):
 
 # --- mutations -------------------------------------------------------------------------------
 
-def wrong_types(value, rng, count=4):
+def wrong_types(value, rng, extremes, count=4):
     """A few copies of a JSON value with one member or element given a value of another type."""
     spots = []
 
@@ -368,6 +389,8 @@ def wrong_types(value, rng, count=4):
                           "seven" if isinstance(old, (int, float, bool)) or old is None else
                           -2147483648 if isinstance(old, list) else [1, "x"])
         out.append(("wrong type at " + "/".join(map(str, path)), json.dumps(copy)))
+    if not extremes:
+        return out
     # Numbers at the edges: counters that would overflow, amounts no player has.
     numbers = [p for p in spots if isinstance(follow(value, p), (int, float)) and not isinstance(
         follow(value, p), bool)]
@@ -386,7 +409,7 @@ def follow(node, path):
     return node
 
 
-def text_mutations(text, rng, is_json):
+def text_mutations(text, rng, is_json, extremes=False):
     out = [("truncated", text[: len(text) // 2]), ("empty", ""),
            ("garbage", "".join(chr(rng.randrange(1, 0x2FF)) for _ in range(64)))]
     if is_json:
@@ -395,7 +418,7 @@ def text_mutations(text, rng, is_json):
         except ValueError:
             value = None
         if value is not None:
-            out += [("a list instead", "[]"), ("a number instead", "42")] + wrong_types(value, rng)
+            out += [("a list instead", "[]"), ("a number instead", "42")] + wrong_types(value, rng, extremes)
     return out
 
 
@@ -416,13 +439,22 @@ def outcome(run, name, what, keep, contained_check=None):
     return "contained"
 
 
+def with_progress(played, where):
+    snapshot(played, where)
+    _, rows = read_store(where)
+    user = json.loads(rows["UserData"])
+    user.update({"Level": 7, "Exp": 5.0, "Coin": 1234.0})
+    write_value(where, "UserData", json.dumps(user, separators=(",", ":")))
+    return where
+
+
 def records_part(binary, base, played, timeout, rng):
     """Every record of a played store in turn, damaged in each way."""
     integrity, rows = read_store(played)
     keys = sorted(k for k in rows if isinstance(rows[k], str) and not k.endswith(".corrupt"))
     jobs = []
     for key in keys:
-        for kind, text in text_mutations(rows[key], rng, rows[key][:1] in "{["):
+        for kind, text in text_mutations(rows[key], rng, rows[key][:1] in "{[", extremes=True):
             jobs.append((key, kind, text))
     return keys, jobs
 
@@ -535,6 +567,8 @@ def main():
     ap.add_argument("--parts", default="kills,records,assets")
     ap.add_argument("--keep", default=None, help="folder for the runs (default: a new temporary one)")
     ap.add_argument("--assets", default=str(ROOT / "assets"))
+    ap.add_argument("--sample", type=float, default=1.0,
+                    help="share of the damaged stores and trees to run (a sanitizer build is slow)")
     args = ap.parse_args()
 
     binary = Path(args.binary)
@@ -562,7 +596,10 @@ def main():
         # A short life to damage: a few kills of one player.
         player(0, 5, binary, base, args.timeout, args.seed)
     if "records" in parts:
+        # Random play never wins a deal, so give the player some progress that a reset would lose.
+        played = with_progress(played, base / "played" / "with-progress")
         keys, jobs = records_part(binary, base, played, args.timeout, rng)
+        jobs = [j for j in jobs if rng.random() < args.sample]
         print(f"records: {len(keys)} kinds, {len(jobs)} damaged stores: {', '.join(keys)}", flush=True)
         wait([pool.submit(record_job, binary, base, played, args.timeout, key, kind, text,
                           rng.randrange(1, 2**31), n) for n, (key, kind, text) in enumerate(jobs)])
@@ -570,7 +607,7 @@ def main():
         assets = Path(args.assets)
         files = sorted(p for p in assets.rglob("*") if p.is_file())
         jobs = [(str(f.relative_to(assets)), kind, content) for f in files
-                for kind, content in asset_mutations(f, rng)]
+                for kind, content in asset_mutations(f, rng) if rng.random() < args.sample]
         print(f"assets: {len(files)} files, {len(jobs)} damaged trees", flush=True)
         wait([pool.submit(asset_job, binary, base, assets, played, args.timeout, rel, kind, content,
                           rng.randrange(1, 2**31), n) for n, (rel, kind, content) in enumerate(jobs)])

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Composition.h"
+#include "aquarium/AquariumTypes.h"
 #include "data/TwAdData.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -79,6 +80,7 @@ protected:
         std::ofstream(mDir.path() + "/assets/anim/Window.json") << kController;
         engine::Paths::SetAssetsDir(mDir.path() + "/assets");
         engine::RegisterDrawingTypes();
+        RegisterAquariumTypes();
     }
     void TearDown() override {
         engine::Paths::SetAssetsDir(mOldAssets);
@@ -130,7 +132,8 @@ protected:
                 SolitaireReefholm::CardTableLayout::Load();
             };
         if (resource.starts_with("UIPrefab/") || resource.starts_with("Effects/") ||
-            resource.starts_with("GamePrefab/"))
+            resource.starts_with("GamePrefab/") || resource == "Fish/Tank" ||
+            resource.starts_with("Fish/FishPrefabs/"))
             return [resource] {
                 engine::Resources::ClearCache();
                 if (engine::GameObject* made = engine::Template::Instantiate(resource))

@@ -85,12 +85,20 @@ TEST(ReaderA, ARepeatedHeaderNameReadsItsLaterColumn) {
 
 TEST(ReaderA, AShortLineKeepsWhatItHasAndWarnsQuotingTheLine) {
     LogCapture log;
-    auto rows = LoadCsvRecords<Probe>("fishID,view\n7");
+    auto rows = LoadCsvRecords<Probe>("fishID,view\n7", "csv/FishConfig.csv");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].fishID, 7);
     EXPECT_EQ(rows[0].view, "");
     ASSERT_EQ(log.Count("has not enough fields"), 1);
-    EXPECT_TRUE(log.Has("'7'"));
+    EXPECT_TRUE(log.Has("csv/FishConfig.csv, line 2: the line '7'"));
+}
+
+TEST(Readers, ATableOfOnlyAHeaderLoadsButIsNamed) {
+    LogCapture log;
+    EXPECT_TRUE(LoadCsvRecords<Probe>("fishID,view\n", "csv/FishConfig.csv").empty());
+    EXPECT_EQ(SimpleParseCsv("id,type\n", "csv/BehaviorConfig.csv").size(), 0u);
+    EXPECT_TRUE(log.Has("csv/FishConfig.csv: the table holds no rows"));
+    EXPECT_TRUE(log.Has("csv/BehaviorConfig.csv: the table holds no rows"));
 }
 
 TEST(ReaderA, EmptyCellsSetTextsButNotNumbers) {

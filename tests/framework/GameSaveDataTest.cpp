@@ -41,9 +41,13 @@ TEST_F(GameSaveDataTest, a_record_round_trips_in_declaration_order_as_compact_js
 }
 
 TEST_F(GameSaveDataTest, absent_empty_and_null_texts_load_as_nothing) {
+    enginetest::LogCapture log;
     EXPECT_EQ(GameSaveData::Load<Record>("never"), std::nullopt);
+    EXPECT_FALSE(log.Contains("never"));
+    // The game never writes an empty text, so one is damage, and said so.
     engine::PlayerPrefs::SetString("empty", "");
     EXPECT_EQ(GameSaveData::Load<Record>("empty"), std::nullopt);
+    EXPECT_TRUE(log.Contains("saved record 'empty' cannot be read (an empty text)"));
     GameSaveData::Save("nothing", std::optional<Record>{});
     EXPECT_EQ(GameSaveData::GetData("nothing"), "null");
     EXPECT_EQ(GameSaveData::Load<Record>("nothing"), std::nullopt);
