@@ -494,6 +494,7 @@ std::vector<std::string> GamePlayControl::TableKeys() const {
 }
 
 void GamePlayControl::SaveGameState() {
+    ++mWandTicket;
     Stats::Instance().Pause();
     // Only a settled table is written: a half-dealt or half-loaded one would come back broken.
     if (IsSettled() && !isWin) SaveHistory();
@@ -579,6 +580,9 @@ bool GamePlayControl::LoadGame() {
     }
 
     StopFlow();
+    ++mWandTicket;
+    // The undo history is kept in memory only; it fits no other table than the one it built.
+    if (read.piles != model.piles) MoveHistory::Instance().Clear();
     model = std::move(read);
     gameDateTime = date;
     currentLevelId = round->levelId;

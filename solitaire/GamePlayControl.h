@@ -205,6 +205,8 @@ private:
     HintFound mLastHint;
     bool mDealing = false;
     bool mLoading = false;
+    // Leaving the table or loading another one turns in a wand still waiting to strike.
+    int mWandTicket = 0;
     // The level a refused saved table was dealt from, dealt afresh by the next resume.
     std::optional<CardSolvableRound> mAfresh;
     std::vector<engine::ListenerToken> mTokens;

@@ -491,7 +491,13 @@ void GamePlayControl::ShowMagicWandEffect() {
 }
 
 engine::Task<> GamePlayControl::PlayMagiceCardMove(CardBase* magicCard) {
+    const int ticket = mWandTicket;
     co_await engine::WaitSeconds(1.0);
+    // Away from the table it would change a table that was already saved.
+    if (ticket != mWandTicket) {
+        engine::Log::Info("magic wand: the table was left before it struck");
+        co_return;
+    }
     CardSlot* source = magicCard->GetSourceSlot();
     const int pile = source ? source->anchorIndex : -1;
     int index = -1;

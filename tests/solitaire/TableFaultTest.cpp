@@ -117,5 +117,24 @@ TEST_F(FaultTest, ADealStartedWhileASavedTableLoadsLeavesATableThatSavesAndUndoe
     }
 }
 
+// The undo history lives in memory only: a wand that struck while the player was away
+// changed the table after it was saved, and the resumed table could not take it back.
+TEST_F(FaultTest, AWandStillWaitingWhenThePlayerLeavesLeavesTheSavedTableAndItsUndoAlone) {
+    Build();
+    ArrangeTable(Full({{7, {C(SPADE, 13)}}, {8, {Down(HEART, 10), Down(DIAMOND, 11), C(SPADE, 2)}}}));
+    const TableModel before = ctrl->model;
+    ctrl->ShowMagicWandEffect();
+    Frames(10);
+    Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
+    Frames(100);
+    ctrl->ResumeGame();
+    Frames(30);
+    EXPECT_EQ(ctrl->model.piles, before.piles);
+    ctrl->UndoMove();
+    Frames(30);
+    EXPECT_EQ(ctrl->model.piles, before.piles);
+    EXPECT_FALSE(Logged("undo refused"));
+}
+
 }  // namespace
 }  // namespace tabletest
