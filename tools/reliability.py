@@ -577,6 +577,9 @@ def main():
                  f"--target tidemoor")
     base = Path(args.keep or tempfile.mkdtemp(prefix="tidemoor-reliability-"))
     base.mkdir(parents=True, exist_ok=True)
+    # A copy, so a rebuild while the harness runs changes nothing under it.
+    shutil.copy2(binary, base / "tidemoor")
+    binary = base / "tidemoor"
     parts = set(args.parts.split(","))
     rng = random.Random(args.seed)
     began = time.time()
