@@ -117,14 +117,14 @@ std::vector<HeaderColumn> ReadHeaderA(std::string_view headerLine) {
 }
 
 void WarnShortLine(const std::string& source, int line, std::string_view text) {
-    engine::Log::Warning("LoadCsvRecords: " + Place(source, line, 0) + ": the line '" + std::string(text) +
-                         "' has not enough fields");
+    engine::Log::Error("LoadCsvRecords: " + Place(source, line, 0) + ": the line '" + std::string(text) +
+                       "' has not enough fields");
 }
 
 // A table of only a header loads, for the tables that may be empty, but a designer who
-// lost the rows must hear of it.
+// lost the rows must hear of it. Both are errors: the game's log keeps no warnings.
 void WarnNoRows(const std::string& source) {
-    engine::Log::Warning(Place(source, 0, 0) + ": the table holds no rows");
+    engine::Log::Error(Place(source, 0, 0) + ": the table holds no rows");
 }
 
 void FailCell(const std::string& source, int line, int column, std::string_view columnName,
