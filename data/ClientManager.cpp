@@ -174,7 +174,11 @@ constexpr double kMaxAmount = SaveDamage::kMaxAmount;
 template <class Read>
 bool LoadSaved(const char* key, Read&& read) {
     const std::string text = engine::PlayerPrefs::GetString(key, "");
-    if (text.empty()) return false;
+    if (text.empty()) {
+        // The game never saves an empty record.
+        if (engine::PlayerPrefs::HasKey(key)) GameSaveData::KeepCorrupt(key, text, "an empty text");
+        return false;
+    }
     const ReadJson j = ReadJson::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         GameSaveData::KeepCorrupt(key, text, j.is_discarded() ? "not JSON" : "not a JSON object");

@@ -101,6 +101,15 @@ TEST(Readers, ATableOfOnlyAHeaderLoadsButIsNamed) {
     EXPECT_TRUE(log.Has("csv/BehaviorConfig.csv: the table holds no rows"));
 }
 
+TEST(ReaderB, ARowCutShortKeepsItsCellsAndIsNamed) {
+    LogCapture log;
+    const CsvTable table = SimpleParseCsv("id,a,b\n1,5,6\n2,7\n", "csv/GiftBagConfig.csv");
+    ASSERT_NE(table.Find(2), nullptr);
+    EXPECT_FALSE(table.Find(2)->Has("b"));
+    EXPECT_EQ(log.Count("cells"), 1);
+    EXPECT_TRUE(log.Has("csv/GiftBagConfig.csv, line 3: the line has 2 of the header's 3 cells"));
+}
+
 TEST(ReaderA, EmptyCellsSetTextsButNotNumbers) {
     auto rows = LoadCsvRecords<Probe>("view,scale\n,1\n");
     ASSERT_EQ(rows.size(), 1u);

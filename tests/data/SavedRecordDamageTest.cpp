@@ -64,6 +64,7 @@ TEST_P(SavedRecordDamage, CostsOnlyTheDamagedPartAndIsLoggedAndKeptAside) {
 INSTANTIATE_TEST_SUITE_P(
     PlayerRecord, SavedRecordDamage,
     ::testing::Values(
+        Damage{"empty", "UserData", "", true, [] { EXPECT_EQ(User().Coin, StartCoins()); }},
         Damage{"not JSON", "UserData", R"({"Coin":500,"Level")", true,
                [] {
                    EXPECT_EQ(User().isNewPlayer, 1);
