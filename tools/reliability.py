@@ -117,6 +117,19 @@ class Run:
         return [int(m) for m in re.findall(r"^autoplay: deal (-?\d+)$", self.out, re.M)]
 
 
+LIVE = set()  # games running now, so a harness that is stopped takes them with it
+
+
+def stop_games(*_):
+    for proc in list(LIVE):
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    if _:
+        sys.exit(1)
+
+
 def start(args, binary, workdir):
     # Every run's folder says how to repeat it.
     (workdir / "command.txt").write_text(" ".join([str(binary)] + args) + "\n")
@@ -124,10 +137,12 @@ def start(args, binary, workdir):
     err = open(workdir / "stderr.txt", "w+", errors="replace")
     proc = subprocess.Popen([str(binary)] + args, stdout=out, stderr=err, env=env_for_game(),
                             start_new_session=True)
+    LIVE.add(proc)
     return proc, out, err
 
 
 def finish(proc, out, err, killed=False, hung=False):
+    LIVE.discard(proc)
     status = proc.returncode
     sig = -status if status is not None and status < 0 else None
     out.seek(0)
@@ -572,6 +587,8 @@ def main():
     args = ap.parse_args()
 
     binary = Path(args.binary)
+    signal.signal(signal.SIGTERM, stop_games)
+    signal.signal(signal.SIGINT, stop_games)
     if not binary.exists():
         sys.exit(f"no game at {binary}: cmake --preset devtools && cmake --build --preset devtools "
                  f"--target tidemoor")
@@ -627,4 +644,7 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    finally:
+        stop_games()
