@@ -234,7 +234,24 @@ def saved_level(rows):
 
 def changed_keys(before, after, ignore=()):
     keys = (set(before) | set(after)) - set(ignore)
-    return sorted(k for k in keys if before.get(k) != after.get(k))
+    return sorted(k for k in keys if before.get(k) != after.get(k) and not clock_ran(k, before, after))
+
+
+def clock_ran(key, before, after):
+    """A table on show runs its clock: its deal's time may only have grown."""
+    if key != "Stats" or json_field(before.get(key), "timeElapse") is None:
+        return False
+    try:
+        grown = json.loads(after.get(key) or "")
+    except ValueError:
+        return False
+    if not isinstance(grown, dict) or not isinstance(grown.get("timeElapse"), (int, float)):
+        return False
+    then = json_field(before.get(key), "timeElapse")
+    if grown["timeElapse"] < then:
+        return False
+    grown["timeElapse"] = then
+    return json.dumps(grown, separators=(",", ":")) == before.get(key)
 
 
 # --- part 1: kills ---------------------------------------------------------------------------
@@ -344,14 +361,6 @@ def player(index, kills, binary, base, timeout, rng_seed):
             if saved_level(after_rows) != due:
                 TALLY.fault("level", f"{label}: the restart dealt level {saved_level(after_rows)} where "
                                      f"level {due} could not come back")
-        # A table on show runs its clock: the deal's time may only have grown.
-        if json_field(after_rows.get("Stats"), "timeElapse") is not None and not fresh:
-            grown = json.loads(after_rows["Stats"])
-            then = json_field(rows.get("Stats"), "timeElapse")
-            if then is not None and grown["timeElapse"] >= then:
-                grown["timeElapse"] = then
-                if json.dumps(grown, separators=(",", ":")) == rows.get("Stats"):
-                    allowed.add("Stats")
         changed = changed_keys(rows, after_rows, allowed)
         if changed:
             snapshot(home / "before-start", base / "faults" / f"p{index}k{k + 1}-before-start")
