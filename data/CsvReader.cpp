@@ -255,9 +255,11 @@ CsvTable SimpleParseCsv(std::string_view text, const std::string& source) {
         auto key = csv::ParseInt(cells[0]);
         if (!key) throw CsvError(source, lineNo, 1, "the row key '" + cells[0] + "' is not a whole number");
 
-        // Missing cells read as absent; a row cut short has lost data, so it is named.
-        if (cells.size() < header.size())
-            engine::Log::Error(Place(source, lineNo, 0) + ": the line has " + std::to_string(cells.size()) +
+        // Missing cells read as absent; a row cut short has lost data, so it is named. A
+        // separator at the end stands for one more, empty, cell.
+        const size_t given = cells.size() + (lines[l].ends_with(',') ? 1 : 0);
+        if (given < header.size())
+            engine::Log::Error(Place(source, lineNo, 0) + ": the line has " + std::to_string(given) +
                                " of the header's " + std::to_string(header.size()) + " cells");
         auto found = table.mIndex.find(*key);
         CsvRow* row;

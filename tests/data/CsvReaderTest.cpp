@@ -103,7 +103,7 @@ TEST(Readers, ATableOfOnlyAHeaderLoadsButIsNamed) {
 
 TEST(ReaderB, ARowCutShortKeepsItsCellsAndIsNamed) {
     LogCapture log;
-    const CsvTable table = SimpleParseCsv("id,a,b\n1,5,6\n2,7\n", "csv/GiftBagConfig.csv");
+    const CsvTable table = SimpleParseCsv("id,a,b\n1,5,6\n2,7\n3,8,\n", "csv/GiftBagConfig.csv");
     ASSERT_NE(table.Find(2), nullptr);
     EXPECT_FALSE(table.Find(2)->Has("b"));
     EXPECT_EQ(log.Count("cells"), 1);
