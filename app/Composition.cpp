@@ -8,6 +8,7 @@
 #include "aquarium/AquariumTypes.h"
 #include "aquarium/BehaviorManager.h"
 #include "aquarium/GameController.h"
+#include "aquarium/GameFishUnlock.h"
 #include "aquarium/LoadSceneTexture.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
@@ -48,6 +49,7 @@
 #include "services/TAEvent.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/SolvableData.h"
+#include "solitaire/TableServices.h"
 
 namespace app {
 
@@ -270,7 +272,19 @@ AquariumServices AquariumCalls() {
     a.showBtnSettingGuide = [] {};
     a.onFishFeed = [] {};
     a.showBtnFeed = [] {};
-    a.testFishUnlock = [] {};
+    a.testFishUnlock = [] {
+        auto* gc = GameController::Peek();
+        if (!gc || !gc->gameFishUnlock) return;
+        gc->gameFishUnlock->DoReset();
+        engine::Task<> unlock = gc->gameFishUnlock->Unlock();
+    };
+    a.waitForInterstitial = [](std::function<void()> done) {
+        if (SolitaireReefholm::TableSeam::Has<&SolitaireReefholm::TableServices::waitForInterstitial>())
+            SolitaireReefholm::TableSeam::Call<&SolitaireReefholm::TableServices::waitForInterstitial>(
+                std::move(done));
+        else if (done)
+            done();
+    };
     a.isMainWnd = [] {
         auto* ui = UIManager::Peek();
         auto* top = ui ? dynamic_cast<TopInfoWnd*>(ui->topInfoWnd) : nullptr;

@@ -12,8 +12,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
+#include "engine/TimedTasks.h"
 #include "engine/ui/Canvas.h"
 #include "framework/Helper.h"
+#include "framework/PoolManager.h"
 #include "framework/ScheduleManager.h"
 
 namespace app {
@@ -72,9 +74,14 @@ engine::Task<bool> Fill(int tank, int count) {
     }
     engine::Log::Info("developer tank " + std::to_string(tank) + ": " +
                       std::to_string(FishBase::fishDict.size()) + " fish");
-    // The shoal spreads over the areas from here on.
-    if (auto* director = BehaviorManager::Instance())
+    // The shoal spreads over the areas from here on; a feeding 3 s later, whose end starts the
+    // behaviours.
+    if (auto* director = BehaviorManager::Instance()) {
         director->SetState(BehaviorManager::State::enterCenter, 0);
+        engine::TimedTasks::Delay(3, [] {
+            if (auto* d = BehaviorManager::Peek()) d->SetState(BehaviorManager::State::eatFood, 0);
+        });
+    }
     co_return true;
 }
 
@@ -115,6 +122,7 @@ bool OpenDevTank(const Options& options) {
     boot->SetBootSteps({Await<ClientManager>("ClientManager::Init"),
                         Await<DataManager>("DataManager::Init"),
                         Await<GameController>("GameController::Init"),
+                        Await<PoolManager>("PoolManager::Init"),
                         Await<BehaviorManager>("BehaviorManager::Init"),
                         {"the tank's fish", [id, count] { return Fill(id, count); }}});
     engine::Log::Info("developer tank: tank " + std::to_string(id));

@@ -10,6 +10,7 @@
 #include "aquarium/DistortPostEffect.h"
 #include "aquarium/FishBody.h"
 #include "aquarium/GameController.h"
+#include "aquarium/GameFishUnlock.h"
 #include "aquarium/PostGaussianBlur.h"
 #include "aquarium/ScreenClearPostEffect.h"
 #include "aquarium/WaterCauticsPostEffect.h"
@@ -152,6 +153,8 @@ void RegisterAquariumTypes() {
     // A decoration's trigger box measures itself; nothing to read.
     engine::ComponentRegistry::Register<ArchitectureCollider>("ArchitectureCollider",
                                                               [](ArchitectureCollider&, TemplateProps&) {});
+    engine::ComponentRegistry::Register<GameFishUnlock>("GameFishUnlock",
+                                                        [](GameFishUnlock&, TemplateProps&) {});
     engine::ComponentRegistry::Register<BGCamera>("BGCamera", [](BGCamera& c, TemplateProps& p) {
         p.Read("mAnimScale", c.mAnimScale);
         p.Read("startTimer", c.startTimer);
@@ -179,5 +182,7 @@ void RegisterAquariumTypes() {
             p.ReadReference("bgCamera", [c](GameObject* go) { c->bgCamera = go->GetComponent<BGCamera>(); });
             std::string fade;
             if (p.Read("fadeColorTex", fade)) c->fadeColorTex = LoadTexture(fade, p);
+            p.ReadReference("gameFishUnlock",
+                            [c](GameObject* go) { c->gameFishUnlock = go->GetComponent<GameFishUnlock>(); });
         });
 }

@@ -24,6 +24,7 @@ class Transform;
 
 class BGCamera;
 class DistortPostEffect;
+class GameFishUnlock;
 class PostGaussianBlur;
 
 // What the aquarium asks of the screens, the analytics and the developer tools above it.
@@ -47,6 +48,8 @@ struct AquariumServices {
     std::function<void()> showTestTool;
     // GameFishUnlock::DoReset, then Unlock (developer key Z).
     std::function<void()> testFishUnlock;
+    // InterstitalController::WaitForInterstitial: calls done once the ad step is over.
+    std::function<void(std::function<void()> done)> waitForInterstitial;
     // TAEvent::SendFishTapEvent(fish id, six-digit level, reaction code).
     std::function<void(const std::string& fishId, const std::string& level, const std::string& action)>
         sendFishTapEvent;
@@ -68,6 +71,8 @@ public:
     engine::Transform* ThingPart = nullptr;
     engine::Camera* mainCamera = nullptr;
     engine::GameObject* fishFeedPart = nullptr;
+    // The fish-unlock teaser on the card side.
+    GameFishUnlock* gameFishUnlock = nullptr;
     engine::GameObject* bgEffect = nullptr;
     // The tank's background plane and its zoom to and from the card game.
     BGCamera* bgCamera = nullptr;

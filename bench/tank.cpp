@@ -1,16 +1,21 @@
 // The home tank with its fish swimming: one frame's update (the fish's swimming rules, turns,
 // clips, dimming, shadows and hunger bars, the frame scheduler, tweens and triggers, without
 // drawing), and one frame drawn through SDL's software renderer into a 540 x 960 memory
-// surface (the draw list with every fish body bent, then played).
+// surface (the draw list with every fish body bent, then played). The home-tank cases add the
+// tank's decorations, feedings and the behaviour director.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "aquarium/AquariumTypes.h"
+#include "aquarium/ArchitectureBase.h"
+#include "aquarium/BehaviorManager.h"
 #include "aquarium/FishBase.h"
+#include "aquarium/FishFoodBase.h"
 #include "aquarium/GameController.h"
 #include "aquarium/Thing.h"
+#include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -23,6 +28,7 @@
 #include "engine/Screen.h"
 #include "engine/Template.h"
 #include "engine/sdl/SdlBackend.h"
+#include "framework/PoolManager.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
 #include "framework/Utils.h"
@@ -108,5 +114,87 @@ void BM_TankDrawSoftware(benchmark::State& state) {
     Engine::Get().Init(EngineConfig{.headless = true});
 }
 BENCHMARK(BM_TankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The same tank as the player has it at home: every decoration of the tank, the behaviour
+// director running the shipped rows, and a feeding every 3 s (the feed button's pace), so
+// pellets fall, fish chase and bite, bars show and drops come back from the pool.
+bool BuildHomeTank(int count) {
+    if (!BuildTank(count)) return false;
+    Layers::Define(Define::ArchitectureLayer, "Architecture");
+    Layers::Define(Define::FoodLayer, "Food");
+    auto client = ClientManager::Instance()->Init();
+    auto pools = PoolManager::Instance()->Init();
+    if (!Finish(client) || !Finish(pools)) return false;
+    for (const ArchitectureInfo* info : DataManager::Instance()->GetArchitectureAllInfo()) {
+        if (info->sceneID != 1) continue;
+        ArchitectureData record("0", info->id);
+        record.isInit = true;
+        auto made = GameController::Instance()->CreateArchitectureByID(info->id, record);
+        Engine::Get().StepFrame(0);
+    }
+    auto director = BehaviorManager::Instance()->Init();
+    if (!Finish(director)) return false;
+    BehaviorManager::Instance()->SetState(BehaviorManager::State::prepare, 0);
+    Engine::Get().StepFrames(60 * 4);
+    return !ArchitectureBase::allList().empty();
+}
+
+void FeedEvery3s(int& frame) {
+    if (++frame % 180 == 0) BehaviorManager::Instance()->SetState(BehaviorManager::State::eatFood, 0);
+}
+
+void BM_HomeTankUpdate(benchmark::State& state) {
+    Log::SetFilter(LogLevel::Error);
+    EngineConfig config;
+    config.headless = true;
+    Engine::Get().Init(config);
+    if (!BuildHomeTank(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the home tank did not build");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        FeedEvery3s(frame);
+        Engine::Get().StepFrame(1.0 / 60);
+    }
+    state.counters["fish"] = static_cast<double>(FishBase::fishDict.size());
+    state.counters["decorations"] = static_cast<double>(ArchitectureBase::allList().size());
+    state.counters["drops"] = FishFoodBase::madeCount();
+    Scene::Current().Clear();
+}
+BENCHMARK(BM_HomeTankUpdate)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_HomeTankDrawSoftware(benchmark::State& state) {
+    Log::SetFilter(LogLevel::Error);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    EngineConfig config;
+    config.windowWidth = 540;
+    config.windowHeight = 960;
+    auto b = std::make_unique<SdlBackend>(SdlBackend::Mode::Surface);
+    SdlBackend* backend = b.get();
+    if (!Engine::Get().Init(config, std::move(b))) {
+        state.SkipWithError("no SDL renderer");
+        return;
+    }
+    if (!BuildHomeTank(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the home tank did not build");
+        return;
+    }
+    // Mid-feeding: pellets in the water and bars over the fish that have bitten.
+    BehaviorManager::Instance()->SetState(BehaviorManager::State::eatFood, 0);
+    Engine::Get().StepFrames(60 * 2);
+    DrawList list;
+    for (auto _ : state) {
+        Graphics::BuildFrame(list);
+        backend->Execute(list);
+        backend->Present();
+    }
+    state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
+    state.SetLabel(backend->rendererName() + " " + std::to_string(Screen::width()) + "x" +
+                   std::to_string(Screen::height()));
+    Scene::Current().Clear();
+    Engine::Get().Init(EngineConfig{.headless = true});
+}
+BENCHMARK(BM_HomeTankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,7 +68,7 @@ def food_prefab():
     rnd = random.Random(7)
     pellets = []
     for i in range(9):
-        x = (i - 4) * 0.11 + rnd.uniform(-0.04, 0.04)
+        x = (i - 4) * 0.02 + rnd.uniform(-0.02, 0.02)
         y = rnd.uniform(-0.15, 0.15)
         z = rnd.uniform(-0.3, 0.3)
         pellets.append({"name": "food%d" % i, "layer": 10, "transform": {"position": [round(x, 3), round(y, 3), round(z, 3)]},
@@ -125,8 +125,25 @@ def chat_prefab():
                                           "color": [0.06, 0.16, 0.25, 1], "raycastTarget": False}]}]}
 
 
+def net_svg():
+    # A fishing net hanging from its rope, loose enough to see the fish through it.
+    w, h = 280, 240
+    body = '<path d="M140 0 V30" stroke="#c9b48a" stroke-width="8"/>'
+    d = "M30 40 Q140 10 250 40 L220 220 Q140 240 60 220 Z"
+    body += '<path d="%s" fill="#d6c8a0" fill-opacity="0.18" stroke="#5a4a2a" stroke-width="7"/>' % d
+    for i in range(1, 9):
+        x0, x1 = 30 + 220 * i / 9, 60 + 160 * i / 9
+        body += '<path d="M%.1f %.1f L%.1f %.1f" stroke="#e8dcb8" stroke-width="3.5"/>' % (x0, 40 - 12 * math.sin(math.pi * i / 9), x1, 222)
+    for k in range(1, 7):
+        y = 40 + 180 * k / 7
+        body += '<path d="M%.1f %.1f Q140 %.1f %.1f %.1f" stroke="#e8dcb8" stroke-width="3.5" fill="none"/>' % (
+            30 + 30 * k / 7, y, y + 14, 250 - 30 * k / 7, y)
+    return svg(w, h, body)
+
+
 def props():
     sprites = os.path.join(ROOT, "Fish", "Sprites")
+    render(net_svg(), os.path.join(sprites, "unlock_net.png"))
     render(pellet_svg(), os.path.join(sprites, "food_pellet.png"))
     render(hunger_frame_svg(), os.path.join(sprites, "hunger_frame.png"))
     render(chat_svg(), os.path.join(sprites, "chat_frame.png"))

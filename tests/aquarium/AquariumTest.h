@@ -90,6 +90,9 @@ protected:
         s.isMainWnd = [] { return true; };
         s.showTestTool = [] {};
         s.testFishUnlock = [] {};
+        s.waitForInterstitial = [](std::function<void()> done) {
+            if (done) done();
+        };
         s.sendFishTapEvent = [this](const std::string& id, const std::string& level,
                                     const std::string& action) {
             taps.push_back(id + "/" + level + "/" + action);

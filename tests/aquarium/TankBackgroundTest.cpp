@@ -1,6 +1,7 @@
 // The tank's background: the plane fitted to the screen's shape, the zoom to the card game and
 // back with their hand-overs to the windows, a second zoom taking over from the first, and the
 // tank switch that changes the picture and the contents only when the tank really changed.
+#include "aquarium/ArchitectureBase.h"
 #include "aquarium/BGCamera.h"
 #include "aquarium/LoadSceneTexture.h"
 #include "data/ClientManager.h"
@@ -37,9 +38,18 @@ protected:
         bg->endTimer = 1;
         plane = bg->transform();
         layer = gc->architecturePart->transform();
-        // A decoration stand-in: a sprite under the decoration layer.
-        decoration = engine::GameObject::Create("Decoration", gc->architecturePart)
-                         ->AddComponent<engine::SpriteRenderer>();
+        // A decoration the player acquired: the zoom fades it.
+        ArchitectureInfo info;
+        info.id = 103;
+        info.view = "deco_1_castle";
+        info.unlockLevel = 7;
+        info.targetPos = {0, -4, 1};
+        ArchitectureData record("0", 103);
+        record.isInit = true;
+        Run(ArchitectureBase::CreateInstance(info, record));
+        ASSERT_FALSE(ArchitectureBase::allList().empty());
+        decoration = ArchitectureBase::allList().back()->spriteRenderer();
+        ASSERT_NE(decoration, nullptr);
     }
     void TearDown() override {
         UIManager::ClearRegistry();
