@@ -100,15 +100,11 @@ void BehaviorBase::OnDestroy() {
 }
 
 void BehaviorBase::OnDropPool(IPool* pool) {
-    if (!mGO) return;
-    mGO->SetParent(pool && pool->GetPoolTrans() ? pool->GetPoolTrans()->gameObject() : nullptr, false);
-    mGO->SetActive(false);
+    ParkUnder(pool ? pool->GetPoolTrans() : nullptr);
 }
 
 void BehaviorBase::OnGetPool() {
-    if (!mGO) return;
-    mGO->SetParent(nullptr, false);
-    mGO->SetActive(true);
+    LeavePool();
     mPoolTimeAcc = 0;
 }
 

@@ -154,15 +154,11 @@ void FishFoodBase::Realse() {
 }
 
 void FishFoodBase::OnDropPool(IPool* pool) {
-    if (!mGO) return;
-    mGO->SetParent(pool && pool->GetPoolTrans() ? pool->GetPoolTrans()->gameObject() : nullptr, false);
-    mGO->SetActive(false);
+    ParkUnder(pool ? pool->GetPoolTrans() : nullptr);
 }
 
 void FishFoodBase::OnGetPool() {
-    if (!mGO) return;
-    mGO->SetParent(nullptr, false);
-    mGO->SetActive(true);
+    LeavePool();
     mPoolTimeAcc = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "framework/ScheduleManager.h"
 
 namespace {
@@ -44,6 +45,18 @@ void Thing::ScheduleUpdate(float interval) {
     if (auto* schedule = ScheduleManager::Instance())
         schedule->On(interval, ScheduleManager::ScheduleUpdateHandler(this, &Thing::Update),
                      ScheduleManager::kForever);
+}
+
+void Thing::ParkUnder(engine::Transform* poolTrans) {
+    if (!mGO) return;
+    mGO->SetParent(poolTrans ? poolTrans->gameObject() : nullptr, false);
+    mGO->SetActive(false);
+}
+
+void Thing::LeavePool() {
+    if (!mGO) return;
+    mGO->SetParent(nullptr, false);
+    mGO->SetActive(true);
 }
 
 void Thing::OnDestroy() {

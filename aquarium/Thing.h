@@ -74,6 +74,9 @@ public:
 protected:
     // Puts Update on the frame scheduler every interval seconds, until OnDestroy takes it off.
     void ScheduleUpdate(float interval);
+    // Pooled Things: parked hidden under the pool's object; taken out to the scene root, shown.
+    void ParkUnder(engine::Transform* poolTrans);
+    void LeavePool();
 
     int mUID = 0;
     bool mIsDestroy = false;

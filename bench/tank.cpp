@@ -69,52 +69,6 @@ bool BuildTank(int count) {
     return FishBase::fishDict.size() == static_cast<size_t>(count);
 }
 
-void BM_TankUpdate(benchmark::State& state) {
-    Log::SetFilter(LogLevel::Error);
-    EngineConfig config;
-    config.headless = true;
-    Engine::Get().Init(config);
-    if (!BuildTank(static_cast<int>(state.range(0)))) {
-        state.SkipWithError("the tank did not build");
-        return;
-    }
-    for (auto _ : state) Engine::Get().StepFrame(1.0 / 60);
-    state.counters["fish"] = static_cast<double>(FishBase::fishDict.size());
-    Scene::Current().Clear();
-}
-BENCHMARK(BM_TankUpdate)->Arg(30)->Unit(benchmark::kMillisecond);
-
-void BM_TankDrawSoftware(benchmark::State& state) {
-    Log::SetFilter(LogLevel::Error);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineConfig config;
-    config.windowWidth = 540;
-    config.windowHeight = 960;
-    auto b = std::make_unique<SdlBackend>(SdlBackend::Mode::Surface);
-    SdlBackend* backend = b.get();
-    if (!Engine::Get().Init(config, std::move(b))) {
-        state.SkipWithError("no SDL renderer");
-        return;
-    }
-    if (!BuildTank(static_cast<int>(state.range(0)))) {
-        state.SkipWithError("the tank did not build");
-        return;
-    }
-    DrawList list;
-    for (auto _ : state) {
-        Graphics::BuildFrame(list);
-        backend->Execute(list);
-        backend->Present();
-    }
-    state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
-    state.counters["vertices"] = static_cast<double>(Graphics::lastFrame().vertices);
-    state.SetLabel(backend->rendererName() + " " + std::to_string(Screen::width()) + "x" +
-                   std::to_string(Screen::height()));
-    Scene::Current().Clear();
-    Engine::Get().Init(EngineConfig{.headless = true});
-}
-BENCHMARK(BM_TankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
-
 // The same tank as the player has it at home: every decoration of the tank, the behaviour
 // director running the shipped rows, and a feeding every 3 s (the feed button's pace), so
 // pellets fall, fish chase and bite, bars show and drops come back from the pool.
@@ -139,32 +93,31 @@ bool BuildHomeTank(int count) {
     return !ArchitectureBase::allList().empty();
 }
 
-void FeedEvery3s(int& frame) {
-    if (++frame % 180 == 0) BehaviorManager::Instance()->SetState(BehaviorManager::State::eatFood, 0);
-}
+using Builder = bool (*)(int);
 
-void BM_HomeTankUpdate(benchmark::State& state) {
+// One headless frame of a tank made by build, perFrame (when set) run before each frame.
+void UpdateCase(benchmark::State& state, Builder build, void (*perFrame)(int frame)) {
     Log::SetFilter(LogLevel::Error);
     EngineConfig config;
     config.headless = true;
     Engine::Get().Init(config);
-    if (!BuildHomeTank(static_cast<int>(state.range(0)))) {
-        state.SkipWithError("the home tank did not build");
+    if (!build(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the tank did not build");
         return;
     }
     int frame = 0;
     for (auto _ : state) {
-        FeedEvery3s(frame);
+        if (perFrame) perFrame(++frame);
         Engine::Get().StepFrame(1.0 / 60);
     }
     state.counters["fish"] = static_cast<double>(FishBase::fishDict.size());
     state.counters["decorations"] = static_cast<double>(ArchitectureBase::allList().size());
-    state.counters["drops"] = FishFoodBase::madeCount();
     Scene::Current().Clear();
 }
-BENCHMARK(BM_HomeTankUpdate)->Arg(30)->Unit(benchmark::kMillisecond);
 
-void BM_HomeTankDrawSoftware(benchmark::State& state) {
+// One frame of a tank made by build drawn through SDL's software renderer at 540 x 960,
+// after before (when set) has run.
+void DrawCase(benchmark::State& state, Builder build, void (*before)()) {
     Log::SetFilter(LogLevel::Error);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     EngineConfig config;
@@ -176,13 +129,11 @@ void BM_HomeTankDrawSoftware(benchmark::State& state) {
         state.SkipWithError("no SDL renderer");
         return;
     }
-    if (!BuildHomeTank(static_cast<int>(state.range(0)))) {
-        state.SkipWithError("the home tank did not build");
+    if (!build(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the tank did not build");
         return;
     }
-    // Mid-feeding: pellets in the water and bars over the fish that have bitten.
-    BehaviorManager::Instance()->SetState(BehaviorManager::State::eatFood, 0);
-    Engine::Get().StepFrames(60 * 2);
+    if (before) before();
     DrawList list;
     for (auto _ : state) {
         Graphics::BuildFrame(list);
@@ -190,10 +141,41 @@ void BM_HomeTankDrawSoftware(benchmark::State& state) {
         backend->Present();
     }
     state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
+    state.counters["vertices"] = static_cast<double>(Graphics::lastFrame().vertices);
     state.SetLabel(backend->rendererName() + " " + std::to_string(Screen::width()) + "x" +
                    std::to_string(Screen::height()));
     Scene::Current().Clear();
     Engine::Get().Init(EngineConfig{.headless = true});
+}
+
+// The feed button's pace: a feeding every 3 s.
+void FeedEvery3s(int frame) {
+    if (frame % 180 == 0) BehaviorManager::Instance()->SetState(BehaviorManager::State::eatFood, 0);
+}
+
+// Mid-feeding: pellets in the water and bars over the fish that have bitten.
+void Feeding() {
+    BehaviorManager::Instance()->SetState(BehaviorManager::State::eatFood, 0);
+    Engine::Get().StepFrames(60 * 2);
+}
+
+void BM_TankUpdate(benchmark::State& state) {
+    UpdateCase(state, BuildTank, nullptr);
+}
+BENCHMARK(BM_TankUpdate)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_TankDrawSoftware(benchmark::State& state) {
+    DrawCase(state, BuildTank, nullptr);
+}
+BENCHMARK(BM_TankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_HomeTankUpdate(benchmark::State& state) {
+    UpdateCase(state, BuildHomeTank, FeedEvery3s);
+}
+BENCHMARK(BM_HomeTankUpdate)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_HomeTankDrawSoftware(benchmark::State& state) {
+    DrawCase(state, BuildHomeTank, Feeding);
 }
 BENCHMARK(BM_HomeTankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
 

@@ -22,26 +22,15 @@ import math
 import os
 import random
 import shutil
-import subprocess
 import sys
-import tempfile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 CSV = os.path.join(ROOT, "csv", "ArchitectureConfig.csv")
 PX = 256  # pixels of a decoration picture per world unit
 
 
-def render(svg_text, png_path, size=None):
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:
-        f.write(svg_text)
-        tmp = f.name
-    try:
-        args = ["rsvg-convert", "-o", png_path]
-        if size:
-            args += ["-w", str(size[0]), "-h", str(size[1])]
-        subprocess.run(args + [tmp], check=True)
-    finally:
-        os.unlink(tmp)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_fish import render  # noqa: E402  (the same rasteriser as the fish)
 
 
 def svg(w, h, body, defs=""):

@@ -5,6 +5,11 @@
 // and a record. Every case starts from a seeded generator and an empty store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,8 @@
 #include "aquarium/FishMoveRule.h"
 #include "aquarium/GameController.h"
 #include "aquarium/Thing.h"
+#include "data/ClientManager.h"
+#include "data/DataManager.h"
 #include "engine/Audio.h"
 #include "engine/BackendFactory.h"
 #include "engine/Engine.h"
@@ -29,6 +36,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/Messenger.h"
+#include "framework/PoolManager.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
 
@@ -108,6 +116,23 @@ protected:
         for (int i = 0; i < maxFrames && !task.IsDone(); ++i) Frames(1);
         EXPECT_TRUE(task.IsDone());
         return task.Result();
+    }
+
+    // The shipped tables, with some resources' texts replaced.
+    static void LoadTables(const std::map<std::string, std::string>& replaced = {}) {
+        DataManager::Instance()->LoadFromTexts([&](const std::string& path) -> std::optional<std::string> {
+            if (auto it = replaced.find(path); it != replaced.end()) return it->second;
+            const std::string ext = path.rfind("csv/json/", 0) == 0 ? ".json" : ".csv";
+            std::ifstream in(std::filesystem::path(TIDEMOOR_SOURCE_ASSETS) / (path + ext));
+            std::stringstream s;
+            s << in.rdbuf();
+            return s.str();
+        });
+    }
+    // The player's records and the object pools, as the start-up makes them.
+    void StartRecordsAndPools() {
+        ASSERT_TRUE(Run(ClientManager::Instance()->Init()));
+        ASSERT_TRUE(Run(PoolManager::Instance()->Init()));
     }
 
     static FishInfo Kind(int id = 1, const std::string& view = "fish_clownfish") {

@@ -1,9 +1,5 @@
 // The behaviour director and the behaviours: which row runs next, how guide changes, feedings,
 // new decorations and the top bar's tabs move it, and what each behaviour shows and pays.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "aquarium/BehaviorBase.h"
 #include "aquarium/BehaviorManager.h"
 #include "aquarium/FishFoodBase.h"
@@ -22,14 +18,6 @@ using Kind = BehaviorInfo::BehaviorType;
 
 namespace {
 
-std::string ShippedTable(const std::string& resource) {
-    const std::string ext = resource.rfind("csv/json/", 0) == 0 ? ".json" : ".csv";
-    std::ifstream in(std::filesystem::path(TIDEMOOR_SOURCE_ASSETS) / (resource + ext));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const std::string kHead =
     "id,type,startTime,presentGuide,priority,isOnce,fishCount,content1,content2,content3\n";
 
@@ -37,15 +25,12 @@ class BehaviorTest : public AquariumTest {
 protected:
     void SetUp() override {
         AquariumTest::SetUp();
-        ASSERT_TRUE(Run(ClientManager::Instance()->Init()));
-        ASSERT_TRUE(Run(PoolManager::Instance()->Init()));
+        StartRecordsAndPools();
         director = BehaviorManager::Instance();
     }
     // The shipped tables with these behaviour rows; the guide at a step; the director started.
     void Start(const std::string& rows, int step = 999) {
-        DataManager::Instance()->LoadFromTexts([&](const std::string& path) -> std::optional<std::string> {
-            return path == "csv/BehaviorConfig" ? kHead + rows : ShippedTable(path);
-        });
+        LoadTables({{"csv/BehaviorConfig", kHead + rows}});
         GuideManager* guide = GuideManager::Instance();
         ASSERT_TRUE(Run(guide->Init()));
         guide->SetGuideStep(step);

@@ -20,8 +20,7 @@ class FeedingTest : public AquariumTest {
 protected:
     void SetUp() override {
         AquariumTest::SetUp();
-        ASSERT_TRUE(Run(ClientManager::Instance()->Init()));
-        ASSERT_TRUE(Run(PoolManager::Instance()->Init()));
+        StartRecordsAndPools();
         director = BehaviorManager::Instance();
         finished = FishFoodBase::feetFishFinishEvent.Add([this] { ++finishes; });
     }

@@ -1,9 +1,5 @@
 // The fish-unlock teaser on the card side: which win shows which fish, and how the unlock
 // hands over to the result window.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "aquarium/GameFishUnlock.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
@@ -12,21 +8,12 @@
 
 namespace {
 
-std::string ShippedTable(const std::string& resource) {
-    const std::string ext = resource.rfind("csv/json/", 0) == 0 ? ".json" : ".csv";
-    std::ifstream in(std::filesystem::path(TIDEMOOR_SOURCE_ASSETS) / (resource + ext));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class FishUnlockTest : public AquariumTest {
 protected:
     void SetUp() override {
         AquariumTest::SetUp();
         ASSERT_TRUE(Run(ClientManager::Instance()->Init()));
-        DataManager::Instance()->LoadFromTexts(
-            [](const std::string& path) -> std::optional<std::string> { return ShippedTable(path); });
+        LoadTables();
         AquariumServices s = AquariumSeam::Get();
         s.waitForInterstitial = [this](std::function<void()> done) {
             ++interstitials;
