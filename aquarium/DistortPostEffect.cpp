@@ -13,12 +13,26 @@ bool WaterRestsForTheCards() {
     return gc && gc->IsGaming && stats && stats->roundOrder() > 1;
 }
 
+void WaterBeat::Beat() {
+    sLast = engine::Time::time();
+}
+
+bool WaterBeat::Recent(double* at) {
+    if (engine::Time::time() - sLast > 1 || engine::Time::time() < sLast) return false;
+    *at = sLast;
+    return true;
+}
+
 float DistortPostEffect::SteppedTime() {
+    double beat = 0;
+    if (WaterBeat::Recent(&beat)) return static_cast<float>(beat);
     return static_cast<float>(std::floor(engine::Time::time() / kStepSeconds) * kStepSeconds);
 }
 
 void DistortPostEffect::Update() {
-    if (WaterRestsForTheCards() || DistortStrength == 0 || DistortTimeFactor == 0) return;
+    double beat = 0;
+    if (WaterRestsForTheCards() || DistortStrength == 0 || DistortTimeFactor == 0 || WaterBeat::Recent(&beat))
+        return;
     // The next step of the picture is a frame of its own; nothing else is needed between.
     const double now = engine::Time::time();
     const double next = (std::floor(now / kStepSeconds) + 1) * kStepSeconds;

@@ -2,8 +2,8 @@
 // The water's gentle distortion of the whole tank image: a grid of tiles, each drawn from a
 // place the noise texture moves over time. During a card game from the player's second level
 // on it draws one still frame and then only copies, so the cards lie over a still picture.
-// Its picture moves on in steps of kStepSeconds, asking for a frame only at each step while it
-// is on and moving, so a tank with nothing else going on still rests between them.
+// Its picture moves on at the water's beat (the floor caustics'), or in steps of kStepSeconds
+// asking for a frame at each step when nothing beats, so a still tank rests between them.
 #include "aquarium/PostEffectBase.h"
 
 class DistortPostEffect : public PostEffectBase {
@@ -19,7 +19,7 @@ public:
     void OnRenderImage(engine::EffectContext& ctx, engine::Texture* source,
                        engine::Texture* destination) override;
     bool isGaming() const { return mIsGaming; }
-    // The time the shader sees: the engine's, in whole steps.
+    // The time the shader sees: the last beat of the water, else the engine's in whole steps.
     static float SteppedTime();
 
 protected:
@@ -31,3 +31,14 @@ private:
 
 // Whether a card game runs from the player's second level on: the water then rests.
 bool WaterRestsForTheCards();
+
+// The water's beat: the floor's caustics beat when they turn to their next picture, and the
+// distortion moves on at the same beat, so a resting tank draws one new picture per beat, not two.
+struct WaterBeat {
+    static void Beat();
+    // The last beat's engine time, or none when no beat came within the last second.
+    static bool Recent(double* at);
+
+private:
+    static inline double sLast = -1e9;
+};

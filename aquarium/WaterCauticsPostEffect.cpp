@@ -43,6 +43,7 @@ void WaterCauticsPostEffect::Update() {
         if (mRenderer) mRenderer->texture = frame;
         mTimer = 0;
         mIndex = mIndex + 1 == kFrames ? 0 : mIndex + 1;
+        WaterBeat::Beat();
     }
     mTimer += engine::Time::deltaTime();
     // Only the frame that shows the next picture is needed.

@@ -66,7 +66,9 @@ void Blur(EffectContext& ctx, const EffectMaterial& m, Texture* source, Texture*
     const Vec2 size = EffectContext::SizeOf(source);
     const Vec2 out = EffectContext::SizeOf(destination);
     const Vec2 scale{out.x / size.x, out.y / size.y};
-    const float step = m.GetFloat("_blurSize");
+    // A size of 1 spreads the taps 5 texels of the 512-high image apart: soft enough to read as
+    // out of focus behind a dialog on any screen.
+    const float step = m.GetFloat("_blurSize") * 5;
     ctx.Blit(source, destination);
     float sum = kWeights[0];
     for (int k = 1; k <= 2; ++k)
@@ -109,7 +111,7 @@ void Ripple(EffectContext& ctx, const EffectMaterial& m, Texture* source, Textur
     const float h = size.y;
     const float radius = water::RippleRadius(drag, time) * h;
     const float half = water::RippleHalfWidth(drag) * h;
-    const float amplitude = (drag ? 0.006f : 0.012f) * h;
+    const float amplitude = (drag ? 0.01f : 0.022f) * h;
     // The taps fade as they spread, the drags as they age.
     const float reach = std::hypot(size.x, size.y);
     const float fadeNow = fade ? water::Sample(fade, std::min(radius / reach, 0.999f), 0.5f).a
@@ -123,6 +125,7 @@ void Ripple(EffectContext& ctx, const EffectMaterial& m, Texture* source, Textur
     const float cw = size.x / cols, ch = size.y / rows;
     std::vector<DrawVertex> verts(static_cast<size_t>(cols + 1) * (rows + 1));
     std::vector<uint8_t> inRing(verts.size());
+    std::vector<float> highlight(verts.size());
     for (int j = 0; j <= rows; ++j)
         for (int i = 0; i <= cols; ++i) {
             const Vec2 p{i * cw, j * ch};
@@ -138,8 +141,9 @@ void Ripple(EffectContext& ctx, const EffectMaterial& m, Texture* source, Textur
                 const float push = wave * 2 * amplitude * fadeNow;
                 uv = uv + Vec2{d.x / dist * push / size.x, d.y / dist * push / size.y};
                 if (color) {
-                    const float shade = (water::Sample(color, phase, 0.5f).a - 0.5f) * fadeNow;
-                    const float k = std::clamp(1 + std::min(shade, 0.0f) * 0.6f, 0.0f, 1.0f);
+                    const float shade = (water::Sample(color, phase, 0.5f).a - 0.5f) * 2 * fadeNow;
+                    highlight[at] = std::max(shade, 0.0f) * 0.45f;
+                    const float k = std::clamp(1 + std::min(shade, 0.0f) * 0.3f, 0.0f, 1.0f);
                     tint = Color{k * std::max(reflection.x, 0.0f), k * std::max(reflection.y, 0.0f),
                                  k * std::max(reflection.z, 0.0f), 1};
                 }
@@ -160,6 +164,18 @@ void Ripple(EffectContext& ctx, const EffectMaterial& m, Texture* source, Textur
     const auto savedClip = list.clip();
     list.SetClip(std::nullopt);
     list.AddTriangles(source, verts.data(), verts.size(), idx.data(), idx.size(), engine::BlendMode::Opaque);
+    // The crests catch the light: the same cells again, added in by the colour curve's bright half.
+    if (color) {
+        for (size_t i = 0; i < verts.size(); ++i) {
+            const float a = highlight[i];
+            verts[i].r = static_cast<uint8_t>(std::clamp(reflection.x, 0.0f, 1.0f) * 255);
+            verts[i].g = static_cast<uint8_t>(std::clamp(reflection.y, 0.0f, 1.0f) * 255);
+            verts[i].b = static_cast<uint8_t>(std::clamp(reflection.z, 0.0f, 1.0f) * 255);
+            verts[i].a = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255);
+        }
+        list.AddTriangles(source, verts.data(), verts.size(), idx.data(), idx.size(),
+                          engine::BlendMode::Additive);
+    }
     list.SetClip(savedClip);
 }
 

@@ -2,7 +2,9 @@
 # Starts the game in a window under Xvfb, deals the first level (the greeting's "New player"),
 # draws one card from the stock (the game's clock runs from then on), waits until the idle
 # hint has shone, and reports the process's share of one core over the still stretch that
-# follows. Usage: tools/measure_idle_cpu.sh [BINARY] [SECONDS]
+# follows. With SCENE=tank it answers the greeting "Old player" instead and measures the home
+# tank with nothing swimming: only the water moves (distortion and floor caustics).
+# Usage: tools/measure_idle_cpu.sh [BINARY] [SECONDS]
 #   BINARY   the game (default build/release/bin/tidemoor, built when missing)
 #   SECONDS  how long to measure (default 10)
 # Environment: SETTLE (seconds to wait after the move, default 12), RENDER (an SDL render
@@ -53,9 +55,13 @@ tap() {
     sleep 0.3
     xdotool mousemove 1270 1270  # the pointer rests outside the window, on nothing
 }
-tap 270 431  # the greeting's "New player": the first level is dealt
-sleep 4
-tap 495 172  # a card from the stock: the first move starts the game's clock
+if [ "${SCENE:-table}" = tank ]; then
+    tap 270 528  # the greeting's "Old player": the home tank
+else
+    tap 270 431  # the greeting's "New player": the first level is dealt
+    sleep 4
+    tap 495 172  # a card from the stock: the first move starts the game's clock
+fi
 # The idle hint shines once, some seconds after the last move; the table is still after it.
 sleep "$settle"
 

@@ -1,0 +1,103 @@
+// The water's image effects drawn through SDL's software renderer into a 540 x 960 memory
+// surface: the tank with its distortion and floor caustics, the same behind a dialog's blur, and
+// with tap ripples running. The tank has no fish, so the figures are the water's own.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "aquarium/AddRipper.h"
+#include "aquarium/AquariumTypes.h"
+#include "aquarium/GameController.h"
+#include "aquarium/LoadSceneTexture.h"
+#include "aquarium/PostGaussianBlur.h"
+#include "data/ClientManager.h"
+#include "engine/DrawList.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Template.h"
+#include "engine/sdl/SdlBackend.h"
+#include "framework/ScheduleManager.h"
+#include "framework/Singleton.h"
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+bool Finish(Task<T>& task) {
+    for (int i = 0; i < 600 && !task.IsDone(); ++i) Engine::Get().StepFrame(1.0 / 60);
+    return task.IsDone() && task.Result();
+}
+
+SdlBackend* OpenSurface(benchmark::State& state) {
+    Log::SetFilter(LogLevel::Error);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    EngineConfig config;
+    config.windowWidth = 540;
+    config.windowHeight = 960;
+    auto b = std::make_unique<SdlBackend>(SdlBackend::Mode::Surface);
+    SdlBackend* backend = b.get();
+    if (!Engine::Get().Init(config, std::move(b))) {
+        state.SkipWithError("no SDL renderer");
+        return nullptr;
+    }
+    Scene::Current().Clear();
+    singleton_detail::ResetAll();
+    Screen::SetSize(540, 960);
+    RegisterAquariumTypes();
+    GameObject::Create("Boot")->AddComponent<ScheduleManager>();
+    Engine::Get().StepFrame(0);
+    if (!Template::Instantiate("Fish/Tank")) return nullptr;
+    auto client = ClientManager::Instance()->Init();
+    auto gc = GameController::Instance()->Init();
+    if (!Finish(client) || !Finish(gc)) return nullptr;
+    auto picture = LoadSceneTexture::Instance()->LoadPicture(1);
+    for (int i = 0; i < 10 && !picture.IsDone(); ++i) Engine::Get().StepFrame(1.0 / 60);
+    Engine::Get().StepFrames(30);
+    return backend;
+}
+
+void Draw(benchmark::State& state, SdlBackend* backend) {
+    DrawList list;
+    for (auto _ : state) {
+        Graphics::BuildFrame(list);
+        backend->Execute(list);
+        backend->Present();
+    }
+    state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
+    state.SetLabel(backend->rendererName());
+    Scene::Current().Clear();
+    Engine::Get().Init(EngineConfig{.headless = true});
+}
+
+void BM_WaterTankSoftware(benchmark::State& state) {
+    if (SdlBackend* backend = OpenSurface(state)) Draw(state, backend);
+}
+BENCHMARK(BM_WaterTankSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_WaterBlurSoftware(benchmark::State& state) {
+    SdlBackend* backend = OpenSurface(state);
+    if (!backend) return;
+    GameController::Instance()->ShowGaussianBlur();
+    Engine::Get().StepFrame(1.0 / 60);
+    Draw(state, backend);
+}
+BENCHMARK(BM_WaterBlurSoftware)->Unit(benchmark::kMillisecond);
+
+// Taps spread over the tank, half way through their life.
+void BM_WaterRipplesSoftware(benchmark::State& state) {
+    SdlBackend* backend = OpenSurface(state);
+    if (!backend) return;
+    auto* ripples = GameController::Instance()->mainCamera->gameObject()->GetComponent<AddRipper>();
+    for (int i = 0; i < state.range(0); ++i) ripples->OnTap({100.0f + 80 * i, 300.0f + 90 * i});
+    Engine::Get().StepFrames(39);  // 0.65 s of their 1.3 s
+    Draw(state, backend);
+}
+BENCHMARK(BM_WaterRipplesSoftware)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

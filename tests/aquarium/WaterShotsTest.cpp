@@ -1,0 +1,92 @@
+// Pictures of the water, drawn offscreen at 540 x 960: each tank's background with fish, the tank
+// blurred behind a stand-in dialog, and ripples after a few taps. Written only when
+// TIDEMOOR_SHOTS names a folder:  TIDEMOOR_SHOTS=/tmp/shots build/dev/aquarium_tests
+// --gtest_filter='WaterShots*'
+#include <cstdlib>
+#include <filesystem>
+
+#include "aquarium/AddRipper.h"
+#include "aquarium/BGCamera.h"
+#include "aquarium/LoadSceneTexture.h"
+#include "aquarium/PostGaussianBlur.h"
+#include "data/DataManager.h"
+#include "engine/RectTransform.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "tests/aquarium/AquariumTest.h"
+
+namespace {
+
+class WaterShots : public AquariumTest {
+protected:
+    void SetUp() override {
+        const char* folder = std::getenv("TIDEMOOR_SHOTS");
+        if (!folder || !*folder) GTEST_SKIP() << "TIDEMOOR_SHOTS names no folder";
+        mFolder = folder;
+        std::filesystem::create_directories(mFolder);
+        AquariumTest::SetUp();
+        engine::EngineConfig config;
+        config.windowWidth = 540;
+        config.windowHeight = 960;
+        config.screenshotPath = (std::filesystem::path(mFolder) / "unused.png").string();
+        ASSERT_TRUE(engine::Engine::Get().Init(
+            config, std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface)));
+        engine::Screen::SetSize(540, 960);
+        // The tank measured again for the picture's shape.
+        gc->bgCamera->Fit();
+        ASSERT_TRUE(Run(gc->Init()));
+        ASSERT_TRUE(Run(DataManager::Instance()->Init(), 600));
+    }
+    void TearDown() override {
+        if (mFolder.empty()) return;
+        AquariumTest::TearDown();
+        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
+    }
+    void Tank(int id) {
+        Run(LoadSceneTexture::Instance()->LoadPicture(id));
+        for (int i = 0; i < 8; ++i) {
+            const int kind = 1 + i * 3 % 24;
+            if (const FishInfo* info = DataManager::Instance()->GetFishInfo(kind)) MakeFish(kind, info->view);
+        }
+        Seconds(6);
+    }
+    void Shot(const std::string& name) {
+        Frames(1);
+        const std::string file = (std::filesystem::path(mFolder) / (name + ".png")).string();
+        EXPECT_TRUE(engine::Engine::Get().backend()->SaveScreenshot(file)) << file;
+    }
+    std::string mFolder;
+};
+
+TEST_F(WaterShots, EveryTank) {
+    for (int id = 1; id <= 4; ++id) {
+        Thing::DestroyAllThing();
+        Tank(id);
+        Shot("tank" + std::to_string(id));
+    }
+}
+
+TEST_F(WaterShots, ADialogOverTheBlurredTankAndRipplesAfterTaps) {
+    Tank(1);
+    auto* ripples = gc->mainCamera->gameObject()->GetComponent<AddRipper>();
+    ripples->OnTap({160, 300});
+    Seconds(0.3);
+    ripples->OnTap({380, 620});
+    Seconds(0.3);
+    ripples->OnTap({250, 450});
+    Seconds(0.25);
+    Shot("ripples");
+    Seconds(1.5);
+
+    gc->ShowGaussianBlur();
+    engine::GameObject* canvas = engine::GameObject::Create("DialogCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* panel = engine::GameObject::Create("Dialog", canvas);
+    auto* rt = panel->AddComponent<engine::RectTransform>();
+    rt->setSizeDelta({1000, 700});
+    panel->AddComponent<engine::Image>()->setColor({0.95f, 0.93f, 0.85f, 1});
+    Shot("blur-dialog");
+}
+
+}  // namespace
