@@ -6,6 +6,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 #include "engine/Template.h"
+#include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "framework/BundleManager.h"
@@ -77,6 +78,14 @@ engine::Vec2 SlotPosition(engine::GameObject* posPart, int n, int i) {
         return rect ? rect->anchoredPosition() : engine::Vec2{};
     };
     return at(layout) + at(slot);
+}
+
+void FlyTileToSlot(engine::GameObject* tile, engine::GameObject* posPart, int n, int i) {
+    tile->transform()->setLocalScale({0, 0, 0});
+    auto* rect = tile->GetComponent<engine::RectTransform>();
+    if (rect) rect->setAnchoredPosition({0, 0});
+    engine::Tweens::Scale(tile->transform(), 1.0f, 0.5f);
+    if (rect) engine::Tweens::AnchorPos(rect, SlotPosition(posPart, n, i), 0.5f);
 }
 
 std::string AmountText(double amount) {

@@ -48,6 +48,9 @@ engine::GameObject* MakeTile(engine::GameObject* parent, const std::string& temp
 // The position of slot i of layout "pos" + n under posPart, in prefabPos's space.
 engine::Vec2 SlotPosition(engine::GameObject* posPart, int n, int i);
 
+// A prize tile grows from the window's middle into slot i of layout "pos" + n.
+void FlyTileToSlot(engine::GameObject* tile, engine::GameObject* posPart, int n, int i);
+
 // Amount text of a tile: "x" and the shortest decimal form (x50, x2.5).
 std::string AmountText(double amount);
 

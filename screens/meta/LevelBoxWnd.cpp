@@ -130,11 +130,7 @@ engine::Task<void> LevelBoxWnd::OpenBox() {
         }
         if (!tile) continue;
         mBoxRewardList.push_back(tile);
-        tile->transform()->setLocalScale({0, 0, 0});
-        auto* rect = tile->GetComponent<engine::RectTransform>();
-        if (rect) rect->setAnchoredPosition({0, 0});
-        engine::Tweens::Scale(tile->transform(), 1.0f, 0.5f);
-        if (rect) engine::Tweens::AnchorPos(rect, ChestUi::SlotPosition(posPart, n, i), 0.5f);
+        ChestUi::FlyTileToSlot(tile, posPart, n, i);
     }
 }
 
