@@ -72,15 +72,20 @@ def svg(w, h, body, defs=""):
             f'viewBox="0 0 {w} {h}">{d}{body}</svg>\n')
 
 
+def pct(share):
+    return f"{share * 100:g}%"
+
+
 def vgrad(gid, top, bottom, stops=None):
     """A top-to-bottom gradient; stops is a list of (offset, colour) when more than two."""
     stops = stops or [(0, top), (1, bottom)]
     s = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
-    return f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1">{s}</linearGradient>'
+    return f'<linearGradient id="{gid}" x1="0%" y1="0%" x2="0%" y2="100%">{s}</linearGradient>'
 
 
 def rgrad(gid, inner, outer, cx=0.4, cy=0.35, r=0.75):
-    return (f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}">'
+    # Percentages: the game's own SVG reader takes a bare 0.4 as pixels, not as a share of the shape.
+    return (f'<radialGradient id="{gid}" cx="{pct(cx)}" cy="{pct(cy)}" r="{pct(r)}">'
             f'<stop offset="0" stop-color="{inner}"/><stop offset="1" stop-color="{outer}"/></radialGradient>')
 
 

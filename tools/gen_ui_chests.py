@@ -22,7 +22,7 @@ def svg(w, h, body, defs=""):
 
 
 def grad(gid, top, bottom):
-    return (f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+    return (f'<linearGradient id="{gid}" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0" stop-color="{top}"/>'
             f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
 
 
@@ -40,7 +40,7 @@ def chest(body, body_dark, band, emblem, opened):
     """A chest 480 x 420: a lid on a box, gold bands and a lock plate; opened, the lid tips
     back and a glow of gold rises from inside."""
     defs = grad("b", body, body_dark) + grad("g", P["gold_light"], P["gold"])
-    defs += ('<radialGradient id="glow" cx="0.5" cy="0.6" r="0.5"><stop offset="0" stop-color="#fff8c0" stop-opacity="0.95"/>'
+    defs += ('<radialGradient id="glow" cx="50%" cy="60%" r="50%"><stop offset="0" stop-color="#fff8c0" stop-opacity="0.95"/>'
              '<stop offset="1" stop-color="#ffe066" stop-opacity="0"/></radialGradient>')
     s = []
     if opened:

@@ -220,16 +220,22 @@ def clips():
 
 def rays_svg():
     parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="-256 -256 512 512">',
-             '<defs><radialGradient id="g" r="0.5"><stop offset="0" stop-color="#fff6c8" stop-opacity="0.95"/>'
+             # The image rasteriser takes bounding-box gradients per shape, so each ray would fade round
+             # its own middle: the fades are laid out in the picture's own units instead.
+             '<defs><radialGradient id="g" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="250">'
+             '<stop offset="0" stop-color="#fff6c8" stop-opacity="0.95"/>'
              '<stop offset="0.55" stop-color="#ffd45a" stop-opacity="0.45"/>'
-             '<stop offset="1" stop-color="#ffc53a" stop-opacity="0"/></radialGradient></defs>']
+             '<stop offset="1" stop-color="#ffc53a" stop-opacity="0"/></radialGradient>'
+             '<radialGradient id="glow" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="130">'
+             '<stop offset="0" stop-color="#fff6c8" stop-opacity="0.8"/>'
+             '<stop offset="1" stop-color="#ffd45a" stop-opacity="0"/></radialGradient></defs>']
     rays = 14
     for i in range(rays):
         a0 = (i / rays) * 2 * math.pi
         a1 = a0 + math.pi / rays * 0.9
         pts = "0,0 %.1f,%.1f %.1f,%.1f" % (250 * math.cos(a0), 250 * math.sin(a0), 250 * math.cos(a1), 250 * math.sin(a1))
         parts.append('<polygon points="%s" fill="url(#g)"/>' % pts)
-    parts.append('<circle r="120" fill="url(#g)"/></svg>')
+    parts.append('<circle r="130" fill="url(#glow)"/></svg>')
     return "\n".join(parts) + "\n"
 
 

@@ -159,7 +159,7 @@ def shop_pieces():
         body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="none" stroke="#ffffff" stroke-width="4" opacity="0.8"/>'
     write_piece(folder, "Pool", w, h, body, defs, border=(90, 90, 90, 90))
     # The soft light a fish swims in, over the pool.
-    defs = ('<radialGradient id="glow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffffff" stop-opacity="0.55"/>'
+    defs = ('<radialGradient id="glow" cx="50%" cy="50%" r="50%"><stop offset="0" stop-color="#ffffff" stop-opacity="0.55"/>'
             '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient>')
     write_piece(folder, "Glow", 240, 240, '<circle cx="120" cy="120" r="120" fill="url(#glow)"/>', defs)
     # A tile's light card.
