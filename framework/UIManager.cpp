@@ -2,13 +2,20 @@
 
 #include <map>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "framework/Helper.h"
 
 namespace {
 std::map<eUi, UIManager::WndFinder>& Registry() {
     static std::map<eUi, UIManager::WndFinder> registry;
     return registry;
+}
+std::vector<std::pair<const void*, UIManager::BackTaker>>& BackTakers() {
+    static std::vector<std::pair<const void*, UIManager::BackTaker>> takers;
+    return takers;
 }
 using Player = UIManager::PlayerHooks;
 using PlayerSeam = UIManager::PlayerSeam;
@@ -22,6 +29,39 @@ void UIManager::RegisterWnd(eUi ui, WndFinder finder) {
 }
 void UIManager::ClearRegistry() {
     Registry().clear();
+}
+
+void UIManager::AddBackTaker(const void* owner, BackTaker taker) {
+    RemoveBackTaker(owner);
+    BackTakers().emplace_back(owner, std::move(taker));
+}
+
+void UIManager::RemoveBackTaker(const void* owner) {
+    std::erase_if(BackTakers(), [owner](const auto& t) { return t.first == owner; });
+}
+
+void UIManager::Update() {
+    if (engine::Input::backPressed()) Back();
+}
+
+bool UIManager::Back() {
+    // Windows draw in hierarchy order, so the last active one is on top.
+    if (engine::GameObject* canvas = mUICanvas.get()) {
+        const std::vector<WndBase*> open = canvas->GetComponentsInChildren<WndBase>();
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            WndBase* wnd = *it;
+            if (wnd->passesBack) continue;
+            // A window already closing keeps the press, so two presses close it once.
+            if (wnd->IsClosing()) return true;
+            if (engine::Button* button = wnd->BackButton()) button->Press();
+            return true;
+        }
+    }
+    // A taker may add or remove takers: ask a copy, newest first.
+    const auto takers = BackTakers();
+    for (auto it = takers.rbegin(); it != takers.rend(); ++it)
+        if (it->second && it->second()) return true;
+    return false;
 }
 
 bool UIManager::Init(engine::GameObject* canvas) {
@@ -71,6 +111,7 @@ WndBase* UIManager::InstantiationWnd(eUi ui) {
     if (ui == eUi_mainWnd) mainWnd = wnd;
     if (ui == eUi_topInfoWnd) topInfoWnd = wnd;
     if (ui == eUi_gameWnd) gameWnd = wnd;
+    wnd->passesBack = ui == eUi_mainWnd || ui == eUi_topInfoWnd || ui == eUi_gameWnd;
     wnd->Init(ui);
     return wnd;
 }

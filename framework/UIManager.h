@@ -87,6 +87,16 @@ public:
     // The one-time level adjustment of a returning player; true when it ran.
     bool OldPlayerChangeLevel();
 
+    // The back key (the phone's, Escape on a keyboard), once per press. The top open window
+    // takes it (WndBase::BackButton); past the screens, when no window is open, the newest
+    // back taker that wants it (the fish panel, a screen's own use, the menu in a deal).
+    // Answers whether anything took it.
+    bool Back();
+    // A taker answers whether it took the press. One per owner; the owner removes it when it goes.
+    using BackTaker = std::function<bool()>;
+    static void AddBackTaker(const void* owner, BackTaker taker);
+    static void RemoveBackTaker(const void* owner);
+
     engine::GameObject* uiCanvas() const { return mUICanvas.get(); }
     bool isInit = false;
     WndBase* mainWnd = nullptr;
@@ -96,6 +106,9 @@ public:
     engine::GameObject* MsgLayer = nullptr;
     engine::GameObject* UICavans = nullptr;
     float bolinX = 10, bolinY = 10;
+
+protected:
+    void Update() override;
 
 private:
     WndBase* Found(eUi ui) const;

@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 void WndBase::Init(eUi ui) {
     mEUi = ui;
@@ -112,4 +114,12 @@ void WndBase::AnimatorPlay(const std::string& name) {
 bool WndBase::AnimatorPlaying(const std::string& name) const {
     engine::Animator* a = animator.get();
     return a && a->GetCurrentAnimatorStateInfo(0).IsFirstPlayOf(name);
+}
+
+void WndBase::SetBackButton(engine::Button* button) {
+    mBackButton = button;
+}
+
+engine::Button* WndBase::BackButton() const {
+    return mBackButton.get();
 }

@@ -17,7 +17,8 @@
 
 namespace engine {
 class Animator;
-}
+class Button;
+}  // namespace engine
 
 class WndBase : public engine::Component, public engine::IPressGate {
 public:
@@ -52,6 +53,14 @@ public:
     bool IsClosing() const { return mClosing; }
     bool TakesPresses() const override { return !mClosing; }
 
+    // The back key (Escape) while this window is the top one presses this button, the one a
+    // player would, so its close does its usual work once. A window without one swallows the
+    // key (a chest still to be opened); a hidden or disabled button does nothing either.
+    void SetBackButton(engine::Button* button);
+    virtual engine::Button* BackButton() const;
+    // A screen under the windows (home, top bar, deal): the back key goes on past it.
+    bool passesBack = false;
+
     // The window's animator, found at initialisation; none hides at once.
     engine::Handle<engine::Animator> animator;
     eReadyState state = IDLE;
@@ -81,6 +90,7 @@ private:
     // Active again with no close pending and the default close clip.
     void Reopen();
 
+    engine::Handle<engine::Button> mBackButton;
     int64_t mPlayingAtFrame = -1;  // the frame after which the state becomes CLOSE_ANIM_PLAYING
     bool mInited = false;
     bool mClosing = false;

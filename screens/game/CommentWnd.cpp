@@ -13,7 +13,8 @@ void CommentWnd::OnInit() {
         buttons.push_back(GameScreens::BindButton(gameObject(), star, [this, i] { OnBtnStarClick(i); }));
         starGo.push_back(GameScreens::FindPart(gameObject(), star + "/On"));
     }
-    GameScreens::BindButton(gameObject(), "Content/Box/btnClose", [this] { OnBtnCloseClick(); });
+    SetBackButton(
+        GameScreens::BindButton(gameObject(), "Content/Box/btnClose", [this] { OnBtnCloseClick(); }));
 }
 
 void CommentWnd::OnShow() {

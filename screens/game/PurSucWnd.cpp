@@ -25,7 +25,7 @@ std::string TextParam(const std::vector<std::any>& params) {
 }  // namespace
 
 void PurSucWnd::OnInit() {
-    GameScreens::BindButton(gameObject(), "Content/Box/btnOk", [this] { OnBtnOkClick(); });
+    SetBackButton(GameScreens::BindButton(gameObject(), "Content/Box/btnOk", [this] { OnBtnOkClick(); }));
 }
 
 void PurSucWnd::OnShow(const std::vector<std::any>& wndParams) {
@@ -94,7 +94,8 @@ void PurSucWnd::ShowNextLater() {
 }
 
 void PayFailWnd::OnInit() {
-    GameScreens::BindButton(gameObject(), "Content/Center/Box/BtnGroup/BtnOk", [this] { OnBtnAckClick(); });
+    SetBackButton(GameScreens::BindButton(gameObject(), "Content/Center/Box/BtnGroup/BtnOk",
+                                          [this] { OnBtnAckClick(); }));
 }
 
 void PayFailWnd::OnShow(const std::vector<std::any>&) {

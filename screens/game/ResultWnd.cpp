@@ -79,6 +79,8 @@ void ResultWnd::OnInit() {
     if (engine::GameObject* tray = root->FindChild("Content/Center/Box")) fishPart = tray->transform();
     if (btnWatchAD) btnWatchAD->onClick.AddListener([this] { OnBtnWatchAD(); });
     if (btnAck) btnAck->onClick.AddListener([this] { OnBtnAck(); });
+    // Collect is how the player leaves; it takes no press until the count has landed.
+    SetBackButton(btnAck);
     if (imgStar) mImgStarInitPos = imgStar->transform()->localPosition();
     for (int i = 0; i < kSlots; ++i) {
         engine::GameObject* slot =

@@ -42,7 +42,7 @@ void SettingWnd::Switch::Show(bool on) const {
 
 void SettingWnd::OnInit() {
     engine::GameObject* root = gameObject();
-    BindButton(root, "Content/btnClose", [this] { OnBtnCloseClick(); });
+    btnClose = BindButton(root, "Content/btnClose", [this] { OnBtnCloseClick(); });
     Box = FindPart(root, "Content/Box");
     Box1 = FindPart(root, "Content/Box1");
     // Each row holds its switch's two buttons; a press changes the setting (flag 1).
@@ -60,7 +60,7 @@ void SettingWnd::OnInit() {
     goSwitchEffect = FindPart(root, "Content/Box/AutoGuide/goSwitchEffect");
     BindButton(root, "Content/Box/btnStatistics", [this] { OpenBox1Panel(); });
     BindButton(root, "Content/Box/btnQuit", [this] { OnBtnQuitClick(); });
-    BindButton(root, "Content/Box1/btnBox1Close", [this] { CloseBox1Panel(); });
+    btnBox1Close = BindButton(root, "Content/Box1/btnBox1Close", [this] { CloseBox1Panel(); });
     for (int i = 0; i < 3; ++i)
         btns[i] =
             BindButton(root, "Content/Box1/btns/btn" + std::to_string(i), [this, i] { OnSelectBtn(i); });
@@ -106,6 +106,12 @@ void SettingWnd::SetBoxPanel() {
     draw3.Show(mSettingData->draw3 == 1);
     leftHand.Show(mSettingData->leftHand == 1);
     SetAutoGuide(mSettingData->autoGuide);
+}
+
+engine::Button* SettingWnd::BackButton() const {
+    // The statistics panel closes first, as its own button would.
+    if (Box1 && Box1->activeInHierarchy() && btnBox1Close) return btnBox1Close;
+    return btnClose;
 }
 
 void SettingWnd::OnBtnCloseClick() {

@@ -66,7 +66,9 @@ public:
     engine::Text *txtGamesPlayed = nullptr, *txtGamesWon = nullptr, *txtWinningStreak = nullptr,
                  *txtWinRate = nullptr, *txtBestMoves = nullptr, *txtBestTime = nullptr,
                  *txtCumulativeScore = nullptr;
+    engine::Button *btnClose = nullptr, *btnBox1Close = nullptr;
     int selectedTab() const { return mSelectedTab; }
+    engine::Button* BackButton() const override;
 
 protected:
     void OnInit() override;

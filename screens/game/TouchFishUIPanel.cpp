@@ -146,6 +146,12 @@ void FishCanvas::Start() {
         if (!ui || !ui->SetWnd(eUi_mainWnd) || (gc && gc->IsGame)) return;
         mPanel->ShowPanel(touch);
     });
+    // The back key closes an open panel as its close button does.
+    UIManager::AddBackTaker(this, [this] {
+        if (!mPanel || !mPanel->IsOpen()) return false;
+        if (mPanel->mBtnItemPartClose) mPanel->mBtnItemPartClose->Press();
+        return true;
+    });
 }
 
 void FishCanvas::Update() {
@@ -161,4 +167,5 @@ void FishCanvas::Update() {
 
 void FishCanvas::OnDestroy() {
     mTapped.Reset();
+    UIManager::RemoveBackTaker(this);
 }

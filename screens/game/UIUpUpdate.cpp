@@ -12,7 +12,8 @@
 using KelvaraGame::TAEvent;
 
 void UIUpUpdate::OnInit() {
-    GameScreens::BindButton(gameObject(), "Content/Box/btnOk", [this] { OnBtnOkClick(); });
+    // Its only way on, so the back key takes it too: the gift and the home screen follow.
+    SetBackButton(GameScreens::BindButton(gameObject(), "Content/Box/btnOk", [this] { OnBtnOkClick(); }));
 }
 
 void UIUpUpdate::OnShow() {

@@ -34,6 +34,7 @@ void BoxTipsWnd::OnInit() {
     txtTips = ChestUi::PartOf<engine::Text>(gameObject(), "Panel/txtTips");
     if (btnAck) btnAck->onClick.AddListener([this] { OnBtnCloseClick(); });
     if (btnClose) btnClose->onClick.AddListener([this] { OnBtnCloseClick(); });
+    SetBackButton(btnClose);
     if (txtTips) posTxtTips = txtTips->gameObject()->transform()->localPosition();
 }
 

@@ -186,6 +186,7 @@ void GetCoinsWnd::OnInit() {
     btnClose = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/btnClose");
     ShopUi::Bind(btnAck, [this] { OnBtnAckClick(); });
     ShopUi::Bind(btnClose, [this] { OnBtnCloseClick(); });
+    SetBackButton(btnClose);
     auto* data = DataManager::Instance();
     mRewardCoins = data ? data->GetMiscInfo().watchADInLobby : 0;
     if (txtNum) txtNum->setText("+" + std::to_string(mRewardCoins));
@@ -228,6 +229,7 @@ void CommonGetCoinWnd::OnInit() {
     btnOk = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/btnOk");
     txtNum = ShopUi::Part<engine::Text>(gameObject(), "Content/Center/Coin/Num");
     ShopUi::Bind(btnOk, [this] { OnBtnOkClick(); });
+    SetBackButton(btnOk);
 }
 
 void CommonGetCoinWnd::OnShow(const std::vector<std::any>& wndParams) {

@@ -37,6 +37,7 @@ void FishDisplayWnd::OnInit() {
     ShopUi::Bind(btnAck, [this] { OnBtnAck(); });
     ShopUi::Bind(btnAck1, [this] { OnBtnAck(); });
     ShopUi::Bind(btnCancel, [this] { OnBtnCancel(); });
+    SetBackButton(btnCancel);  // hidden while the guide asks for the purchase
 }
 
 void FishDisplayWnd::OnShow(const std::vector<std::any>& wndParams) {
@@ -200,6 +201,7 @@ void FishFullWnd::OnInit() {
     ShopUi::Bind(btnOk, [this] { OnBtnOkClick(); });
     ShopUi::Bind(FishTank, [this] { OnBtnFishTankClick(); });
     ShopUi::Bind(btnClose, [this] { OnBtnCloseClick(); });
+    SetBackButton(btnClose);
 }
 
 void FishFullWnd::OnBtnOkClick() {

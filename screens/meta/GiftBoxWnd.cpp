@@ -12,6 +12,7 @@ void GiftBoxWnd::OnInit() {
     if (btnOk) btnOk->onClick.AddListener([this] { OnBtnOkClick(); });
     if (btnCollect) btnCollect->onClick.AddListener([this] { OnBtnCollectClick(); });
     if (btnAd) btnAd->onClick.AddListener([this] { OnBtnAdClick(); });
+    SetBackButton(btnCollect);
 }
 
 engine::Task<void> GiftBoxWnd::PlayAnimAsync() {

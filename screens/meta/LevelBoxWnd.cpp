@@ -37,6 +37,8 @@ void LevelBoxWnd::OnInit() {
     BoxOpenScene = ChestUi::Part(gameObject(), "Panel/BoxOpenScene");
     if (btnOpen) btnOpen->onClick.AddListener([this] { OnBtnOkClick(); });
     if (btnClaim) btnClaim->onClick.AddListener([this] { OnBtnClaimClick(); });
+    // Claim is the way out once the chest is open; before that the back key does nothing.
+    SetBackButton(btnClaim);
 }
 
 void LevelBoxWnd::OnBeforeShow() {

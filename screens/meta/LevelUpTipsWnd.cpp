@@ -26,6 +26,7 @@ void LevelUpTipsWnd::OnInit() {
     btnAck = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAck");
     if (btnAck) {
         btnAck->onClick.AddListener([this] { OnBtnCloseClick(); });
+        SetBackButton(btnAck);
         btnAck->setInteractable(false);
     }
     if (fishGo) mFishGoInitPos = fishGo->transform()->localPosition();

@@ -22,6 +22,8 @@ void SceneCollectWnd::OnInit() {
     prefabPos = ChestUi::Part(gameObject(), "Panel/prefabPos");
     if (btnOpen) btnOpen->onClick.AddListener([this] { OnBtnOkClick(); });
     if (btnClaim) btnClaim->onClick.AddListener([this] { OnBtnClaimClick(); });
+    // Claim is the way out once the chest is open; before that the back key does nothing.
+    SetBackButton(btnClaim);
 }
 
 void SceneCollectWnd::OnShow() {

@@ -138,6 +138,7 @@ void SellFishWnd::OnInit() {
     mCoin = ShopUi::Child(gameObject(), "Content/Center/Bewrite/Coin");
     txtPrice = ShopUi::Part<engine::Text>(gameObject(), "Content/Center/Bewrite/Coin/Num");
     ShopUi::Bind(btnClose, [this] { Hide(); });
+    SetBackButton(btnClose);
     ShopUi::Bind(btnSell, [this] { OnSellBtnClick(); });
 }
 
@@ -244,6 +245,7 @@ void SellConfirmWnd::OnInit() {
     btnNo = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/btnNo");
     ShopUi::Bind(btnOk, [this] { OnBtnOkClick(); });
     ShopUi::Bind(btnNo, [this] { OnBtnNoClick(); });
+    SetBackButton(btnNo);
 }
 
 void SellConfirmWnd::OnShow(const std::vector<Action>& wndParams) {

@@ -31,6 +31,8 @@ void StarBoxWnd::OnInit() {
     if (!canvasGroup) canvasGroup = gameObject()->AddComponent<engine::CanvasGroup>();
     if (btnOpen) btnOpen->onClick.AddListener([this] { OnBtnOkClick(); });
     if (btnClaim) btnClaim->onClick.AddListener([this] { OnBtnClaimClick(); });
+    // Claim is the way out once the chest is open; before that the back key does nothing.
+    SetBackButton(btnClaim);
     if (btnAD) btnAD->onClick.AddListener([this] { OnBtnADClick(); });
 }
 
