@@ -38,6 +38,7 @@
 #include "screens/game/GameScreens.h"
 #include "screens/game/GameWnd.h"
 #include "screens/game/LoadingWnd.h"
+#include "screens/game/NoMoreMoveWnd.h"
 #include "screens/game/ResultReward.h"
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/ChestReward.h"
@@ -204,6 +205,11 @@ bool IsGaming() {
     return ctrl && ctrl->gameObject()->activeInHierarchy();
 }
 
+GameWnd* TheGameWnd() {
+    auto* ui = UIManager::Peek();
+    return ui ? dynamic_cast<GameWnd*>(ui->gameWnd) : nullptr;
+}
+
 // What the reward flight reaches. Until the aquarium has its fly layer and the bars their
 // counters, flights arrive at once and the counters only animate: what they carry was paid
 // before they started.
@@ -213,12 +219,18 @@ FlyItemTargets FlightTargets() {
     t.isGaming = IsGaming;
     auto animateOnly = [](int, float, bool) {};
     t.topCoinChangeAnim = animateOnly;
-    t.gameCoinChangeAnim = animateOnly;
+    // In a deal, coins land on the game window's counter.
+    t.gameCoinChangeAnim = [](int num, float duration, bool isAD) {
+        if (GameWnd* game = TheGameWnd()) game->CoinChangeAnim(num, duration, isAD);
+    };
     t.foodChangeAnim = animateOnly;
     t.expChangeAnim = animateOnly;
     auto centre = [] { return engine::Vec3{}; };
     t.topCoinPos = centre;
-    t.gameCoinPos = centre;
+    t.gameCoinPos = [] {
+        GameWnd* game = TheGameWnd();
+        return game ? game->GetCoinPos() : engine::Vec3{};
+    };
     t.expPos = centre;
     t.fishPos = centre;
     // No feed button yet, so none of its animation to close.
@@ -265,11 +277,17 @@ AquariumServices AquariumCalls() {
     a.canOpenPause = [] {
         auto* ui = UIManager::Peek();
         auto* game = ui ? ui->GetWnd<GameWnd>(eUi_gameWnd) : nullptr;
-        return game && game->mIsCanOpenPause;
+        return game && game->GetIsCanOpenPause();
     };
-    // No wand effect, settings guide, feed button or unlock teaser on the screens yet.
-    a.isHelperMagic = [] { return false; };
-    a.showBtnSettingGuide = [] {};
+    a.isHelperMagic = [] {
+        auto* ui = UIManager::Peek();
+        auto* wand = ui ? ui->GetWnd<NoMoreMoveWnd>(eUi_noMoreMoveWnd) : nullptr;
+        return wand && wand->isHelperMagic;
+    };
+    a.showBtnSettingGuide = [] {
+        if (GameWnd* game = TheGameWnd()) game->ShowBtnSettingGuide(false);
+    };
+    // No feed button or unlock teaser on the screens yet.
     a.onFishFeed = [] {};
     a.showBtnFeed = [] {};
     a.testFishUnlock = [] {

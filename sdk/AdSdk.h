@@ -15,6 +15,7 @@ struct AdSdkCalls {
     std::function<void(std::function<void()> reward)> showRewardedVideo;
     // RateController::IsShowRate: counts one rating opportunity and answers whether to ask.
     std::function<bool()> isShowRate;
+    // The banner at the foot of the game window.
     std::function<void()> showBanner;
     std::function<void()> hideBanner;
     // RateController::SetIsRated: the player has answered the rating window; never ask again.

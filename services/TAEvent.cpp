@@ -41,4 +41,24 @@ void TAEvent::SendFishTapEvent(const std::string& id, const std::string& level,
                        " fish_action=" + actionIndex);
 }
 
+void TAEvent::SendWindowPopupEvent(const std::string& window) {
+    engine::Log::Debug("[TAEvent] funnel_window window=" + window + " action=popup");
+}
+
+void TAEvent::SendButtonClickEvent(const std::string& window, const std::string& button) {
+    engine::Log::Debug("[TAEvent] funnel_window window=" + window + " action=click button=" + button);
+}
+
+void TAEvent::SendFailEvent(const std::string& roundId) {
+    engine::Log::Debug("[TAEvent] game_fail game_id=" + roundId);
+}
+
+void TAEvent::SendGameFinishEvent(const std::string& roundId, const std::string& reason) {
+    engine::Log::Debug("[TAEvent] game_finish game_id=" + roundId + " reason=" + reason);
+}
+
+void TAEvent::SendCoinsUpdateEvent(const std::string& reason, int num) {
+    engine::Log::Debug("[TAEvent] resource_coin reason=" + reason + " num=" + std::to_string(num));
+}
+
 }  // namespace KelvaraGame

@@ -27,6 +27,14 @@ public:
     // "fish_tap" with the fish id, the player's six-digit level and the reaction code.
     static void SendFishTapEvent(const std::string& id, const std::string& level,
                                  const std::string& actionIndex);
+    // "funnel_window": a window shown ("popup") or one of its buttons pressed ("click").
+    static void SendWindowPopupEvent(const std::string& window);
+    static void SendButtonClickEvent(const std::string& window, const std::string& button);
+    // "game_fail" and "game_finish" of a deal given up, with its game id and why it ended.
+    static void SendFailEvent(const std::string& roundId);
+    static void SendGameFinishEvent(const std::string& roundId, const std::string& reason);
+    // "resource_coin": coins gained or spent, with the reason ("Level", "Pause").
+    static void SendCoinsUpdateEvent(const std::string& reason, int num);
 };
 
 }  // namespace KelvaraGame

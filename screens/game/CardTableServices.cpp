@@ -6,10 +6,19 @@
 #include "framework/UIManager.h"
 #include "framework/WndBase.h"
 #include "screens/game/GameBar.h"
+#include "screens/game/GameWnd.h"
+#include "screens/game/ResultAnimManager.h"
 #include "screens/game/ResultReward.h"
 #include "solitaire/TableServices.h"
 
 namespace GameScreens {
+
+namespace {
+GameWnd* Game() {
+    UIManager* ui = UIManager::Peek();
+    return ui ? dynamic_cast<GameWnd*>(ui->gameWnd) : nullptr;
+}
+}  // namespace
 
 void InstallCardTableServices() {
     using SolitaireReefholm::TableServices;
@@ -19,23 +28,39 @@ void InstallCardTableServices() {
         UIManager* ui = UIManager::Instance();
         return ui && ui->gameWnd ? ui->gameWnd->gameObject() : nullptr;
     };
-    // Until the no-more-moves window exists, a short notice on the table says so.
-    s.showNoMoreMoveWnd = ShowNoMoreMoveNotice;
-    // GameWnd::PlayHelpMagic with its scene's helpMagicAnimTimer of 1.5 s.
-    s.playHelpMagic = [](engine::Vec3, std::function<void()> done) {
+    // The developer table has no windows: a short notice on the table says so.
+    s.showNoMoreMoveWnd = [] {
+        if (Game())
+            UIManager::Instance()->ShowWnd(eUi_noMoreMoveWnd);
+        else
+            ShowNoMoreMoveNotice();
+    };
+    s.playHelpMagic = [](engine::Vec3 at, std::function<void()> done) {
+        if (GameWnd* game = Game()) return game->PlayHelpMagic(at, std::move(done));
+        // The developer table's wand holds as long as the game window's would.
         engine::TimedTasks::Delay(1.5, [done] {
             if (done) done();
         });
     };
-    // The game window's menu and bars come with the real game window; until then there is
-    // nothing to hide or show.
-    s.showMenuPart = [](bool) {};
-    s.showTopAndBottom = [](bool) {};
-    s.resultAnimInit = [] {};
-    s.testSetCardPos = [] {};
-    // ResultAnimManager::PlayResultAnim, until the celebration exists: the result window.
+    s.showMenuPart = [](bool show) {
+        if (GameWnd* game = Game(); game && game->menuPart) game->menuPart->SetActive(show);
+    };
+    s.showTopAndBottom = [](bool show) {
+        GameWnd* game = Game();
+        if (!game) return;
+        for (engine::GameObject* go : {game->topGo, game->bottomGo})
+            if (go) go->SetActive(show);
+    };
+    s.resultAnimInit = [] {
+        if (auto* anim = ResultAnimManager::Instance()) anim->Init();
+    };
+    s.testSetCardPos = [] {
+        if (auto* anim = ResultAnimManager::Instance()) engine::TimedTasks::Run(anim->TestSetCardPos());
+    };
+    // The developer table has no result window to celebrate into: its won table stays.
     s.playResultAnim = [] {
-        if (UIManager* ui = UIManager::Peek()) ui->ShowWnd(eUi_resultWnd);
+        if (!Game()) return;
+        if (auto* anim = ResultAnimManager::Instance()) anim->PlayResultAnim();
     };
     s.recordWinReward = [] { ResultReward::Record(ResultReward::OfWin()); };
     s.waitForInterstitial = [](std::function<void()> done) {

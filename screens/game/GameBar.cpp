@@ -39,14 +39,19 @@ protected:
             noticeUntil = 0;
         }
         // The engine rests between frames: wake when the clock turns over and when the notice goes.
-        if (s.startTime != 0 && !s.pause)
-            engine::Engine::Get().WakeAfter(1.0 - engine::WallClock::NowUnixMillis() % 1000 / 1000.0);
+        WakeForClock();
         if (notice && noticeUntil > 0 && engine::Time::timeScale() > 0)
             engine::Engine::Get().WakeAfter((noticeUntil - engine::Time::time()) / engine::Time::timeScale());
     }
 };
 
 }  // namespace
+
+void WakeForClock() {
+    const Stats& s = Stats::Instance();
+    if (s.startTime != 0 && !s.pause)
+        engine::Engine::Get().WakeAfter(1.0 - engine::WallClock::NowUnixMillis() % 1000 / 1000.0);
+}
 
 void OnBtnUndoClick() {
     if (auto* c = GamePlayControl::instance) {

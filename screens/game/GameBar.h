@@ -1,7 +1,7 @@
 #pragma once
-// The card game's bars, shared by the game window and the developer table: the felt under
-// the table, the running game's numbers across the top, a row of buttons along the bottom
-// and the no-more-moves notice. Until the game window is built, the least the table needs.
+// The developer table's bars: the felt under the table, the running game's numbers across
+// the top, a row of buttons along the bottom and the no-more-moves notice. The game window
+// shares the table's button handlers and the clock's wake.
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +26,9 @@ void OnBtnHintClick();
 void OnBtnMagicClick();
 void OnBtnRetryClick();
 void OnBtnNewClick();
+
+// While the deal's clock runs, asks for a frame when its second turns over (the engine rests).
+void WakeForClock();
 
 // A plain coloured panel at a place in its parent's centre-based space.
 engine::GameObject* Panel(engine::GameObject* parent, const char* name, engine::Vec2 pos, engine::Vec2 size,

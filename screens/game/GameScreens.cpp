@@ -9,7 +9,10 @@
 #include "screens/game/GameWnd.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/game/MainWnd.h"
+#include "screens/game/MenuWnd.h"
 #include "screens/game/NewOldWnd.h"
+#include "screens/game/NoMoreMoveWnd.h"
+#include "screens/game/PauseWnd.h"
 #include "screens/game/PurSucWnd.h"
 #include "screens/game/ResultWnd.h"
 #include "screens/game/SettingWnd.h"
@@ -69,6 +72,9 @@ void RegisterWindows() {
     UIManager::RegisterWndClass<CommentWnd>(eUi_commentWnd);
     UIManager::RegisterWndClass<PurSucWnd>(eUi_purSucWnd);
     UIManager::RegisterWndClass<PayFailWnd>(eUi_payFailWnd);
+    UIManager::RegisterWndClass<NoMoreMoveWnd>(eUi_noMoreMoveWnd);
+    UIManager::RegisterWndClass<MenuWnd>(eUi_menuWnd);
+    UIManager::RegisterWndClass<PauseWnd>(eUi_pauseWnd);
 }
 
 void PlaceWindows(engine::GameObject* canvas) {
@@ -77,13 +83,17 @@ void PlaceWindows(engine::GameObject* canvas) {
     // The tank's edit panel lies over the home screen and under every window.
     if (engine::GameObject* fishCanvas = engine::Template::Instantiate(FishCanvas::kTemplate, canvas))
         fishCanvas->AddComponent<FishCanvas>();
-    Place<GameWnd>(canvas, "GameWnd");
+    PlaceTemplate<GameWnd>(canvas, "GameWnd");
     PlaceTemplate<NewOldWnd>(canvas, "NewOldWnd");
     PlaceTemplate<UIUpUpdate>(canvas, "UIUpUpdate");
     PlaceTemplate<SettingWnd>(canvas, "SettingWnd");
     PlaceTemplate<CommentWnd>(canvas, "CommentWnd");
     PlaceTemplate<PurSucWnd>(canvas, "PurSucWnd");
     PlaceTemplate<PayFailWnd>(canvas, "PayFailWnd");
+    // The dialogs over a deal lie above the game window.
+    PlaceTemplate<NoMoreMoveWnd>(canvas, "NoMoreMoveWnd");
+    PlaceTemplate<MenuWnd>(canvas, "MenuWnd");
+    PlaceTemplate<PauseWnd>(canvas, "PauseWnd");
     engine::GameObject* loading = engine::GameObject::Create("LoadingWnd", canvas);
     loading->AddComponent<LoadingWnd>();
 }

@@ -1,24 +1,94 @@
 #pragma once
-// The in-game window (window id 19). Until the game screens are built, the least the card
-// game needs: the table under the window, built on the first show, the score line and a
-// bottom bar of the table's buttons and a way home.
+// The in-game window (window id 19): the display over the card table. Its template holds the
+// felt, a place for the table, the top strip (settings, coins, menu, score, moves, time), the
+// bottom strip (undo, hint, wand) over the banner's space, the side label of a free-coin reward
+// and the mask of the settings button's highlight. The table is built under it once, at init.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
 #include "framework/WndBase.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Canvas;
+class CanvasGroup;
+class GameObject;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace SolitaireReefholm {
+class GamePlayControl;
+}
+
+class FlyItemAnim;
 
 class GameWnd : public WndBase {
 public:
-    bool IsUnlockFish = false;
-    bool mIsCanOpenPause = false;
+    static constexpr const char* kTemplate = "UIPrefab/Prefab/GameWnd/GameWnd";
+    static constexpr const char* kMagicEffect = "Effects/eff_prefab/effects_salvationmagic";
 
-    // The home button: saves the deal and goes back to the home screen.
-    void OnBtnHomeClick();
-    // Fades the HUD in or out under a window opened over the deal; the least HUD stays as it is.
-    void FadeWnd(bool isIn);
+    GameWnd();
+    ~GameWnd() override;
+
+    engine::Text *txtScore = nullptr, *txtMoves = nullptr, *txtTime = nullptr, *txtCoin = nullptr;
+    engine::Button *btnSetting = nullptr, *btnMenu = nullptr, *btnUndo = nullptr, *btnHint = nullptr,
+                   *btnSkip = nullptr, *btnWand = nullptr;
+    engine::GameObject *topGo = nullptr, *bottomGo = nullptr, *menuPart = nullptr;
+    engine::Animator* SideLabelAnim = nullptr;
+    engine::Transform* imgCoin = nullptr;
+    engine::Transform* flyCoinPos = nullptr;
+    float helpMagicAnimTimer = 1.5f;
+    SolitaireReefholm::GamePlayControl* gamePlay = nullptr;
+    engine::CanvasGroup* canvasGroup = nullptr;
+    engine::Animator *effectBtnUndo = nullptr, *effectBtnHint = nullptr;
+    engine::GameObject* mGuideMask = nullptr;
+    engine::Canvas* canvasBtnSetting = nullptr;
+    std::unique_ptr<FlyItemAnim> coinFlyItem;
+    std::function<void()> helpMagicCompleteAction;
+
+    bool IsUnlockFish() const { return mIsUnlockFish; }
+    bool GetIsCanOpenPause() const { return mIsCanOpenPause; }
+    void SetIsCanOpenPause(bool can) { mIsCanOpenPause = can; }
+
+    void OnBtnSettingClick();
+    void OnBtnMenuClick();
+    void OnBtnUndoClick();
+    void OnBtnHintClick();
+    void OnBtnSkipClick() {}
+    // The wand of the bottom strip: the same gift and video as the no-more-moves window's.
+    void OnBtnWandClick();
+
+    void ShowBtnSettingGuide(bool flag);
+    void HideBtnSettingGuide();
+    // Fades the whole display in (true) or out, for the windows that lie over a deal.
+    void FadeWnd(bool isShow);
+    void ShowSideLabel();
+    void HideSideLabel();
+    engine::Vec3 GetCoinPos() const;
+    engine::Vec3 GetFlyCoinPos() const;
+    // The counter of in-game coin flights, called as the first coin lands.
+    void CoinChangeAnim(int num, float timer, bool isAD);
+    // The wand's sparkle at a world point; holds the idle pause for helpMagicAnimTimer seconds.
+    void PlayHelpMagic(engine::Vec3 pos, std::function<void()> complete);
+    void WaitHelpMagicAimTimer(float elapsed);
 
 protected:
+    void OnInit() override;
     void OnShow() override;
     void OnHide() override;
+    void Update() override;
 
 private:
-    void BuildTable();
-    bool mBuilt = false;
+    void RefreshNumbers();
+    // No window lies over the display: the back key is the game window's.
+    bool IsTopWindow() const;
+    bool mIsCanOpenPause = true;
+    bool mIsUnlockFish = false;
+    std::vector<engine::ListenerToken> mTokens;
 };

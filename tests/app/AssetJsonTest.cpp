@@ -112,7 +112,8 @@ protected:
                 engine::Localization::Reload();
                 engine::Localization::Get("TapToStart");
             };
-        if (resource.starts_with("anim/"))
+        // A window's or an effect's clips lie beside its template, named ...Clips.
+        if (resource.starts_with("anim/") || resource.ends_with("Clips"))
             return [this, resource] {
                 const Json parsed = Json::parse(ReadText(Asset(resource + ".json")), nullptr, false);
                 engine::AnimatorController::FromJson(nlohmann::json(parsed), resource);
@@ -132,8 +133,8 @@ protected:
                 SolitaireReefholm::CardTableLayout::Load();
             };
         if (resource.starts_with("UIPrefab/") || resource.starts_with("Effects/") ||
-            resource.starts_with("GamePrefab/") || resource == "Fish/Tank" ||
-            resource.starts_with("Fish/FishPrefabs/"))
+            resource.starts_with("GamePrefab/") || resource.starts_with("Solitaire/") ||
+            resource == "Fish/Tank" || resource.starts_with("Fish/FishPrefabs/"))
             return [resource] {
                 engine::Resources::ClearCache();
                 if (engine::GameObject* made = engine::Template::Instantiate(resource))

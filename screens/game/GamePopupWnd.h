@@ -1,0 +1,29 @@
+#pragma once
+// The small dialogs over a deal (menu, pause, no more moves): the phone's back key takes the
+// dialog's way back, and the buttons that end or change a deal act only on a deal that is
+// dealt and settled on the table.
+#include <functional>
+
+#include "framework/WndBase.h"
+
+namespace engine {
+class Button;
+}
+
+class GamePopupWnd : public WndBase {
+public:
+    // A deal lies on the table, dealt and settled: not before the first deal, nor while one
+    // is dealt, loaded or won.
+    static bool DealOnTable();
+    // The close clip has started: the dialog is on its way out.
+    bool Closing() const { return state == CLOSE_ANIM_START || state == CLOSE_ANIM_PLAYING; }
+
+protected:
+    // The back key's press: the dialog's close, continue or back button.
+    virtual void OnBack() = 0;
+    void Update() override;
+    // Every show plays the opening clip from its start (the last close left the panel faded).
+    void PlayOpen();
+    // Binds a button's click, once, in OnInit.
+    static void Bind(engine::Button* button, std::function<void()> press);
+};

@@ -1,0 +1,109 @@
+#include "screens/game/NoMoreMoveWnd.h"
+
+#include "aquarium/GameController.h"
+#include "data/ClientManager.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "framework/Helper.h"
+#include "screens/game/TemplateParts.h"
+#include "sdk/AdSdk.h"
+#include "services/TAEvent.h"
+#include "solitaire/GamePlayControl.h"
+#include "solitaire/Stats.h"
+
+using KelvaraGame::TAEvent;
+using SolitaireReefholm::GamePlayControl;
+
+namespace {
+constexpr const char* kWnd = "NoMoreMoveWnd";
+
+bool WandUsed() {
+    auto* client = ClientManager::Instance();
+    return client && client->UserData().isUsedHelpMagic == 1;
+}
+}  // namespace
+
+void NoMoreMoveWnd::OnInit() {
+    using GameScreens::FindObject;
+    using GameScreens::FindPart;
+    engine::GameObject* root = gameObject();
+    btnNewDeal = FindPart<engine::Button>(root, "btnNewDeal", kWnd);
+    btnBack = FindPart<engine::Button>(root, "btnBack", kWnd);
+    btnMagic = FindPart<engine::Button>(root, "btnMagic", kWnd);
+    goFree = FindObject(root, "goFree", kWnd);
+    goAD = FindObject(root, "goAD", kWnd);
+    Bind(btnNewDeal, [this] { OnBtnNewDealClick(); });
+    Bind(btnBack, [this] { OnBtnBackClick(); });
+    Bind(btnMagic, [this] { OnBtnMagicClick(); });
+}
+
+void NoMoreMoveWnd::OnShow() {
+    PlayOpen();
+    engine::Audio::Play("GameOver");
+    TAEvent::SendWindowPopupEvent("dead_game");
+    RefreshBtnState();
+}
+
+void NoMoreMoveWnd::RefreshBtnState() {
+    const bool used = WandUsed();
+    if (goFree) goFree->SetActive(!used);
+    if (goAD) goAD->SetActive(used);
+}
+
+void NoMoreMoveWnd::OnBtnNewDealClick() {
+    auto* ctrl = GamePlayControl::instance;
+    if (!DealOnTable()) return;  // the deal on its way, or being dealt, is the next one already
+    Hide();
+    ctrl->SetGameFail();
+    if (const auto round = ctrl->GetCurrentRound()) {
+        TAEvent::SendFailEvent(round->roundId);
+        TAEvent::SendGameFinishEvent(round->roundId, "dead");
+    }
+    TAEvent::SendButtonClickEvent("dead_game", "new_game");
+    Stats::Instance().SetGameStartReason(Stats::REASON_DEAD_GAME);
+    ctrl->StartNewGame();
+}
+
+void NoMoreMoveWnd::OnBtnBackClick() {
+    TAEvent::SendButtonClickEvent("dead_game", "cancel");
+    Hide();
+}
+
+void NoMoreMoveWnd::PressMagic(bool fromWindow) {
+    if (fromWindow) TAEvent::SendButtonClickEvent("dead_game", "magic");
+    auto* ctrl = GamePlayControl::instance;
+    // No settled deal, or no face-down card for the wand to free: nothing is spent.
+    if (!DealOnTable() || !ctrl->Clickable() || !ctrl->CanUseMagicWand()) {
+        if (fromWindow) Hide();
+        return;
+    }
+    if (!WandUsed()) {
+        UseMagic(fromWindow);
+    } else if (KelvaraSDK::AdSdk::IsVideoReady()) {
+        if (auto* gc = GameController::Peek()) gc->setAdSituation("dead_game_magic");
+        engine::Handle<NoMoreMoveWnd> self(this);
+        KelvaraSDK::AdSdk::ShowRewardedVideo([self, fromWindow] {
+            if (NoMoreMoveWnd* wnd = self.get()) wnd->UseMagic(fromWindow);
+        });
+    } else {
+        Helper::ShowTipsPopup("tips.hint.noad", true);
+        if (fromWindow) Hide();
+    }
+}
+
+void NoMoreMoveWnd::UseMagic(bool fromWindow) {
+    auto* ctrl = GamePlayControl::instance;
+    // A video watched to its end may come back to a table that moved on.
+    if (!DealOnTable() || !ctrl->Clickable() || !ctrl->CanUseMagicWand()) return;
+    Stats::Instance().AddMagicWand();
+    ctrl->ShowMagicWandEffect();
+    if (auto* client = ClientManager::Instance()) {
+        client->UserData().isUsedHelpMagic = 1;
+        client->SaveUserData();
+    }
+    RefreshBtnState();
+    isHelperMagic = true;
+    if (fromWindow) Hide();
+}
