@@ -205,11 +205,6 @@ bool IsGaming() {
     return ctrl && ctrl->gameObject()->activeInHierarchy();
 }
 
-GameWnd* TheGameWnd() {
-    auto* ui = UIManager::Peek();
-    return ui ? dynamic_cast<GameWnd*>(ui->gameWnd) : nullptr;
-}
-
 // What the reward flight reaches. Until the aquarium has its fly layer and the bars their
 // counters, flights arrive at once and the counters only animate: what they carry was paid
 // before they started.
@@ -221,14 +216,14 @@ FlyItemTargets FlightTargets() {
     t.topCoinChangeAnim = animateOnly;
     // In a deal, coins land on the game window's counter.
     t.gameCoinChangeAnim = [](int num, float duration, bool isAD) {
-        if (GameWnd* game = TheGameWnd()) game->CoinChangeAnim(num, duration, isAD);
+        if (GameWnd* game = GameWnd::Get()) game->CoinChangeAnim(num, duration, isAD);
     };
     t.foodChangeAnim = animateOnly;
     t.expChangeAnim = animateOnly;
     auto centre = [] { return engine::Vec3{}; };
     t.topCoinPos = centre;
     t.gameCoinPos = [] {
-        GameWnd* game = TheGameWnd();
+        GameWnd* game = GameWnd::Get();
         return game ? game->GetCoinPos() : engine::Vec3{};
     };
     t.expPos = centre;
@@ -285,7 +280,7 @@ AquariumServices AquariumCalls() {
         return wand && wand->isHelperMagic;
     };
     a.showBtnSettingGuide = [] {
-        if (GameWnd* game = TheGameWnd()) game->ShowBtnSettingGuide(false);
+        if (GameWnd* game = GameWnd::Get()) game->ShowBtnSettingGuide(false);
     };
     // No feed button or unlock teaser on the screens yet.
     a.onFishFeed = [] {};

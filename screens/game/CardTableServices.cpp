@@ -13,13 +13,6 @@
 
 namespace GameScreens {
 
-namespace {
-GameWnd* Game() {
-    UIManager* ui = UIManager::Peek();
-    return ui ? dynamic_cast<GameWnd*>(ui->gameWnd) : nullptr;
-}
-}  // namespace
-
 void InstallCardTableServices() {
     using SolitaireReefholm::TableServices;
     TableServices s;
@@ -30,23 +23,23 @@ void InstallCardTableServices() {
     };
     // The developer table has no windows: a short notice on the table says so.
     s.showNoMoreMoveWnd = [] {
-        if (Game())
+        if (GameWnd::Get())
             UIManager::Instance()->ShowWnd(eUi_noMoreMoveWnd);
         else
             ShowNoMoreMoveNotice();
     };
     s.playHelpMagic = [](engine::Vec3 at, std::function<void()> done) {
-        if (GameWnd* game = Game()) return game->PlayHelpMagic(at, std::move(done));
+        if (GameWnd* game = GameWnd::Get()) return game->PlayHelpMagic(at, std::move(done));
         // The developer table's wand holds as long as the game window's would.
         engine::TimedTasks::Delay(1.5, [done] {
             if (done) done();
         });
     };
     s.showMenuPart = [](bool show) {
-        if (GameWnd* game = Game(); game && game->menuPart) game->menuPart->SetActive(show);
+        if (GameWnd* game = GameWnd::Get(); game && game->menuPart) game->menuPart->SetActive(show);
     };
     s.showTopAndBottom = [](bool show) {
-        GameWnd* game = Game();
+        GameWnd* game = GameWnd::Get();
         if (!game) return;
         for (engine::GameObject* go : {game->topGo, game->bottomGo})
             if (go) go->SetActive(show);
@@ -59,7 +52,7 @@ void InstallCardTableServices() {
     };
     // The developer table has no result window to celebrate into: its won table stays.
     s.playResultAnim = [] {
-        if (!Game()) return;
+        if (!GameWnd::Get()) return;
         if (auto* anim = ResultAnimManager::Instance()) anim->PlayResultAnim();
     };
     s.recordWinReward = [] { ResultReward::Record(ResultReward::OfWin()); };

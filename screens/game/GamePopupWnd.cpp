@@ -14,7 +14,7 @@ bool GamePopupWnd::DealOnTable() {
 
 void GamePopupWnd::Update() {
     WndBase::Update();
-    if (engine::Input::backPressed() && !Closing()) OnBack();
+    if (engine::Input::backPressed() && !IsClosing()) OnBack();
 }
 
 void GamePopupWnd::PlayOpen() {

@@ -15,8 +15,6 @@ public:
     // A deal lies on the table, dealt and settled: not before the first deal, nor while one
     // is dealt, loaded or won.
     static bool DealOnTable();
-    // The close clip has started: the dialog is on its way out.
-    bool Closing() const { return state == CLOSE_ANIM_START || state == CLOSE_ANIM_PLAYING; }
 
 protected:
     // The back key's press: the dialog's close, continue or back button.

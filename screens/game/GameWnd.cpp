@@ -48,6 +48,11 @@ void PlayBurst(engine::Animator* effect) {
 GameWnd::GameWnd() = default;
 GameWnd::~GameWnd() = default;
 
+GameWnd* GameWnd::Get() {
+    auto* ui = UIManager::Peek();
+    return ui ? dynamic_cast<GameWnd*>(ui->gameWnd) : nullptr;
+}
+
 void GameWnd::OnInit() {
     using GameScreens::FindObject;
     using GameScreens::FindPart;

@@ -35,6 +35,8 @@ public:
 
     GameWnd();
     ~GameWnd() override;
+    // The game window the window manager made, if it made one.
+    static GameWnd* Get();
 
     engine::Text *txtScore = nullptr, *txtMoves = nullptr, *txtTime = nullptr, *txtCoin = nullptr;
     engine::Button *btnSetting = nullptr, *btnMenu = nullptr, *btnUndo = nullptr, *btnHint = nullptr,

@@ -1,6 +1,8 @@
 #include "screens/game/MenuWnd.h"
 
+#include "aquarium/BGCamera.h"
 #include "aquarium/BehaviorManager.h"
+#include "aquarium/GameController.h"
 #include "data/GuideManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -98,7 +100,11 @@ void MenuWnd::OnBtnHomeClick() {
     if (auto* director = BehaviorManager::Instance())
         director->SetState(BehaviorManager::State::exitCenter, 0);
     // The tank's zoom back out ends by showing the home screen and the top bar.
-    if (ui) ui->HideGameToMainWnd();
+    auto* gc = GameController::Peek();
+    if (gc && gc->bgCamera)
+        gc->bgCamera->LoadMain();
+    else if (ui)
+        ui->HideGameToMainWnd();
 }
 
 void MenuWnd::OnBtnCloseClick() {

@@ -22,11 +22,6 @@
 namespace {
 constexpr const char* kWnd = "PauseWnd";
 
-GameWnd* Game() {
-    auto* ui = UIManager::Peek();
-    return ui ? dynamic_cast<GameWnd*>(ui->gameWnd) : nullptr;
-}
-
 int FreeCoinAmount() {
     auto* data = DataManager::Instance();
     return data ? data->GetMiscInfo().watchADInLobby : 0;
@@ -54,7 +49,7 @@ void PauseWnd::OnShow() {
     auto* gc = GameController::Peek();
     if (gc) gc->setIsShowPauseWnd(true);
     if (gc && gc->IsGaming) {
-        if (GameWnd* game = Game()) game->FadeWnd(false);
+        if (GameWnd* game = GameWnd::Get()) game->FadeWnd(false);
         if (auto* ui = UIManager::Instance()) ui->HideAllWnd(eUi_gameWnd);
         MenuWnd::TimeOut();
     }
@@ -83,7 +78,7 @@ void PauseWnd::OnHide() {
     auto* gc = GameController::Peek();
     if (gc) gc->setIsShowPauseWnd(false);
     if (gc && gc->IsGaming) {
-        if (GameWnd* game = Game()) game->FadeWnd(true);
+        if (GameWnd* game = GameWnd::Get()) game->FadeWnd(true);
         engine::Log::Debug("PauseWnd CONTINUE_GAME");
     }
 }
@@ -101,11 +96,11 @@ void PauseWnd::OnBtnWatchADClick() {
         if (!client) return;
         client->AddCoin(rewardNum);
         KelvaraGame::TAEvent::SendCoinsUpdateEvent("Pause", rewardNum);
-        if (GameWnd* game = Game()) game->ShowSideLabel();
+        if (GameWnd* game = GameWnd::Get()) game->ShowSideLabel();
         Helper::FlyItemIcon(
             FlyItem::kCoin, rewardNum,
             [] {
-                if (GameWnd* game = Game()) game->HideSideLabel();
+                if (GameWnd* game = GameWnd::Get()) game->HideSideLabel();
             },
             false);
         PauseWnd* wnd = self.get();

@@ -30,13 +30,6 @@
 using SolitaireReefholm::CardBase;
 using SolitaireReefholm::GamePlayControl;
 
-namespace {
-GameWnd* Game() {
-    auto* ui = UIManager::Peek();
-    return ui ? dynamic_cast<GameWnd*>(ui->gameWnd) : nullptr;
-}
-}  // namespace
-
 // --- ResultAnimManager ---
 
 engine::Task<bool> ResultAnimManager::Init() {
@@ -58,7 +51,7 @@ bool ResultAnimManager::SortList(const Card* a, const Card* b) const {
 }
 
 void ResultAnimManager::PlayResultAnim() {
-    if (GameWnd* game = Game()) {
+    if (GameWnd* game = GameWnd::Get()) {
         if (game->topGo) game->topGo->SetActive(false);
         if (game->bottomGo) game->bottomGo->SetActive(false);
     }

@@ -7,6 +7,7 @@
 
 #include "app/Composition.h"
 #include "data/DataStatistics.h"
+#include "data/GuideManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -77,6 +78,18 @@ protected:
         }
         FAIL() << "no button " << label;
     }
+    // The game window's menu, then its home button.
+    static void GoHome() {
+        WndBase* game = UIManager::Instance()->SetWnd(eUi_gameWnd);
+        ASSERT_NE(game, nullptr);
+        engine::GameObject* menu = game->gameObject()->FindChild("topGo/menuPart/btnMenu");
+        ASSERT_NE(menu, nullptr);
+        const engine::Vec3 at = menu->transform()->position();
+        engine::Input::ClickAtCanvas({at.x, at.y});
+        Frames(30);
+        Press(eUi_menuWnd, "Home");
+        Frames(90);  // the tank's zoom back out
+    }
     // Waits for the table to be dealt or rebuilt and answers it.
     static GamePlayControl* SettledTable() {
         for (int i = 0; i < 900; ++i) {
@@ -141,7 +154,7 @@ TEST_F(PlayableStartTest, after_home_then_play_or_a_pause_of_the_app_the_deals_c
     Frames(30);
     now += 10'000;
 
-    Press(eUi_gameWnd, "Home");
+    GoHome();
     now += 600'000;
     // Away from the table, a pause of the app and its return do not start the clock.
     engine::Application::RaisePause(true);
@@ -175,7 +188,9 @@ TEST_F(PlayableStartTest, the_greetings_answer_opens_the_dealt_table_and_the_hom
     ASSERT_NE(SettledTable(), nullptr);
     ExpectFreshDeal();
 
-    Press(eUi_gameWnd, "Home");
+    // The menu has a home button once the guide is past its first step.
+    GuideManager::Instance()->SetGuideStep(GuideManager::Step::BuyFish);
+    GoHome();
     EXPECT_FALSE(Shown(eUi_gameWnd));
     EXPECT_TRUE(Shown(eUi_mainWnd));
 }
@@ -186,6 +201,7 @@ TEST_F(PlayableStartTest, the_step_after_a_win_opens_the_result_window_over_the_
     Press(eUi_mainWnd, "Play");
     ASSERT_NE(SettledTable(), nullptr);
     SolitaireReefholm::TableSeam::Call<&SolitaireReefholm::TableServices::playResultAnim>();
+    Frames(9 * 60);  // the celebration
     EXPECT_TRUE(Shown(eUi_resultWnd));
     EXPECT_TRUE(Shown(eUi_gameWnd));
 }
@@ -204,7 +220,7 @@ TEST_F(PlayableStartTest, the_panels_level_order_replays_only_a_deal_on_display_
     EXPECT_EQ(totals.GetTotalStats().gamePlayed, played + 1);
     ExpectFreshDeal();
 
-    Press(eUi_gameWnd, "Home");
+    GoHome();
     DataStatistics::Instance()->TestToolSetOrder(9, 6);  // no deal on display: only the order changes
     Frames(120);
     EXPECT_EQ(GamePlayControl::instance->currentLevelId, 7);

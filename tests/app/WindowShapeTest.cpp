@@ -181,8 +181,8 @@ TEST_F(WindowShapeTest, every_window_shape_shows_the_whole_table_and_takes_press
                 "button " + (text ? text->text() : std::string("?"))));
             ++buttons;
         }
-        EXPECT_EQ(buttons, 5);
-        engine::GameObject* top = wnd->FindChild("TopBar");
+        EXPECT_EQ(buttons, 4);  // menu, undo, hint, wand: a new player's first deal has no settings yet
+        engine::GameObject* top = wnd->FindChild("topGo");
         ASSERT_NE(top, nullptr);
         EXPECT_TRUE(InsideWindow(OnScreen(engine::CanvasRectOf(top->GetComponent<engine::RectTransform>())),
                                  "score line"));
