@@ -57,8 +57,4 @@ void TAEvent::SendGameFinishEvent(const std::string& roundId, const std::string&
     engine::Log::Debug("[TAEvent] game_finish game_id=" + roundId + " reason=" + reason);
 }
 
-void TAEvent::SendCoinsUpdateEvent(const std::string& reason, int num) {
-    engine::Log::Debug("[TAEvent] resource_coin reason=" + reason + " num=" + std::to_string(num));
-}
-
 }  // namespace KelvaraGame

@@ -33,8 +33,6 @@ public:
     // "game_fail" and "game_finish" of a deal given up, with its game id and why it ended.
     static void SendFailEvent(const std::string& roundId);
     static void SendGameFinishEvent(const std::string& roundId, const std::string& reason);
-    // "resource_coin": coins gained or spent, with the reason ("Level", "Pause").
-    static void SendCoinsUpdateEvent(const std::string& reason, int num);
 };
 
 }  // namespace KelvaraGame
