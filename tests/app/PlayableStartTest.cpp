@@ -195,15 +195,15 @@ TEST_F(PlayableStartTest, the_greetings_answer_opens_the_dealt_table_and_the_hom
     EXPECT_TRUE(Shown(eUi_mainWnd));
 }
 
-TEST_F(PlayableStartTest, the_step_after_a_win_opens_the_result_window_over_the_table) {
+TEST_F(PlayableStartTest, the_step_after_a_win_celebrates_and_opens_the_result_window_over_the_tank) {
     engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
     Boot();
     Press(eUi_mainWnd, "Play");
     ASSERT_NE(SettledTable(), nullptr);
     SolitaireReefholm::TableSeam::Call<&SolitaireReefholm::TableServices::playResultAnim>();
-    Frames(9 * 60);  // the celebration
+    Frames(9 * 60);  // the celebration, which hides the game window as it ends
     EXPECT_TRUE(Shown(eUi_resultWnd));
-    EXPECT_TRUE(Shown(eUi_gameWnd));
+    EXPECT_FALSE(Shown(eUi_gameWnd));
 }
 
 TEST_F(PlayableStartTest, the_panels_level_order_replays_only_a_deal_on_display_and_counts_it_lost) {

@@ -449,7 +449,7 @@ TEST_F(DealTest, the_celebration_runs_the_cards_round_the_path_and_hands_over_to
         EXPECT_NEAR(card->transform()->localScale().x, 0.63f, 1e-3);
     }
     EXPECT_FALSE(Shown(eUi_gameWnd));
-    EXPECT_TRUE(Shown(eUi_resultWnd) || Shown(eUi_mainWnd));
+    EXPECT_TRUE(Shown(eUi_resultWnd));
 }
 
 // The hops chain on for ever; torn down early, a celebration leaves no card moving, and a deal

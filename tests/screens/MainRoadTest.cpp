@@ -3,6 +3,8 @@
 // window's collect, home with the next level, and Play into the next deal. The records at the
 // end are those the tables give.
 #include "engine/ui/Text.h"
+#include "screens/game/GameWnd.h"
+#include "screens/game/ResultAnimManager.h"
 #include "solitaire/KlondikeSolver.h"
 #include "tests/screens/ResultSupport.h"
 #include "tests/solitaire/TableSceneSupport.h"
@@ -82,7 +84,17 @@ TEST_F(MainRoadTest, MainRoad_first_start_to_a_won_deal_its_collected_reward_and
         return sum;
     }();
 
-    // The celebration hands over to the result window, which counts and wakes its buttons.
+    // The celebration: the display's strips go and the cards race round the path.
+    ASSERT_TRUE(FramesUntil([] {
+        GameWnd* game = GameWnd::Get();
+        if (!game || !game->topGo || game->topGo->activeSelf()) return false;
+        int moving = 0;
+        for (const auto& [key, card] : ResultAnimManager::Instance()->CardDict())
+            moving += engine::Tweens::IsTweening(card->transform());
+        return moving > 30;
+    })) << "no celebration";
+    EXPECT_FALSE(Shown(eUi_resultWnd));
+    // It hands over to the result window, which counts and wakes its buttons.
     ASSERT_TRUE(FramesUntil([] { return Shown(eUi_resultWnd) && Result()->ButtonsAlive(); }, 3600));
     EXPECT_EQ(Result()->CurScore(), misc.winAddCoin + fishCoins);
     Click(ResultButton("btnAck"));
