@@ -295,7 +295,7 @@ def art():
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "Sparkle.svg"), "w") as f:
         f.write('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">\n'
-                ' <defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5">'
+                ' <defs><radialGradient id="g" cx="50%" cy="50%" r="50%">'
                 '<stop offset="0" stop-color="#ffffff" stop-opacity="0.9"/>'
                 '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient></defs>\n'
                 ' <circle cx="64" cy="64" r="40" fill="url(#g)"/>\n'
@@ -303,7 +303,7 @@ def art():
                 ' fill="#ffffff"/>\n</svg>\n')
     with open(os.path.join(folder, "Ring.svg"), "w") as f:
         f.write('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">\n'
-                ' <defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5">'
+                ' <defs><radialGradient id="g" cx="50%" cy="50%" r="50%">'
                 '<stop offset="0.55" stop-color="#ffffff" stop-opacity="0"/>'
                 '<stop offset="0.8" stop-color="#ffffff" stop-opacity="0.85"/>'
                 '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient></defs>\n'
