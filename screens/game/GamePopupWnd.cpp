@@ -1,7 +1,6 @@
 #include "screens/game/GamePopupWnd.h"
 
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -10,11 +9,6 @@
 bool GamePopupWnd::DealOnTable() {
     auto* ctrl = SolitaireReefholm::GamePlayControl::instance;
     return ctrl && ctrl->IsSettled() && !ctrl->isWin;
-}
-
-void GamePopupWnd::Update() {
-    WndBase::Update();
-    if (engine::Input::backPressed() && !IsClosing()) OnBack();
 }
 
 void GamePopupWnd::PlayOpen() {

@@ -1,7 +1,6 @@
 #pragma once
-// The small dialogs over a deal (menu, pause, no more moves): the phone's back key takes the
-// dialog's way back, and the buttons that end or change a deal act only on a deal that is
-// dealt and settled on the table.
+// The small dialogs over a deal (menu, pause, no more moves): the buttons that end or change a
+// deal act only on a deal that is dealt and settled on the table.
 #include <functional>
 
 #include "framework/WndBase.h"
@@ -17,9 +16,6 @@ public:
     static bool DealOnTable();
 
 protected:
-    // The back key's press: the dialog's close, continue or back button.
-    virtual void OnBack() = 0;
-    void Update() override;
     // Every show plays the opening clip from its start (the last close left the panel faded).
     void PlayOpen();
     // Binds a button's click, once, in OnInit.

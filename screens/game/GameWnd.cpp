@@ -1,14 +1,16 @@
 #include "screens/game/GameWnd.h"
 
+#include "aquarium/BGCamera.h"
 #include "aquarium/BehaviorManager.h"
+#include "aquarium/DistortPostEffect.h"
 #include "aquarium/GameController.h"
+#include "aquarium/WaterCauticsPostEffect.h"
 #include "data/ClientManager.h"
 #include "data/DataStatistics.h"
 #include "data/GuideManager.h"
 #include "engine/Animator.h"
 #include "engine/Fades.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -40,13 +42,25 @@ void Bind(engine::Button* button, std::function<void()> press) {
     if (button) button->onClick.AddListener(std::move(press));
 }
 
+// The water's motion (the distortion, the floor's caustics) is for the home tank; under the
+// felt it would only redraw the whole picture at each beat of the water.
+void HomeWater(GameController* gc, bool on) {
+    if (!gc) return;
+    if (gc->distortPostEffect) gc->distortPostEffect->setEnabled(on);
+    if (gc->bgCamera)
+        if (auto* caustics = gc->bgCamera->gameObject()->GetComponentInChildren<WaterCauticsPostEffect>(true))
+            caustics->setEnabled(on);
+}
+
 void PlayBurst(engine::Animator* effect) {
     if (effect) effect->Play("Burst", 0);
 }
 }  // namespace
 
 GameWnd::GameWnd() = default;
-GameWnd::~GameWnd() = default;
+GameWnd::~GameWnd() {
+    UIManager::RemoveBackTaker(this);
+}
 
 GameWnd* GameWnd::Get() {
     auto* ui = UIManager::Peek();
@@ -92,6 +106,12 @@ void GameWnd::OnInit() {
     Bind(btnHint, [this] { OnBtnHintClick(); });
     Bind(btnSkip, [this] { OnBtnSkipClick(); });
     Bind(btnWand, [this] { OnBtnWandClick(); });
+    // The back key in a deal, with no window over it, opens the menu; not during the celebration.
+    UIManager::AddBackTaker(this, [this] {
+        if (!gameObject()->activeInHierarchy() || !topGo || !topGo->activeSelf()) return false;
+        OnBtnMenuClick();
+        return true;
+    });
     mTokens.push_back(Messenger::AddListener(KelvaraGame::EventDefine::START_GAME_ANIM_FINISHED,
                                              std::function<void()>([this] { ShowBtnSettingGuide(false); })));
     if (txtCoin)
@@ -103,6 +123,7 @@ void GameWnd::OnInit() {
 
 void GameWnd::OnShow() {
     auto* gc = GameController::Peek();
+    HomeWater(gc, false);
     mIsCanOpenPause = true;
     if (gc) {
         gc->IsGaming = true;
@@ -134,15 +155,15 @@ void GameWnd::OnShow() {
 }
 
 void GameWnd::OnHide() {
-    if (auto* gc = GameController::Peek()) gc->IsGaming = false;
+    auto* gc = GameController::Peek();
+    if (gc) gc->IsGaming = false;
+    HomeWater(gc, true);
     KelvaraSDK::AdSdk::HideBanner();
 }
 
 void GameWnd::Update() {
     WndBase::Update();
     RefreshNumbers();
-    // The phone's back key in a deal opens the menu; over a popup, the popup has it.
-    if (engine::Input::backPressed() && IsTopWindow() && topGo && topGo->activeSelf()) OnBtnMenuClick();
 }
 
 void GameWnd::RefreshNumbers() {
@@ -151,20 +172,6 @@ void GameWnd::RefreshNumbers() {
     if (txtMoves) txtMoves->setText(std::to_string(s.moves));
     if (txtTime) txtTime->setText(s.time());
     GameScreens::WakeForClock();
-}
-
-bool GameWnd::IsTopWindow() const {
-    auto* ui = UIManager::Peek();
-    engine::GameObject* canvas = ui ? ui->uiCanvas() : nullptr;
-    if (!canvas) return true;
-    for (size_t i = 0; i < canvas->childCount(); ++i) {
-        engine::GameObject* go = canvas->child(i);
-        auto* wnd = go->activeSelf() ? go->GetComponent<WndBase>() : nullptr;
-        if (!wnd || wnd == this || wnd->mEUi == eUi_empty || wnd == ui->topInfoWnd || wnd == ui->mainWnd)
-            continue;
-        return false;
-    }
-    return true;
 }
 
 void GameWnd::OnBtnSettingClick() {

@@ -88,8 +88,6 @@ protected:
 
 private:
     void RefreshNumbers();
-    // No window lies over the display: the back key is the game window's.
-    bool IsTopWindow() const;
     bool mIsCanOpenPause = true;
     bool mIsUnlockFish = false;
     std::vector<engine::ListenerToken> mTokens;

@@ -36,6 +36,7 @@ void MenuWnd::OnInit() {
     Bind(btnRetry, [this] { OnBtnRetryClick(); });
     Bind(btnHome, [this] { OnBtnHomeClick(); });
     Bind(btnClose, [this] { OnBtnCloseClick(); });
+    SetBackButton(btnClose);  // the back key takes the way back a player would
     if (rect) {
         mInitSize = rect->sizeDelta();
         mInitPos = rect->anchoredPosition();

@@ -28,5 +28,4 @@ public:
 protected:
     void OnInit() override;
     void OnShow() override;
-    void OnBack() override { OnBtnCloseClick(); }
 };

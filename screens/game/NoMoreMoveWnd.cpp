@@ -36,6 +36,7 @@ void NoMoreMoveWnd::OnInit() {
     goAD = FindObject(root, "goAD", kWnd);
     Bind(btnNewDeal, [this] { OnBtnNewDealClick(); });
     Bind(btnBack, [this] { OnBtnBackClick(); });
+    SetBackButton(btnBack);  // the back key takes the way back a player would
     Bind(btnMagic, [this] { OnBtnMagicClick(); });
 }
 

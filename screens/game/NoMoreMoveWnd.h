@@ -27,7 +27,6 @@ public:
 protected:
     void OnInit() override;
     void OnShow() override;
-    void OnBack() override { OnBtnBackClick(); }
 
 private:
     void UseMagic(bool fromWindow);

@@ -35,6 +35,7 @@ void PauseWnd::OnInit() {
     btnWatchAD = FindPart<engine::Button>(root, "btnWatchAD", kWnd);
     txtFreeCoins = FindPart<engine::Text>(root, "txtFreeCoins", kWnd);
     Bind(btnContinue, [this] { OnBtnContinueClick(); });
+    SetBackButton(btnContinue);  // the back key takes the way back a player would
     Bind(btnWatchAD, [this] { OnBtnWatchADClick(); });
     if (txtFreeCoins) {
         std::string label = engine::Localization::Get("window.btn.pause.freecoin");

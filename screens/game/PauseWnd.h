@@ -22,5 +22,4 @@ protected:
     void OnInit() override;
     void OnShow() override;
     void OnHide() override;
-    void OnBack() override { OnBtnContinueClick(); }
 };

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/Composition.h"
+#include "aquarium/BGCamera.h"
+#include "aquarium/DistortPostEffect.h"
 #include "aquarium/GameController.h"
+#include "aquarium/WaterCauticsPostEffect.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "data/DataStatistics.h"
@@ -262,6 +265,37 @@ TEST_F(DealTest, the_back_key_opens_the_menu_in_a_deal_and_closes_the_dialog_on_
     Frames(30);
     EXPECT_FALSE(Shown(eUi_noMoreMoveWnd));
     EXPECT_FALSE(Shown(eUi_menuWnd)) << "the key closed the dialog and opened nothing";
+}
+
+// The water moves only at home: under the cards, even those of the first deal, it would redraw
+// the whole tank at each beat.
+TEST_F(DealTest, the_waters_motion_rests_in_a_deal_and_moves_again_at_home) {
+    engine::PlayerPrefs::SetString("UserData", Player(999));
+    BootHome();
+    GameController* gc = GameController::Peek();
+    ASSERT_TRUE(gc && gc->distortPostEffect && gc->bgCamera);
+    auto* caustics = gc->bgCamera->gameObject()->GetComponentInChildren<WaterCauticsPostEffect>(true);
+    ASSERT_NE(caustics, nullptr);
+    const auto moves = [caustics] {
+        const int at = caustics->index();
+        Frames(30);
+        return caustics->index() != at;
+    };
+    EXPECT_TRUE(gc->distortPostEffect->enabled());
+    EXPECT_TRUE(moves());
+
+    StartFromHome();
+    ASSERT_NE(SettledTable(), nullptr);
+    ASSERT_EQ(DataStatistics::Instance()->roundOrder(), 1) << "the first deal, where the water used to run";
+    EXPECT_FALSE(gc->distortPostEffect->enabled());
+    EXPECT_FALSE(moves());
+
+    Click(Game()->btnMenu, 30);
+    Click(Wnd<MenuWnd>(eUi_menuWnd)->btnHome, 90);
+    ASSERT_TRUE(Shown(eUi_mainWnd));
+    EXPECT_FALSE(Shown(eUi_gameWnd));
+    EXPECT_TRUE(gc->distortPostEffect->enabled());
+    EXPECT_TRUE(moves());
 }
 
 // Before the first deal is dealt (the game window waits a second for it), and while it is dealt,
