@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -391,6 +392,11 @@ TEST_F(DealTest, the_wand_is_free_once_then_needs_a_video_and_without_one_the_wi
     EXPECT_FALSE(Shown(eUi_noMoreMoveWnd));
     EXPECT_EQ(Stats::Instance().wands, 1);
     EXPECT_EQ(Count("TipsPopup"), 1);
+    engine::GameObject* tip = engine::GameObject::Find("TipsPopup");
+    engine::GameObject* tipText = tip ? tip->FindChild("Bg/Text") : nullptr;
+    ASSERT_NE(tipText, nullptr);
+    EXPECT_TRUE(engine::Localization::Has("tips.hint.noad"));
+    EXPECT_EQ(tipText->GetComponent<engine::Text>()->text(), engine::Localization::Get("tips.hint.noad"));
 
     // A watched video pays the wand; the display's wand button takes the same way.
     VideosReady(true);
