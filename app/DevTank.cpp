@@ -2,15 +2,18 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "aquarium/BehaviorManager.h"
 #include "aquarium/FishBase.h"
 #include "aquarium/GameController.h"
 #include "aquarium/LoadSceneTexture.h"
+#include "aquarium/TankDecorations.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Task.h"
 #include "engine/Template.h"
 #include "engine/TimedTasks.h"
 #include "engine/ui/Canvas.h"
@@ -85,6 +88,30 @@ engine::Task<bool> Fill(int tank, int count) {
     co_return true;
 }
 
+// --tank 0: every tank of the table in turn, 10 s each, the last one staying: one run that has
+// seen them all (the memory figure is taken so). The first tank ends the start-up; the others
+// follow on their own.
+engine::Task<> TourOn(std::vector<int> tanks, int count) {
+    for (int tank : tanks) {
+        co_await engine::WaitSeconds(10);
+        std::vector<FishBase*> fish;
+        for (const auto& [uid, f] : FishBase::fishDict) fish.push_back(f);
+        for (FishBase* f : fish) f->OnDestroy();
+        if (TankDecorations::destroyAll) TankDecorations::destroyAll();
+        co_await Fill(tank, count);
+    }
+}
+
+engine::Task<bool> Tour(int count) {
+    std::vector<int> tanks;
+    if (DataManager* data = DataManager::Instance())
+        for (const SceneInfo* scene : data->GetSceneAllInfo()) tanks.push_back(scene->id);
+    if (tanks.empty()) co_return false;
+    const bool shown = co_await Fill(tanks.front(), count);
+    engine::TimedTasks::Run(TourOn({tanks.begin() + 1, tanks.end()}, count));
+    co_return shown;
+}
+
 template <class M>
 Step Await(const char* name) {
     return {name, []() -> engine::Task<bool> {
@@ -119,12 +146,13 @@ bool OpenDevTank(const Options& options) {
     engine::GameObject::Create("UICanvas")->AddComponent<engine::Canvas>();
     auto* boot = engine::GameObject::Create("ScheduleManager")->AddComponent<ScheduleManager>();
     const int id = options.tankId, count = options.fishCount;
-    boot->SetBootSteps({Await<ClientManager>("ClientManager::Init"),
-                        Await<DataManager>("DataManager::Init"),
-                        Await<GameController>("GameController::Init"),
-                        Await<PoolManager>("PoolManager::Init"),
-                        Await<BehaviorManager>("BehaviorManager::Init"),
-                        {"the tank's fish", [id, count] { return Fill(id, count); }}});
+    boot->SetBootSteps(
+        {Await<ClientManager>("ClientManager::Init"),
+         Await<DataManager>("DataManager::Init"),
+         Await<GameController>("GameController::Init"),
+         Await<PoolManager>("PoolManager::Init"),
+         Await<BehaviorManager>("BehaviorManager::Init"),
+         {"the tank's fish", [id, count] { return id == 0 ? Tour(count) : Fill(id, count); }}});
     engine::Log::Info("developer tank: tank " + std::to_string(id));
     return true;
 #else

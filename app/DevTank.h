@@ -1,6 +1,6 @@
 #pragma once
 // The developer tank: a tank on its own in a window (--dev --tank ID [--fish N]), to watch and
-// tap the fish before the home screen exists.
+// tap the fish before the home screen exists; tank 0 shows every tank in turn.
 #include "app/Options.h"
 
 namespace app {

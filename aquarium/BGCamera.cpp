@@ -5,6 +5,7 @@
 #include "aquarium/BehaviorManager.h"
 #include "aquarium/GameController.h"
 #include "aquarium/TankDecorations.h"
+#include "aquarium/WaterBackdrop.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
@@ -34,6 +35,7 @@ void BGCamera::Awake() {
     if (plane->mesh.vertices.empty()) plane->mesh = engine::Mesh::Strip(10, 10, 1);
     if (!plane->texture) plane->color = kNoPicture;
     plane->setSortingOrder(-100);
+    if (!gameObject()->GetComponent<WaterBackdrop>()) gameObject()->AddComponent<WaterBackdrop>();
 }
 
 void BGCamera::Start() {

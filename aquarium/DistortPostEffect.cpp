@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "aquarium/GameController.h"
+#include "aquarium/WaterBackdrop.h"
 #include "data/DataStatistics.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -37,6 +38,10 @@ void DistortPostEffect::Update() {
     const double now = engine::Time::time();
     const double next = (std::floor(now / kStepSeconds) + 1) * kStepSeconds;
     engine::Engine::Get().WakeAfter((next - now) / std::max(engine::Time::timeScale(), 1e-3f));
+}
+
+engine::ImageEffect::Frame DistortPostEffect::NextFrame() {
+    return WaterBackdrop::Carries() ? Frame::Copy : Frame::Draw;
 }
 
 void DistortPostEffect::OnRenderImage(engine::EffectContext& ctx, engine::Texture* source,

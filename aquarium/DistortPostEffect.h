@@ -18,6 +18,8 @@ public:
 
     void OnRenderImage(engine::EffectContext& ctx, engine::Texture* source,
                        engine::Texture* destination) override;
+    // Left out while the software backdrop carries the distortion.
+    Frame NextFrame() override;
     bool isGaming() const { return mIsGaming; }
     // The time the shader sees: the last beat of the water, else the engine's in whole steps.
     static float SteppedTime();

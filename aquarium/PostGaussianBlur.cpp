@@ -1,6 +1,9 @@
 #include "aquarium/PostGaussianBlur.h"
 
+#include "aquarium/DistortPostEffect.h"
+#include "engine/Graphics.h"
 #include "engine/Screen.h"
+#include "engine/Texture.h"
 
 void PostGaussianBlur::OnEnable() {
     rate = static_cast<float>(engine::Screen::height()) * 0.001953125f;
@@ -9,6 +12,14 @@ void PostGaussianBlur::OnEnable() {
 
 void PostGaussianBlur::OnDisable() {
     DestroyMaterial();
+    mKept.reset();
+}
+
+engine::ImageEffect::Frame PostGaussianBlur::NextFrame() {
+    mShowKept = engine::Graphics::drawsInSoftware && mKept && mKeptSize == BlurSize &&
+                mKept->width() == engine::Screen::width() && mKept->height() == engine::Screen::height() &&
+                mKeptAt == DistortPostEffect::SteppedTime();
+    return mShowKept ? Frame::Keep : Frame::Draw;
 }
 
 void PostGaussianBlur::AnimSetBlurSize(float, float target, float) {
@@ -17,6 +28,10 @@ void PostGaussianBlur::AnimSetBlurSize(float, float target, float) {
 
 void PostGaussianBlur::OnRenderImage(engine::EffectContext& ctx, engine::Texture* source,
                                      engine::Texture* destination) {
+    if (mShowKept && mKept) {
+        ctx.Blit(mKept.get(), destination);
+        return;
+    }
     EffectMaterial* material = _Material();
     if (BlurSize == 0 || !material) {
         ctx.Blit(source, destination);
@@ -36,6 +51,18 @@ void PostGaussianBlur::OnRenderImage(engine::EffectContext& ctx, engine::Texture
         BlitThrough(ctx, b, a, material, 1);
         ctx.Release(b);
     }
-    ctx.Blit(a, destination);
+    if (engine::Graphics::drawsInSoftware) {
+        // Stretched back once into the kept picture; the frames until the next beat copy it.
+        if (!mKept || mKept->width() != static_cast<int>(size.x) ||
+            mKept->height() != static_cast<int>(size.y))
+            mKept =
+                engine::Texture::CreateRenderTarget(static_cast<int>(size.x), static_cast<int>(size.y), true);
+        ctx.Blit(a, mKept.get());
+        ctx.Blit(mKept.get(), destination);
+        mKeptAt = DistortPostEffect::SteppedTime();
+        mKeptSize = BlurSize;
+    } else {
+        ctx.Blit(a, destination);
+    }
     ctx.Release(a);
 }

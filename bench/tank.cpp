@@ -2,11 +2,11 @@
 // clips, dimming, shadows and hunger bars, the frame scheduler, tweens and triggers, without
 // drawing), and one frame drawn through SDL's software renderer into a 540 x 960 memory
 // surface (the draw list with every fish body bent, then played). The home-tank cases add the
-// tank's decorations, feedings and the behaviour director.
+// tank's decorations, feedings and the behaviour director; the home-scene case is all of it with
+// the tank's picture and its water, update and draw of frame after frame as time goes on.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
+#include <chrono>
 
 #include "aquarium/AquariumTypes.h"
 #include "aquarium/ArchitectureBase.h"
@@ -14,7 +14,9 @@
 #include "aquarium/FishBase.h"
 #include "aquarium/FishFoodBase.h"
 #include "aquarium/GameController.h"
+#include "aquarium/LoadSceneTexture.h"
 #include "aquarium/Thing.h"
+#include "bench/TankBench.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/DrawList.h"
@@ -27,21 +29,15 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Template.h"
-#include "engine/sdl/SdlBackend.h"
 #include "framework/PoolManager.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
 #include "framework/Utils.h"
 
 using namespace engine;
+using bench::Finish;
 
 namespace {
-
-template <class T>
-bool Finish(Task<T>& task) {
-    for (int i = 0; i < 600 && !task.IsDone(); ++i) Engine::Get().StepFrame(1.0 / 60);
-    return task.IsDone() && task.Result();
-}
 
 // A tank of count fish of every kind in turn, swum for a while so they spread out.
 bool BuildTank(int count) {
@@ -118,17 +114,8 @@ void UpdateCase(benchmark::State& state, Builder build, void (*perFrame)(int fra
 // One frame of a tank made by build drawn through SDL's software renderer at 540 x 960,
 // after before (when set) has run.
 void DrawCase(benchmark::State& state, Builder build, void (*before)()) {
-    Log::SetFilter(LogLevel::Error);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineConfig config;
-    config.windowWidth = 540;
-    config.windowHeight = 960;
-    auto b = std::make_unique<SdlBackend>(SdlBackend::Mode::Surface);
-    SdlBackend* backend = b.get();
-    if (!Engine::Get().Init(config, std::move(b))) {
-        state.SkipWithError("no SDL renderer");
-        return;
-    }
+    SdlBackend* backend = bench::OpenSurface(state);
+    if (!backend) return;
     if (!build(static_cast<int>(state.range(0)))) {
         state.SkipWithError("the tank did not build");
         return;
@@ -144,8 +131,7 @@ void DrawCase(benchmark::State& state, Builder build, void (*before)()) {
     state.counters["vertices"] = static_cast<double>(Graphics::lastFrame().vertices);
     state.SetLabel(backend->rendererName() + " " + std::to_string(Screen::width()) + "x" +
                    std::to_string(Screen::height()));
-    Scene::Current().Clear();
-    Engine::Get().Init(EngineConfig{.headless = true});
+    bench::CloseSurface();
 }
 
 // The feed button's pace: a feeding every 3 s.
@@ -178,5 +164,39 @@ void BM_HomeTankDrawSoftware(benchmark::State& state) {
     DrawCase(state, BuildHomeTank, Feeding);
 }
 BENCHMARK(BM_HomeTankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The whole home scene, one frame after another 1/60 s apart: the home tank as above with tank
+// 1's picture, the floor caustics and the distortion, each frame updated and drawn in software.
+// The water draws anew at its beat (every 0.11 s) and copies its kept picture between, so the
+// counters give the mean of both halves and the slowest draw.
+void BM_HomeSceneFrame(benchmark::State& state) {
+    bench::TimedSurface* backend = bench::OpenSurface(state);
+    if (!backend) return;
+    if (!BuildHomeTank(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the tank did not build");
+        return;
+    }
+    auto picture = LoadSceneTexture::Instance()->LoadPicture(1);
+    for (int i = 0; i < 10 && !picture.IsDone(); ++i) Engine::Get().StepFrame(1.0 / 60);
+    Feeding();
+    backend->ResetTimes();
+    double totalMs = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        FeedEvery3s(++frame);
+        Engine::Get().StepFrame(1.0 / 60);
+        totalMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double n = std::max(1, backend->frames);
+    state.counters["update_ms"] = (totalMs - backend->drawMs) / n;
+    state.counters["draw_ms"] = backend->drawMs / n;
+    state.counters["slowest_draw_ms"] = backend->worstMs;
+    state.counters["fish"] = static_cast<double>(FishBase::fishDict.size());
+    state.counters["decorations"] = static_cast<double>(ArchitectureBase::allList().size());
+    bench::CloseSurface();
+}
+BENCHMARK(BM_HomeSceneFrame)->Arg(30)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

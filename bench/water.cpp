@@ -3,14 +3,12 @@
 // with tap ripples running. The tank has no fish, so the figures are the water's own.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-
 #include "aquarium/AddRipper.h"
 #include "aquarium/AquariumTypes.h"
 #include "aquarium/GameController.h"
 #include "aquarium/LoadSceneTexture.h"
 #include "aquarium/PostGaussianBlur.h"
+#include "bench/TankBench.h"
 #include "data/ClientManager.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
@@ -20,32 +18,18 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Template.h"
-#include "engine/sdl/SdlBackend.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
 
 using namespace engine;
 
+using bench::Finish;
+
 namespace {
 
-template <class T>
-bool Finish(Task<T>& task) {
-    for (int i = 0; i < 600 && !task.IsDone(); ++i) Engine::Get().StepFrame(1.0 / 60);
-    return task.IsDone() && task.Result();
-}
-
 SdlBackend* OpenSurface(benchmark::State& state) {
-    Log::SetFilter(LogLevel::Error);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineConfig config;
-    config.windowWidth = 540;
-    config.windowHeight = 960;
-    auto b = std::make_unique<SdlBackend>(SdlBackend::Mode::Surface);
-    SdlBackend* backend = b.get();
-    if (!Engine::Get().Init(config, std::move(b))) {
-        state.SkipWithError("no SDL renderer");
-        return nullptr;
-    }
+    SdlBackend* backend = bench::OpenSurface(state);
+    if (!backend) return nullptr;
     Scene::Current().Clear();
     singleton_detail::ResetAll();
     Screen::SetSize(540, 960);
@@ -71,8 +55,7 @@ void Draw(benchmark::State& state, SdlBackend* backend) {
     }
     state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
     state.SetLabel(backend->rendererName());
-    Scene::Current().Clear();
-    Engine::Get().Init(EngineConfig{.headless = true});
+    bench::CloseSurface();
 }
 
 void BM_WaterTankSoftware(benchmark::State& state) {

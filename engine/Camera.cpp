@@ -103,7 +103,8 @@ Texture* EffectContext::Temporary(int width, int height) {
             p.used[i] = true;
             return p.textures[i].get();
         }
-    p.textures.push_back(Texture::CreateRenderTarget(width, height));
+    // Every effect stage covers its target with an opaque copy: no alpha is needed.
+    p.textures.push_back(Texture::CreateRenderTarget(width, height, true));
     p.used.push_back(true);
     return p.textures.back().get();
 }

@@ -58,6 +58,10 @@ public:
 class EffectContext;
 class ImageEffect : public Component {
 public:
+    // What it does with the coming frame: draws through its source; would only copy it (the
+    // camera leaves it out); or shows a picture it kept (nothing before it is drawn).
+    enum class Frame { Draw, Copy, Keep };
+    virtual Frame NextFrame() { return Frame::Draw; }
     // Draws source into destination (null destination: the next stage, usually the screen).
     virtual void OnRenderImage(EffectContext& ctx, Texture* source, Texture* destination) = 0;
 };

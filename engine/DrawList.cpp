@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Texture.h"
 
@@ -125,10 +126,17 @@ void SurelyPainted(float x0, float x1, int* lo, int* hi) {
 int DrawList::CullCovered(int screenWidth, int screenHeight) {
     int dropped = 0;
     mCovers.clear();
+    // The target each switch leaves (the list starts on the screen).
+    mLeft.clear();
+    Texture* current = nullptr;
+    for (const DrawCommand& c : mCommands)
+        if (c.kind == DrawCommand::Kind::SetTarget) mLeft.push_back(std::exchange(current, c.target));
+    size_t switches = mLeft.size();
     for (size_t ci = mCommands.size(); ci-- > 0;) {
         DrawCommand& c = mCommands[ci];
         if (c.kind == DrawCommand::Kind::SetTarget) {
-            mCovers.clear();  // what went before was drawn somewhere else
+            // What went before was drawn somewhere else, unless the switch stays on its target.
+            if (mLeft[--switches] != c.target) mCovers.clear();
             continue;
         }
         if (c.kind == DrawCommand::Kind::Clear) {

@@ -47,6 +47,7 @@ public:
     void SetClip(std::optional<PixelRect> clip) { mClip = clip; }
     const std::optional<PixelRect>& clip() const { return mClip; }
     void SetTarget(Texture* target);
+    Texture* target() const { return mTarget; }
     void ClearTarget(Color color);
 
     // A quad from four corners in order lower-left, upper-left, upper-right, lower-right.
@@ -89,6 +90,7 @@ private:
     };
     std::vector<Unit> mUnits;        // scratch of CullCovered
     std::vector<PixelRect> mCovers;  // scratch of CullCovered
+    std::vector<Texture*> mLeft;     // scratch of CullCovered
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 void ResetEffectTemporaries();  // Camera.cpp
 
 Color Graphics::clearColor = Color::Black();
+bool Graphics::drawsInSoftware = false;
 
 namespace {
 
@@ -61,6 +62,17 @@ void DrawUiLayer(DrawList& list, const UiLayer& layer, const Projection& proj) {
     list.SetClip(std::nullopt);
 }
 
+// Each effect draws the one before's picture into the next stage, the last into the target.
+void RunChain(EffectContext& effects, const std::vector<ImageEffect*>& chain, Texture* source,
+              Texture* target, const Camera& cam) {
+    for (size_t i = 0; i < chain.size(); ++i) {
+        Texture* dest =
+            i + 1 == chain.size() ? target : effects.Temporary(cam.pixelWidth(), cam.pixelHeight());
+        chain[i]->OnRenderImage(effects, source, dest);
+        source = dest;
+    }
+}
+
 }  // namespace
 
 const FrameStats& Graphics::lastFrame() {
@@ -90,12 +102,26 @@ void Graphics::BuildFrame(DrawList& list) {
     EffectContext effects(list);
     for (Camera* cam : Camera::allCameras()) {
         std::vector<ImageEffect*> chain;
+        bool kept = false;  // an effect shows a kept picture: nothing before it is drawn
         for (const auto& comp : cam->gameObject()->components())
-            if (auto* e = dynamic_cast<ImageEffect*>(comp.get()); e && e->enabled()) chain.push_back(e);
+            if (auto* e = dynamic_cast<ImageEffect*>(comp.get()); e && e->enabled()) {
+                const ImageEffect::Frame frame = e->NextFrame();
+                if (frame == ImageEffect::Frame::Copy) continue;
+                if (frame == ImageEffect::Frame::Keep) {
+                    chain.clear();
+                    kept = true;
+                }
+                chain.push_back(e);
+            }
         Texture* target = cam->targetTexture.get();
         Texture* drawTarget =
             chain.empty() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
         list.SetTarget(drawTarget);
+        if (kept) {
+            RunChain(effects, chain, drawTarget, target, *cam);
+            list.SetTarget(nullptr);
+            continue;
+        }
         if (cam->clearFlags == Camera::ClearFlags::SolidColor) list.ClearTarget(cam->backgroundColor);
 
         sorted.clear();
@@ -119,13 +145,7 @@ void Graphics::BuildFrame(DrawList& list) {
             if (layer.camera == cam)
                 DrawUiLayer(list, layer, CanvasProjection(cam->pixelWidth(), cam->pixelHeight()));
 
-        Texture* source = drawTarget;
-        for (size_t i = 0; i < chain.size(); ++i) {
-            Texture* dest =
-                i + 1 == chain.size() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
-            chain[i]->OnRenderImage(effects, source, dest);
-            source = dest;
-        }
+        RunChain(effects, chain, drawTarget, target, *cam);
         list.SetTarget(nullptr);
     }
     const Projection overlay = CanvasProjection(Screen::width(), Screen::height());

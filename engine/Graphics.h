@@ -27,6 +27,8 @@ public:
     static const FrameStats& lastFrame();
     // The colour the screen is cleared to before the first camera.
     static Color clearColor;
+    // The backend fills pixels on the CPU: effects may take their cheaper ways.
+    static bool drawsInSoftware;
 };
 
 }  // namespace engine

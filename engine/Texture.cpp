@@ -29,8 +29,10 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
     return std::make_shared<Texture>(width, height, format, false);
 }
 
-std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
-    return std::make_shared<Texture>(width, height, TextureFormat::RGBA32, true);
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, bool opaque) {
+    auto t = std::make_shared<Texture>(width, height, TextureFormat::RGBA32, true);
+    t->mOpaqueTarget = opaque;
+    return t;
 }
 
 std::shared_ptr<Texture> Texture::FromRgba(int width, int height, const uint8_t* rgba) {
@@ -104,7 +106,8 @@ void Texture::ApplyRect(int x, int y, int width, int height) {
 }
 
 bool Texture::isOpaque() const {
-    if (mRenderTarget || mPixels.empty()) return false;
+    if (mRenderTarget) return mOpaqueTarget;
+    if (mPixels.empty()) return false;
     if (mOpaqueVersion != mVersion) {
         const size_t step = static_cast<size_t>(bytesPerPixel());
         const size_t first = mFormat == TextureFormat::Alpha8 ? 0 : 3;

@@ -27,8 +27,9 @@ public:
     // A blank texture (transparent black) for pixels written by code.
     static std::shared_ptr<Texture> Create(int width, int height,
                                            TextureFormat format = TextureFormat::RGBA32);
-    // A render target: drawn into by the backend, read by effects.
-    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+    // A render target: drawn into by the backend, read by effects. An opaque one keeps no
+    // alpha (what is drawn there shows as over black) and draws without blending.
+    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height, bool opaque = false);
     // Reads a PNG, JPEG or SVG file (absolute path); null when unreadable.
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
     // Takes RGBA bytes (top row first).
@@ -83,7 +84,7 @@ public:
     // tell whether a frame would draw the same pixels.
     uint64_t version() const { return mVersion; }
     // True when every pixel has full alpha, so drawing it needs no blending. Render targets
-    // answer false: what the backend drew there is not known here.
+    // answer whether they were made opaque: what the backend drew there is not known here.
     bool isOpaque() const;
 
     // The backend's copy; reset when the backend closes.
@@ -94,6 +95,7 @@ private:
     int mWidth, mHeight;
     TextureFormat mFormat;
     bool mRenderTarget;
+    bool mOpaqueTarget = false;
     FilterMode mFilter = FilterMode::Bilinear;
     uint64_t mVersion = NextVersion();
     mutable uint64_t mOpaqueVersion = 0;  // the version mOpaque was found for

@@ -179,6 +179,7 @@ bool SdlBackend::Init(const EngineConfig& config) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(mRenderer, &info) == 0) mRendererName = info.name ? info.name : "";
     mSoftware = mRendererName == "software";
+    Graphics::drawsInSoftware = mSoftware;
     if (mRendererName.rfind("opengl", 0) == 0) ReportGraphicsDevice();
     Log::Info("sdl: drawing with the " + mRendererName + " renderer");
     UpdateScreenSize();
@@ -293,8 +294,13 @@ SDL_Texture* SdlBackend::Upload(Texture* texture) {
         auto made = std::make_shared<SdlGpu>();
         made->owner = this;
         const int access = texture->isRenderTarget() ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-        made->texture =
-            SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, access, texture->width(), texture->height());
+        // In software, copies into a target in the renderer's own order of bytes run several
+        // times faster than into the order pictures are kept in, and blended copies from a
+        // target without alpha faster again.
+        Uint32 format = SDL_PIXELFORMAT_RGBA32;
+        if (texture->isRenderTarget() && mSoftware)
+            format = texture->isOpaque() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        made->texture = SDL_CreateTexture(mRenderer, format, access, texture->width(), texture->height());
         if (!made->texture) {
             Log::Error(std::string("sdl: cannot make a texture: ") + SDL_GetError());
             return nullptr;
@@ -490,14 +496,15 @@ SDL_Texture* SdlBackend::WhiteTexture() {
 // temporary surface of the size drawn, every time, and blending that. A rectangle drawn
 // at one size frame after frame (a card at rest) keeps the stretched image, made the same
 // way, and is blended from it unscaled: the same pixels for less work. Only whole copies
-// onto the screen qualify, where nothing clips them, and a copy is kept once it is asked
-// for a second time, so sizes that change every frame (a card growing) are never kept.
+// qualify, where nothing clips them, and a copy is kept once it is asked for a second time
+// (a row of tiles asks again at once), so sizes that change every frame (a card growing)
+// are never kept.
 SDL_Texture* SdlBackend::ScaledCopy(SdlGpu& gpu, const Texture& texture, const SDL_Rect& src,
                                     const SDL_Rect& dst, const std::optional<PixelRect>& clip) {
-    if (!mOnScreen || texture.isRenderTarget() || texture.format() != TextureFormat::RGBA32 ||
+    if (texture.isRenderTarget() || texture.format() != TextureFormat::RGBA32 ||
         texture.filterMode() != FilterMode::Bilinear)
         return nullptr;
-    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > mScreenW || dst.y + dst.h > mScreenH) return nullptr;
+    if (dst.x < 0 || dst.y < 0 || dst.x + dst.w > mTargetW || dst.y + dst.h > mTargetH) return nullptr;
     if (clip && (dst.x < clip->x || dst.y < clip->y || dst.x + dst.w > clip->x + clip->w ||
                  dst.y + dst.h > clip->y + clip->h))
         return nullptr;
@@ -679,14 +686,16 @@ void SdlBackend::Execute(const DrawList& list) {
     ++mFrame;
     if (mFrame % 60 == 0) DropStaleScaledCopies();
     SDL_SetRenderTarget(mRenderer, nullptr);
-    mOnScreen = true;
     if (SDL_GetRendererOutputSize(mRenderer, &mScreenW, &mScreenH) != 0) mScreenW = mScreenH = 0;
+    mTargetW = mScreenW;
+    mTargetH = mScreenH;
     for (const DrawCommand& c : list.commands()) {
         switch (c.kind) {
             case DrawCommand::Kind::SetTarget:
                 SDL_RenderSetClipRect(mRenderer, nullptr);
                 SDL_SetRenderTarget(mRenderer, c.target ? Upload(c.target) : nullptr);
-                mOnScreen = !c.target;
+                mTargetW = c.target ? c.target->width() : mScreenW;
+                mTargetH = c.target ? c.target->height() : mScreenH;
                 break;
             case DrawCommand::Kind::Clear: {
                 auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
@@ -819,6 +828,7 @@ void SdlBackend::ReleaseTextures() {
 }
 
 void SdlBackend::Shutdown() {
+    if (mRenderer) Graphics::drawsInSoftware = false;
     if (mRenderer) Audio::Shutdown();
     ReleaseTextures();
     Screen::SetFullScreenHandler(nullptr);

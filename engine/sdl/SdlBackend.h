@@ -84,8 +84,8 @@ private:
     std::vector<DrawVertex> mPending;  // triangles of the batch not drawn yet
     SDL_Texture* mWhite = nullptr;     // the texel untextured software triangles take
     int64_t mFrame = 0;                // lists played
-    bool mOnScreen = true;             // the list plays into the screen, not a texture, now
     int mScreenW = 0, mScreenH = 0;
+    int mTargetW = 0, mTargetH = 0;  // the target the list plays into now
     // Resting: a frame is shown only when it differs from the last one shown, or the window
     // was exposed or resized since.
     bool mChangesOnly = false;

@@ -1,7 +1,9 @@
 // The water's image effects on the tank's camera: the dialog blur's size and its copy at size 0,
 // the distortion and caustics that rest under the cards from the second level on, the caustic
-// frames' order, the surface caustics' water level, and the wipe mask with its brush.
+// frames' order, the surface caustics' water level, and the wipe mask with its brush. Drawn in
+// software, the water is composed at its beat and the blurred tank kept between beats.
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -10,11 +12,13 @@
 #include "aquarium/DistortPostEffect.h"
 #include "aquarium/PostGaussianBlur.h"
 #include "aquarium/ScreenClearPostEffect.h"
+#include "aquarium/WaterBackdrop.h"
 #include "aquarium/WaterCauticsPostEffect.h"
 #include "data/DataStatistics.h"
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/Mesh.h"
 #include "engine/Texture.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -146,6 +150,109 @@ TEST_F(WaterEffectsTest, SurfaceCausticsFollowTheirWaterLevel) {
     c->waterLevel = 2;
     Frames(1);
     EXPECT_FLOAT_EQ(c->material().GetFloat("_WaterLevel"), 2);
+}
+
+// The engine as it is with a renderer that fills pixels on the CPU, then as before.
+// Frames stepped from here on build no draw list: the tests build the ones they look at.
+class InSoftware {
+public:
+    explicit InSoftware(bool on) : mWas(engine::Graphics::drawsInSoftware) {
+        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
+        engine::Graphics::drawsInSoftware = on;
+    }
+    ~InSoftware() { engine::Graphics::drawsInSoftware = mWas; }
+
+private:
+    bool mWas;
+};
+
+// Whether a frame's list draws with a texture, and into a target of that size.
+bool DrawsWith(const engine::DrawList& list, const engine::Texture* texture) {
+    return std::any_of(list.commands().begin(), list.commands().end(), [&](const engine::DrawCommand& c) {
+        return c.kind == engine::DrawCommand::Kind::Geometry && c.texture == texture;
+    });
+}
+bool DrawsInto(const engine::DrawList& list, int w, int h) {
+    return std::any_of(list.commands().begin(), list.commands().end(), [&](const engine::DrawCommand& c) {
+        return c.kind == engine::DrawCommand::Kind::SetTarget && c.target && c.target->width() == w &&
+               c.target->height() == h;
+    });
+}
+
+TEST_F(WaterEffectsTest, InSoftwareTheWaterIsComposedOnlyWhenSomethingInItChanges) {
+    InSoftware software(true);
+    auto* backdrop = gc->bgCamera->gameObject()->GetComponent<WaterBackdrop>();
+    ASSERT_NE(backdrop, nullptr);
+    auto* plane = gc->bgCamera->gameObject()->GetComponent<engine::MeshRenderer>();
+    auto* floor = gc->bgCamera->gameObject()->FindChild("Caustics")->GetComponent<engine::MeshRenderer>();
+    auto picture = engine::Texture::Create(4, 8);
+    plane->texture = picture;
+    Frames(1);
+    EXPECT_FALSE(plane->enabled());  // drawn by the backdrop now
+    EXPECT_FALSE(floor->enabled());
+    engine::DrawList list;
+    engine::Graphics::BuildFrame(list);
+    EXPECT_TRUE(DrawsWith(list, picture.get()));
+    const int composed = backdrop->composed();
+    engine::Graphics::BuildFrame(list);  // nothing moved: the kept picture is copied
+    EXPECT_EQ(backdrop->composed(), composed);
+    EXPECT_FALSE(DrawsWith(list, picture.get()));
+    EXPECT_FALSE(DrawsInto(list, 1080, 1920));  // and the distortion left out of the camera's chain
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"the water's next beat", [] { Seconds(0.12); }},
+        {"a zoom grows the plane",
+         [&] {
+             plane->transform()->setLocalScale({1, 2, 1});
+         }},
+        {"another tank's picture", [&] { plane->texture = engine::Texture::Create(4, 8); }},
+        {"a dark floor dims the light", [&] { floor->color.a *= 0.5f; }},
+        {"the distortion switched off", [&] { distort->setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const int before = backdrop->composed();
+        c.make();
+        engine::Graphics::BuildFrame(list);
+        EXPECT_EQ(backdrop->composed(), before + 1);
+        engine::Graphics::BuildFrame(list);
+        EXPECT_EQ(backdrop->composed(), before + 1);
+    }
+    // Under the cards from the second level on the water rests: time passes, nothing is drawn again.
+    distort->setEnabled(true);
+    PlayCards(2);
+    engine::Graphics::BuildFrame(list);
+    const int resting = backdrop->composed();
+    Seconds(0.5);
+    engine::Graphics::BuildFrame(list);
+    EXPECT_EQ(backdrop->composed(), resting);
+}
+
+TEST_F(WaterEffectsTest, TheBlurredTankIsKeptBetweenBeatsInSoftwareOnly) {
+    auto* fish = engine::GameObject::Create("Fish")->AddComponent<engine::MeshRenderer>();
+    fish->mesh = engine::Mesh::Strip(1, 1, 1);
+    fish->texture = engine::Texture::Create(4, 4);
+    for (bool software : {true, false}) {
+        SCOPED_TRACE(software ? "software" : "GPU");
+        InSoftware mode(software);
+        Frames(1);
+        gc->ShowGaussianBlur();
+        engine::DrawList list;
+        engine::Graphics::BuildFrame(list);
+        EXPECT_TRUE(DrawsInto(list, 288, 512));
+        EXPECT_TRUE(DrawsWith(list, fish->texture.get()));
+        // The next frame of the same beat: in software the kept picture, nothing of the tank drawn.
+        engine::Graphics::BuildFrame(list);
+        EXPECT_EQ(DrawsInto(list, 288, 512), !software);
+        EXPECT_EQ(DrawsWith(list, fish->texture.get()), !software);
+        Seconds(0.12);
+        engine::Graphics::BuildFrame(list);
+        EXPECT_TRUE(DrawsInto(list, 288, 512));
+        gc->HideGaussianBlur();
+    }
 }
 
 class WipeTest : public AquariumTest {

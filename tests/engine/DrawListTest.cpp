@@ -101,6 +101,20 @@ TEST(DrawListCull, OnlyWhatWentBeforeIntoTheSameTargetAndInsideTheClipIsHidden) 
     EXPECT_TRUE(Clears(list));  // the clipped cover leaves rows of the target to the clear
 }
 
+TEST(DrawListCull, ASwitchToTheTargetAlreadySetAndAnOpaqueRenderTargetStillHide) {
+    // The screen cleared, then a camera drawing into the screen copies its kept picture.
+    auto picture = Texture::CreateRenderTarget(kW, kH, true);
+    DrawList list;
+    list.SetTarget(nullptr);
+    list.ClearTarget(Color::Black());
+    Quad(list, nullptr, 10, 10, 20, 20, 0.5f);
+    list.SetTarget(nullptr);
+    Quad(list, picture.get(), 0, 0, kW, kH);
+    EXPECT_EQ(list.CullCovered(kW, kH), 2);
+    EXPECT_EQ(Drawn(list), (std::vector<uint32_t>{0, 2}));
+    EXPECT_FALSE(Clears(list));
+}
+
 TEST(DrawListCull, QuadsOfOneBatchHideEachOtherAndTheRestOfTheBatchStays) {
     // A window's touch mask and the felt in one untextured batch, a card on the felt.
     auto card = Texture::Create(2, 2);
