@@ -205,32 +205,21 @@ bool IsGaming() {
     return ctrl && ctrl->gameObject()->activeInHierarchy();
 }
 
-// What the reward flight reaches. Until the aquarium has its fly layer and the bars their
-// counters, flights arrive at once and the counters only animate: what they carry was paid
-// before they started.
+// What the reward flight reaches: the top bar's counters, the home screen's feed button and,
+// in a deal, the game window's coin counter. What a flight carries was paid before it
+// started; the counters only count.
 FlyItemTargets FlightTargets() {
     FlyItemTargets t;
-    t.flyItemPart = []() -> engine::Transform* { return nullptr; };
+    GameScreens::FillHomeFlightTargets(t);
     t.isGaming = IsGaming;
-    auto animateOnly = [](int, float, bool) {};
-    t.topCoinChangeAnim = animateOnly;
     // In a deal, coins land on the game window's counter.
     t.gameCoinChangeAnim = [](int num, float duration, bool isAD) {
         if (GameWnd* game = GameWnd::Get()) game->CoinChangeAnim(num, duration, isAD);
     };
-    t.foodChangeAnim = animateOnly;
-    t.expChangeAnim = animateOnly;
-    auto centre = [] { return engine::Vec3{}; };
-    t.topCoinPos = centre;
     t.gameCoinPos = [] {
         GameWnd* game = GameWnd::Get();
         return game ? game->GetCoinPos() : engine::Vec3{};
     };
-    t.expPos = centre;
-    t.fishPos = centre;
-    // No feed button yet, so none of its animation to close.
-    t.feedButtonActive = [] { return true; };
-    t.flyToFoodBtnComplete = [] {};
     return t;
 }
 
@@ -252,7 +241,7 @@ DataStatistics::Hooks StatisticsHooks() {
     return h;
 }
 
-// A new fish or decoration goes into the tank; the home window has no feed button yet.
+// A new fish or decoration goes into the tank; the home screen's feed button follows the fish.
 ClientManagerHooks ClientHooks() {
     ClientManagerHooks h;
     h.CreateFishByID = [](int id, FishData& record, std::optional<bool> isBuy) -> engine::Task<void> {
@@ -262,7 +251,7 @@ ClientManagerHooks ClientHooks() {
     h.CreateArchitectureByID = [](int id, ArchitectureData& record) -> engine::Task<void> {
         if (auto* gc = GameController::Peek()) co_await gc->CreateArchitectureByID(id, record);
     };
-    h.OnFishFeed = [] {};
+    h.OnFishFeed = GameScreens::RefreshFeedButton;
     return h;
 }
 
@@ -282,9 +271,8 @@ AquariumServices AquariumCalls() {
     a.showBtnSettingGuide = [] {
         if (GameWnd* game = GameWnd::Get()) game->ShowBtnSettingGuide(false);
     };
-    // No feed button or unlock teaser on the screens yet.
-    a.onFishFeed = [] {};
-    a.showBtnFeed = [] {};
+    a.onFishFeed = GameScreens::RefreshFeedButton;
+    a.showBtnFeed = GameScreens::ShowFeedButton;
     a.testFishUnlock = [] {
         auto* gc = GameController::Peek();
         if (!gc || !gc->gameFishUnlock) return;

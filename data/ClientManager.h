@@ -114,13 +114,16 @@ public:
     engine::Event<int> fishBuyEvent;
     engine::Event<int> fishSellEvent;
 
+    // Reload the video counters (a new calendar day starts them afresh) and the star-chest
+    // counter (reset after its reset time); the home screen calls them at every show.
+    void InitAdsMethodData();
+    void InitStarBoxLimitData();
+
 private:
     void InitUserData();
     void InitFishData();
     void InitArchitectureData();
     void InitSettingData();
-    void InitAdsMethodData();
-    void InitStarBoxLimitData();
     int YearOfShownMonth(int month) const;
 
     ::UserData mUserData;

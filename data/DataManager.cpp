@@ -314,8 +314,12 @@ void DataManager::GetLevelWhenAddExp() {
     auto logGap = [](int lv, double e) {
         engine::Log::Warning("等级表出错！ level: " + std::to_string(lv) + " exp: " + tables::PlainNumber(e));
     };
+    // Past the table's last level experience gathers no more: it is capped at 0 here, where
+    // levels are raised, so nothing that only shows it has to write the record.
     if (!row) {
         logGap(level, exp);
+        client->UserData().Exp = 0;
+        client->SaveUserData();
         return;
     }
     while (exp >= row->needExp) {
@@ -326,6 +330,7 @@ void DataManager::GetLevelWhenAddExp() {
         exp -= need;
         if (!row) {
             logGap(level, exp);
+            exp = 0;
             break;
         }
     }

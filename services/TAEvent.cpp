@@ -57,4 +57,13 @@ void TAEvent::SendGameFinishEvent(const std::string& roundId, const std::string&
     engine::Log::Debug("[TAEvent] game_finish game_id=" + roundId + " reason=" + reason);
 }
 
+void TAEvent::SendFishfoodSinkEvent(int hungryFishNum, int changeNum) {
+    engine::Log::Debug("[TAEvent] SendFishfoodSinkEvent " + std::to_string(hungryFishNum) + " " +
+                       std::to_string(changeNum));
+}
+
+void TAEvent::SendPurchaseEvent(const std::string& productId, const std::string& result) {
+    engine::Log::Debug("[TAEvent] SendPurchaseEvent " + productId + " " + result);
+}
+
 }  // namespace KelvaraGame

@@ -33,6 +33,10 @@ public:
     // "game_fail" and "game_finish" of a deal given up, with its game id and why it ended.
     static void SendFailEvent(const std::string& roundId);
     static void SendGameFinishEvent(const std::string& roundId, const std::string& reason);
+    // "resource_fishfood_sink": one feeding, with the hungry fish of the tank.
+    static void SendFishfoodSinkEvent(int hungryFishNum, int changeNum);
+    // "purchase": a store result ("fail") for a product.
+    static void SendPurchaseEvent(const std::string& productId, const std::string& result);
 };
 
 }  // namespace KelvaraGame

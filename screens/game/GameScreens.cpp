@@ -7,6 +7,7 @@
 #include "framework/UIManager.h"
 #include "screens/game/CommentWnd.h"
 #include "screens/game/GameWnd.h"
+#include "screens/game/LoadingGameWnd.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/game/MainWnd.h"
 #include "screens/game/MenuWnd.h"
@@ -75,11 +76,12 @@ void RegisterWindows() {
     UIManager::RegisterWndClass<NoMoreMoveWnd>(eUi_noMoreMoveWnd);
     UIManager::RegisterWndClass<MenuWnd>(eUi_menuWnd);
     UIManager::RegisterWndClass<PauseWnd>(eUi_pauseWnd);
+    UIManager::RegisterWndClass<LoadingGameWnd>(eUi_loading);
 }
 
 void PlaceWindows(engine::GameObject* canvas) {
-    Place<MainWnd>(canvas, "MainWnd");
-    Place<TopInfoWnd>(canvas, "TopInfoWnd");
+    PlaceTemplate<MainWnd>(canvas, "MainWnd");
+    PlaceTemplate<TopInfoWnd>(canvas, "TopInfoWnd");
     // The tank's edit panel lies over the home screen and under every window.
     if (engine::GameObject* fishCanvas = engine::Template::Instantiate(FishCanvas::kTemplate, canvas))
         fishCanvas->AddComponent<FishCanvas>();
@@ -94,8 +96,8 @@ void PlaceWindows(engine::GameObject* canvas) {
     PlaceTemplate<NoMoreMoveWnd>(canvas, "NoMoreMoveWnd");
     PlaceTemplate<MenuWnd>(canvas, "MenuWnd");
     PlaceTemplate<PauseWnd>(canvas, "PauseWnd");
-    engine::GameObject* loading = engine::GameObject::Create("LoadingWnd", canvas);
-    loading->AddComponent<LoadingWnd>();
+    PlaceTemplate<LoadingGameWnd>(canvas, "LoadingGameWnd");
+    LoadingWnd::Create(canvas);
 }
 
 }  // namespace GameScreens

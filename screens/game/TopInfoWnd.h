@@ -1,64 +1,127 @@
 #pragma once
-// The top bar (window id 18). Until the home screens are built, the least the shop windows
-// call: the bar's forms do nothing, and its tabs open their windows directly.
-#include <any>
+// The top bar and the tab bar (window id 18), over the aquarium screens: the player's coins,
+// level and experience, the settings button, and the tabs that switch between the tank list,
+// the fish shop, home and the coin store. On the home screen the home tab is the Play button.
+// It also carries the new-deal badge, the buy-first-fish and play guides, and the unlock
+// bubbles. It only shows the player's records and never writes them.
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/FishInfo.h"
-#include "engine/GameObject.h"
+#include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Task.h"
 #include "framework/UIManager.h"
 #include "framework/WndBase.h"
 
+namespace engine {
+class Animator;
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace engine
+class FlyItemAnim;
+
 class TopInfoWnd : public WndBase {
 public:
-    bool IsMainWnd = true;
-    // The overlay and finger of the buy-first-fish guide, placed with the bar's layout.
-    engine::Handle<engine::GameObject> buyFishGuidePart, buyFishGuideFinger;
+    static constexpr const char* kTemplate = "UIPrefab/Prefab/TopInfoWnd/TopInfoWnd";
+    static constexpr const char* kCloseAnim = "UITopInfo_out";
+    static constexpr float kExpFillWidth = 446;
+    static constexpr int kNewDealRounds = 5;
 
-    // The bar's forms for the tank list, the shop, the sell screen and the coin store.
-    void ShowSceneTop() {}
-    void HideSceneTop() {}
-    void ShowFishShopTop() {}
-    void HideFishShopTop() {}
-    void ShowSellTop() {}
-    void HideSellTop() {}
-    void ShowCoinStoreTop() {}
-    void HideCoinStoreTop() {}
-    void OnlyShowTop() {}
-    void ShowMainTop() {}
-    void ShowMainBottom() {}
-    void ShowFishTankClickIcon() {}
-    void ShowGuideGameFinger() {}
-    // Back to the home form: the tab windows close.
-    void OnBtnHomeClick() {
-        if (auto* ui = UIManager::Instance())
-            for (eUi wnd : {eUi_sceneWnd, eUi_fishShopWnd, eUi_coinShopWnd}) ui->HideWnd(wnd);
-    }
-    void OnBtnFishTankClick() {
-        if (auto* ui = UIManager::Instance(); ui && !ui->SetWnd(eUi_sceneWnd)) ui->ShowWnd(eUi_sceneWnd);
-    }
-    void OnBtnFishClick() {
-        if (auto* ui = UIManager::Instance(); ui && !ui->SetWnd(eUi_fishShopWnd))
-            ui->ShowWnd(eUi_fishShopWnd);
-    }
-    // The coin store without the tab bar, for an entry reason (and the previewed fish).
-    void ShowCoinStoreWnd(const std::string& param, const FishShopInfo* fishShopItem) {
-        auto* ui = UIManager::Instance();
-        if (!ui) return;
-        if (param == "fish_shop_jump")
-            ui->ShowWnd(eUi_coinShopWnd, std::vector<std::any>{param, fishShopItem});
-        else
-            ui->ShowWnd(eUi_coinShopWnd, std::vector<std::any>{param});
-    }
+    TopInfoWnd();
+    ~TopInfoWnd() override;
 
-    // Where flights to the tank tab and the fish-shop tab end, and the new-tank and new-fish
-    // bubbles; the bar itself and nothing shown until the bar has its tabs.
-    engine::Transform* GetSceneTrans() { return transform(); }
-    engine::Transform* GetFishTrans() { return transform(); }
-    void SetSceneBubble(bool /*show*/, int /*sceneID*/) {}
-    void SetFishBubble(bool /*show*/, int /*fishID*/) {}
-    // The buy-fish guide of a new player.
-    void GuideBuyFish() {}
+    // Top forms the other screens switch to.
+    void ShowMainTop();
+    void ShowMainBottom();
+    void ShowFishShopTop();
+    void ShowSceneTop();
+    void ShowSellTop();
+    void ShowCoinStoreTop();
+    void HideFishShopTop() { HideAllTopImg(); }
+    void HideSceneTop() { HideAllTopImg(); }
+    void HideSellTop() { HideAllTopImg(); }
+    void HideCoinStoreTop() { HideAllTopImg(); }
+    void HideAllTopImg();
+    void OnlyShowTop();
+    void OnlyShowBottom();
+    void HideAllUI();
+    void ShowFishTankClickIcon();
+    void ShowBtnHomeClick();
+    // The coin store without the tab bar ("fish_food_jump", "fish_shop_jump" with its fish).
+    void ShowCoinStoreWnd(const std::string& param, const FishShopInfo* fishShopItem = nullptr);
+    void ShowStore(const std::string& path);
+    void GuideBuyFish();
+    void ShowGuideGameFinger();
+    void HideGuideGameFinger();
+    void SetSceneBubble(bool isActive, int id);
+    void SetFishBubble(bool isActive, int id);
+    void ShowImgDouble();
+    void CheckNewDeal();
+    void ShowNewDeal();
+    void HideNewDeal();
+
+    // Reward flight targets and counters.
+    engine::Transform* GetCoinTrans() const;
+    engine::Transform* GetExpTrans() const;
+    engine::Transform* GetSceneTrans() const;
+    engine::Transform* GetFishTrans() const;
+    engine::Transform* GetFlyCoinPos() const;
+    void CoinChangeAnim(int num, float timer, bool isAD);
+    void ExpChangeAnim(int num, float timer, bool isAD);
+    // Level, coins and experience from the player's record.
+    void RefreshInfo();
+
+    void OnBtnFishTankClick();
+    void OnBtnFishClick();
+    void OnBtnHomeClick();
+    void OnBtnChallengeClick();
+    void OnBtnStoreClick();
+    void OnBtnEmpiricClick();
+    void OnBtnSettingClick();
+    void OnBtnAddCoinClick();
+    void OnBtnCoinStoreClick();
+
+    bool IsMainWnd = true;  // the home tab is current
+    const std::vector<int>& unlockFishId() const { return mUnlockFishId; }
+    // Fish unlocked by a level-up whose popup has not been shown yet, in order.
+    const std::deque<int>& pendingUnlockPopups() const { return mUnlockPopups; }
+
+    engine::Handle<engine::GameObject> mTop, mBottom, mEmpiricGo, imgBgNormal, imgBgStore, imgBgScene,
+        imgBgCoinStore, txtScene, txtSell, Tips1, Tips2, BubblePartScene, BubblePartFish, GuidancePart,
+        getFishEffect, buyFishGuidePart, buyFishGuideFinger, goImgDouble, goGuideFinger, flyCoinPos, expGlow;
+    engine::Handle<engine::Button> btnFishTank, btnFish, btnHome, btnChallenge, btnStore, btnSetting,
+        btnEmpiric, btnAddCoin, btnCoinStoreClose, btnGuidanceBuyFish;
+    engine::Handle<engine::Text> txtCoin, txtExp, txtLevel;
+    engine::Handle<engine::RectTransform> progressValue;
+    engine::Handle<engine::Animator> goNewDeal;
+    engine::Handle<engine::Image> imgCoin, imgExp;
+
+protected:
+    void OnInit() override;
+    void OnShow() override;
+    void Update() override;
+
+private:
+    void OnCoinChangeEvent(int num);
+    void OnLevelChangeEvent();
+    void OnSceneChangeEvent();
+    void MaxLevel();
+    void HideAllPanel();
+    void SetTab(const engine::Handle<engine::Button>& tab, bool on);
+    void ShowNextUnlockPopup();
+    void Bump(engine::Transform* t);
+    engine::Task<> Create3DFish(int id, engine::Handle<engine::GameObject> parent);
+
+    std::unique_ptr<FlyItemAnim> coinFlyItem;
+    std::vector<int> mUnlockFishId;
+    std::deque<int> mUnlockPopups;
+    engine::Handle<engine::GameObject> mFish;
+    std::vector<engine::ListenerToken> mTokens;
 };

@@ -90,17 +90,22 @@ TEST_F(BootChainTest, the_first_frame_of_a_start_already_shows_the_loading_scree
         EXPECT_TRUE(backend->ReadPixel(static_cast<int>(screen.x), static_cast<int>(screen.y), px));
         return std::array<int, 3>{px[0], px[1], px[2]};
     };
-    // The backdrop from corner to corner, and the car at the start of its track.
-    for (engine::Vec2 p : {engine::Vec2{5, 5}, {270, 900}, {535, 480}})
-        EXPECT_EQ(colourAt(p), (std::array<int, 3>{13, 56, 97})) << p.x << ", " << p.y;
+    // The sea from corner to corner (blue above, sand at the bottom; screen pixels are y-up),
+    // and the red car at the start of its track.
+    for (engine::Vec2 p : {engine::Vec2{5, 955}, {535, 480}}) {
+        const auto c = colourAt(p);
+        EXPECT_GT(c[2], c[0] + 60) << p.x << ", " << p.y;
+    }
+    const auto sand = colourAt({270, 5});
+    EXPECT_GT(sand[0], 100);
     auto* loading = engine::Scene::Current().FindComponent<LoadingWnd>();
     ASSERT_NE(loading, nullptr);
-    engine::GameObject* car = nullptr;
-    for (auto* t : loading->gameObject()->GetComponentsInChildren<engine::Image>())
-        if (t->gameObject()->name() == "Body") car = t->gameObject();
+    engine::GameObject* car = loading->gameObject()->FindChild("Content/Car");
     ASSERT_NE(car, nullptr);
     const engine::Vec3 at = car->transform()->position();
-    EXPECT_EQ(colourAt(engine::Screen::CanvasToScreen({at.x, at.y})), (std::array<int, 3>{217, 69, 56}));
+    const auto body = colourAt(engine::Screen::CanvasToScreen({at.x, at.y}));
+    EXPECT_GT(body[0], 150);
+    EXPECT_LT(body[1], 110);
     engine::Scene::Current().Clear();
     engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
+#include "screens/game/TopInfoWnd.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
@@ -90,6 +91,15 @@ protected:
         Press(eUi_menuWnd, "Home");
         Frames(90);  // the tank's zoom back out
     }
+    // The top bar's Play on the home screen, once the bar is up; the camera's zoom then opens
+    // the game window.
+    static void Play() {
+        for (int i = 0; i < 300 && !Shown(eUi_topInfoWnd); ++i) Frames(1);
+        Press(eUi_topInfoWnd, "Play");
+        EXPECT_FALSE(Shown(eUi_mainWnd));
+        for (int i = 0; i < 300 && !Shown(eUi_gameWnd); ++i) Frames(1);
+        ASSERT_TRUE(Shown(eUi_gameWnd));
+    }
     // Waits for the table to be dealt or rebuilt and answers it.
     static GamePlayControl* SettledTable() {
         for (int i = 0; i < 900; ++i) {
@@ -115,14 +125,12 @@ TEST_F(PlayableStartTest,
     engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
     Boot();
     ASSERT_TRUE(Shown(eUi_mainWnd));
-    auto* numbers =
-        UIManager::Instance()->GetWnd(eUi_mainWnd)->gameObject()->GetComponentInChildren<engine::Text>();
-    ASSERT_NE(numbers, nullptr);
-    EXPECT_EQ(numbers->text(), "Coins 321    Level 4    Stars 6");
+    auto* top = UIManager::Instance()->GetWnd<TopInfoWnd>(eUi_topInfoWnd);
+    ASSERT_TRUE(Shown(eUi_topInfoWnd));
+    EXPECT_EQ(top->txtCoin->text(), "321");
+    EXPECT_EQ(top->txtLevel->text(), "4");
 
-    Press(eUi_mainWnd, "Play");
-    EXPECT_FALSE(Shown(eUi_mainWnd));
-    ASSERT_TRUE(Shown(eUi_gameWnd));
+    Play();
     ASSERT_NE(SettledTable(), nullptr);
     ExpectFreshDeal();
 
@@ -135,7 +143,7 @@ TEST_F(PlayableStartTest,
 
     Restart();
     ASSERT_TRUE(Shown(eUi_mainWnd));
-    Press(eUi_mainWnd, "Play");
+    Play();
     ASSERT_NE(SettledTable(), nullptr);
     EXPECT_EQ(GamePlayControl::instance->model.piles, played.piles);
 }
@@ -145,7 +153,7 @@ TEST_F(PlayableStartTest, after_home_then_play_or_a_pause_of_the_app_the_deals_c
     Boot();
     int64_t now = 1'800'000'000'000;
     engine::WallClock::SetForTest([&] { return now; });
-    Press(eUi_mainWnd, "Play");
+    Play();
     ASSERT_NE(SettledTable(), nullptr);
     Stats& clock = Stats::Instance();
     EXPECT_TRUE(clock.pause) << "the clock waits for the first move";
@@ -163,7 +171,7 @@ TEST_F(PlayableStartTest, after_home_then_play_or_a_pause_of_the_app_the_deals_c
     EXPECT_TRUE(clock.pause);
     EXPECT_EQ(clock.GetDuration(), 10);
 
-    Press(eUi_mainWnd, "Play");
+    Play();
     ASSERT_NE(SettledTable(), nullptr);
     EXPECT_FALSE(clock.pause) << "back at the table";
     now += 5'000;
@@ -198,7 +206,7 @@ TEST_F(PlayableStartTest, the_greetings_answer_opens_the_dealt_table_and_the_hom
 TEST_F(PlayableStartTest, the_step_after_a_win_celebrates_and_opens_the_result_window_over_the_tank) {
     engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
     Boot();
-    Press(eUi_mainWnd, "Play");
+    Play();
     ASSERT_NE(SettledTable(), nullptr);
     SolitaireReefholm::TableSeam::Call<&SolitaireReefholm::TableServices::playResultAnim>();
     Frames(9 * 60);  // the celebration, which hides the game window as it ends
@@ -209,7 +217,7 @@ TEST_F(PlayableStartTest, the_step_after_a_win_celebrates_and_opens_the_result_w
 TEST_F(PlayableStartTest, the_panels_level_order_replays_only_a_deal_on_display_and_counts_it_lost) {
     engine::PlayerPrefs::SetString("UserData", kReturningPlayer);
     Boot();
-    Press(eUi_mainWnd, "Play");
+    Play();
     ASSERT_NE(SettledTable(), nullptr);
     auto& totals = TotalStats::Instance();
     const int played = totals.GetTotalStats().gamePlayed;

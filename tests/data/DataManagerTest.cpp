@@ -267,11 +267,16 @@ TEST_F(DataManagerTest, ExperienceStopsRaisingOnePastTheLastRow) {
     Client().AddExp(50);
     EXPECT_EQ(Client().UserData().Level, 4);
     EXPECT_EQ(Client().UserData().Exp, 0);
+    // Past the last row experience is capped where it is added, and saved so: no display has
+    // to reset it.
     LogCapture log;
     Client().AddExp(7.5);
     EXPECT_EQ(Client().UserData().Level, 4);
-    EXPECT_EQ(Client().UserData().Exp, 7.5);
+    EXPECT_EQ(Client().UserData().Exp, 0);
     EXPECT_TRUE(log.Has("等级表出错！ level: 4 exp: 7.5"));
+    Restart();
+    ASSERT_TRUE(Run(Client().Init()));
+    EXPECT_EQ(Client().UserData().Exp, 0);
 }
 
 TEST_F(DataManagerTest, FreeCoinsByDayOfPlayFallBackToTheLastRow) {

@@ -1,10 +1,13 @@
 // The main road, headless, through the pointer as a player walks it: the first start, the
 // greeting, the first catalogue deal won by the solver's line, the celebration, the result
-// window's collect, home with the next level, and Play into the next deal. The records at the
-// end are those the tables give.
+// window's collect, home with the next level and its fish, and Play into the next deal. The
+// records at the end are those the tables give.
+#include "data/GuideManager.h"
 #include "engine/ui/Text.h"
 #include "screens/game/GameWnd.h"
 #include "screens/game/ResultAnimManager.h"
+#include "screens/game/TopInfoWnd.h"
+#include "screens/meta/LevelUpTipsWnd.h"
 #include "solitaire/KlondikeSolver.h"
 #include "tests/screens/ResultSupport.h"
 #include "tests/solitaire/TableSceneSupport.h"
@@ -113,8 +116,37 @@ TEST_F(MainRoadTest, MainRoad_first_start_to_a_won_deal_its_collected_reward_and
     EXPECT_EQ(client.UserData().Star, 1);
     EXPECT_FALSE(ResultReward::Pending());
 
-    // Play deals the next catalogue level.
-    ASSERT_TRUE(Press(eUi_mainWnd, "Play"));
+    // The second level brings a fish: its popup, then the guide to the shop's first fish, free.
+    ASSERT_TRUE(FramesUntil([] { return Shown(eUi_levelUpTipsWnd); }));
+    auto* tips = UIManager::Instance()->GetWnd<LevelUpTipsWnd>(eUi_levelUpTipsWnd);
+    ASSERT_TRUE(FramesUntil([&] { return tips->btnAck->interactable(); }));
+    Click(tips->btnAck);
+    ASSERT_TRUE(FramesUntil([] { return !Shown(eUi_levelUpTipsWnd); }));
+    auto* top = UIManager::Instance()->GetWnd<TopInfoWnd>(eUi_topInfoWnd);
+    ASSERT_TRUE(FramesUntil([&] { return top->GuidancePart->activeInHierarchy(); }));
+    Click(top->btnGuidanceBuyFish.get());
+    ASSERT_TRUE(
+        FramesUntil([&] { return Shown(eUi_fishShopWnd) && top->buyFishGuidePart->activeInHierarchy(); }));
+    Frames(10);
+    Click(top->buyFishGuideFinger->child(0)->GetComponent<engine::Button>());
+    ASSERT_TRUE(FramesUntil([] { return Shown(eUi_fishDisplayWnd); }));
+    Frames(30);
+    engine::GameObject* buy = UIManager::Instance()
+                                  ->SetWnd(eUi_fishDisplayWnd)
+                                  ->gameObject()
+                                  ->FindChild("Content/Center/Box/OtherGroup/BtnGroup/BtnBuy2");
+    ASSERT_NE(buy, nullptr);
+    Click(buy->GetComponent<engine::Button>());
+    ASSERT_TRUE(FramesUntil(
+        [] { return GuideManager::Instance()->GetCurStep() == GuideManager::Step::BuyFishFinish; }));
+    EXPECT_EQ(client.UserData().Coin, startCoins + misc.winAddCoin + fishCoins) << "the guide's fish is free";
+    ASSERT_TRUE(FramesUntil([] { return !Shown(eUi_fishDisplayWnd); }));
+    Frames(60);
+
+    // The fish leads home, where Play, the top bar's home tab, deals the next catalogue level.
+    EXPECT_TRUE(top->IsMainWnd);
+    ASSERT_TRUE(Shown(eUi_mainWnd));
+    ASSERT_TRUE(Press(eUi_topInfoWnd, "Play"));
     ASSERT_TRUE(FramesUntil([&] {
         auto* next = GamePlayControl::instance;
         return next && next->IsSettled() && next->currentLevelId != firstLevel;

@@ -129,6 +129,13 @@ TEST_F(SystemWindowsTest,
     const int pack1 = DataManager::Instance()->GetCoinShopInfo("tidemoor_coin_0001")->coinNum;
     const double start = User().Coin;
 
+    // The home screen brings up the first order still waiting; set aside for now.
+    for (int i = 0; i < 60 && !Shown(eUi_purSucWnd); ++i) Frames(1);
+    ASSERT_TRUE(Shown(eUi_purSucWnd));
+    EXPECT_EQ(Wnd<PurSucWnd>(eUi_purSucWnd)->coinNum(), pack2);
+    Ui().HideNoAnim(eUi_purSucWnd);
+    EXPECT_EQ(User().Coin, start);
+
     // Not one to pay: the window never shows and nothing changes.
     for (const char* id : {"unknown", "done", "odd"}) {
         Ui().ShowWnd(eUi_purSucWnd, std::vector<std::any>{std::string(id)});
