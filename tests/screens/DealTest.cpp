@@ -35,11 +35,11 @@
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
 #include "screens/game/GameWnd.h"
-#include "screens/game/MainWnd.h"
 #include "screens/game/MenuWnd.h"
 #include "screens/game/NoMoreMoveWnd.h"
 #include "screens/game/PauseWnd.h"
 #include "screens/game/ResultAnimManager.h"
+#include "screens/game/TopInfoWnd.h"
 #include "sdk/AdSdk.h"
 #include "solitaire/CardBase.h"
 #include "solitaire/CardSlot.h"
@@ -102,9 +102,11 @@ protected:
         Frames(120);  // the loading screen hands over
     }
     static void StartFromHome() {
-        auto* main = dynamic_cast<MainWnd*>(UIManager::Instance()->mainWnd);
-        ASSERT_NE(main, nullptr);
-        main->OnBtnPlayClick();
+        // Play is the top bar's home tab while home is shown.
+        auto* top = UIManager::Instance()->GetWnd<TopInfoWnd>(eUi_topInfoWnd);
+        ASSERT_NE(top, nullptr);
+        ASSERT_TRUE(top->IsMainWnd);
+        top->OnBtnHomeClick();
         Frames(1);
     }
     static UIManager* Ui() { return UIManager::Instance(); }
