@@ -21,17 +21,16 @@ std::shared_ptr<engine::Sprite> Picture(const std::string& name) {
 }  // namespace
 
 void BoxTipsWnd::OnInit() {
-    ChestUi::DimWholeWindow(gameObject());
-    middleTrans = ChestUi::Part(gameObject(), "Panel/fishGo/middleTrans");
-    fishGo = ChestUi::Part(gameObject(), "Panel/fishGo");
-    sceneGo = ChestUi::Part(gameObject(), "Panel/sceneGo");
-    btnAck = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAck");
-    btnClose = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnClose");
-    imgBg = ChestUi::PartOf<engine::Image>(gameObject(), "Panel/imgBg");
-    imgSceneIcon = ChestUi::PartOf<engine::Image>(gameObject(), "Panel/sceneGo/imgSceneIcon");
-    txtTitle = ChestUi::PartOf<engine::Text>(gameObject(), "Panel/Title/txtTitle");
-    txtBtnAckText = ChestUi::PartOf<engine::Text>(gameObject(), "Panel/btnAck/Text");
-    txtTips = ChestUi::PartOf<engine::Text>(gameObject(), "Panel/txtTips");
+    middleTrans = GameScreens::FindPart(gameObject(), "Panel/fishGo/middleTrans");
+    fishGo = GameScreens::FindPart(gameObject(), "Panel/fishGo");
+    sceneGo = GameScreens::FindPart(gameObject(), "Panel/sceneGo");
+    btnAck = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnAck");
+    btnClose = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnClose");
+    imgBg = GameScreens::FindPart<engine::Image>(gameObject(), "Panel/imgBg");
+    imgSceneIcon = GameScreens::FindPart<engine::Image>(gameObject(), "Panel/sceneGo/imgSceneIcon");
+    txtTitle = GameScreens::FindPart<engine::Text>(gameObject(), "Panel/Title/txtTitle");
+    txtBtnAckText = GameScreens::FindPart<engine::Text>(gameObject(), "Panel/btnAck/Text");
+    txtTips = GameScreens::FindPart<engine::Text>(gameObject(), "Panel/txtTips");
     if (btnAck) btnAck->onClick.AddListener([this] { OnBtnCloseClick(); });
     if (btnClose) btnClose->onClick.AddListener([this] { OnBtnCloseClick(); });
     SetBackButton(btnClose);

@@ -13,19 +13,6 @@
 
 namespace ChestUi {
 
-engine::GameObject* Part(engine::GameObject* root, std::string_view path) {
-    engine::GameObject* go = root ? root->FindChild(path) : nullptr;
-    if (!go)
-        engine::Log::Error("window " + (root ? root->name() : std::string("?")) + " has no part " +
-                           std::string(path));
-    return go;
-}
-
-void DimWholeWindow(engine::GameObject* window) {
-    engine::GameObject* dim = window ? window->FindChild("Dim") : nullptr;
-    if (auto* rect = dim ? dim->GetComponent<engine::RectTransform>() : nullptr) rect->setFillsWindow(true);
-}
-
 std::string Format(std::string_view key, const std::string& arg) {
     std::string text = engine::Localization::Get(key);
     for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + arg.size()))

@@ -1,12 +1,13 @@
 #pragma once
-// What the chest, unlock and tips windows share: finding their template's parts, texts with
-// an argument, prize tiles and their flight into the layout slots.
+// What the chest, unlock and tips windows share: texts with an argument, prize tiles and their
+// flight into the layout slots. Parts are found with GameScreens::FindPart, as every window does.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "screens/game/WndChildren.h"
 
 namespace engine {
 class Sprite;
@@ -14,18 +15,6 @@ class Transform;
 }  // namespace engine
 
 namespace ChestUi {
-
-// The part at path under root, or null with an error line naming the template's gap.
-engine::GameObject* Part(engine::GameObject* root, std::string_view path);
-template <class T>
-T* PartOf(engine::GameObject* root, std::string_view path) {
-    engine::GameObject* go = Part(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-// The window's shade ("Dim") reaches past the canvas to the window's edges, so the bars of a
-// wide window are shaded too.
-void DimWholeWindow(engine::GameObject* window);
 
 // The localised text of key with "{0}" replaced by arg.
 std::string Format(std::string_view key, const std::string& arg);

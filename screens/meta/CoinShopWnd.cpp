@@ -48,13 +48,13 @@ ShopCoinItem::ShopCoinItem(engine::GameObject* row, const CoinShopInfo* info, Co
 }
 
 void ShopCoinItem::Init() {
-    engine::GameObject* box = ShopUi::Child(mTrans.get(), "Box");
-    mBtn = ShopUi::Part<engine::Button>(box, "btnBuy");
-    txtPrice = ShopUi::Part<engine::Text>(box, "btnBuy/Text");
-    txtNum = ShopUi::Part<engine::Text>(box, "coinPart/Container/txtNum");
-    imgCoinIcon = ShopUi::Part<engine::Image>(box, "coinPart/Container/imgCoinIcon");
-    imgTagBg = ShopUi::Part<engine::Image>(box, "imgTagBg");
-    imgTag = ShopUi::Part<engine::Image>(box, "imgTagBg/imgTag");
+    engine::GameObject* box = GameScreens::FindPart(mTrans.get(), "Box");
+    mBtn = GameScreens::FindPart<engine::Button>(box, "btnBuy");
+    txtPrice = GameScreens::FindPart<engine::Text>(box, "btnBuy/Text");
+    txtNum = GameScreens::FindPart<engine::Text>(box, "coinPart/Container/txtNum");
+    imgCoinIcon = GameScreens::FindPart<engine::Image>(box, "coinPart/Container/imgCoinIcon");
+    imgTagBg = GameScreens::FindPart<engine::Image>(box, "imgTagBg");
+    imgTag = GameScreens::FindPart<engine::Image>(box, "imgTagBg/imgTag");
     ShopUi::Bind(mBtn, [this] { OnBtnClick(); });
     if (txtPrice) {
         // The shortest text that reads back as the table's float: 0.99, not 0.99000000953.
@@ -93,9 +93,9 @@ void ShopCoinItem::OnBtnClick() {
 }
 
 void CoinShopWnd::OnInit() {
-    scrollRect = ShopUi::Part<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
+    scrollRect = GameScreens::FindPart<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
     rectContent = scrollRect ? scrollRect->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
-    mContent = ShopUi::Child(gameObject(), "Content/Center/ScrollView/PackList");
+    mContent = GameScreens::FindPart(gameObject(), "Content/Center/ScrollView/PackList");
     InitPanel();
 }
 
@@ -181,9 +181,9 @@ void CoinShopWnd::OnAfterHide() {
 }
 
 void GetCoinsWnd::OnInit() {
-    txtNum = ShopUi::Part<engine::Text>(gameObject(), "Content/Center/Coin/Num");
-    btnAck = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/btnAck");
-    btnClose = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/btnClose");
+    txtNum = GameScreens::FindPart<engine::Text>(gameObject(), "Content/Center/Coin/Num");
+    btnAck = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/btnAck");
+    btnClose = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/btnClose");
     ShopUi::Bind(btnAck, [this] { OnBtnAckClick(); });
     ShopUi::Bind(btnClose, [this] { OnBtnCloseClick(); });
     SetBackButton(btnClose);
@@ -226,8 +226,8 @@ void GetCoinsWnd::OnBtnCloseClick() {
 }
 
 void CommonGetCoinWnd::OnInit() {
-    btnOk = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/btnOk");
-    txtNum = ShopUi::Part<engine::Text>(gameObject(), "Content/Center/Coin/Num");
+    btnOk = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/btnOk");
+    txtNum = GameScreens::FindPart<engine::Text>(gameObject(), "Content/Center/Coin/Num");
     ShopUi::Bind(btnOk, [this] { OnBtnOkClick(); });
     SetBackButton(btnOk);
 }

@@ -19,20 +19,20 @@
 #include "services/TEAEventType.h"
 
 void FishDisplayWnd::OnInit() {
-    engine::GameObject* fish = ShopUi::Child(gameObject(), "Content/Center/Box/FishGroup");
-    engine::GameObject* other = ShopUi::Child(gameObject(), "Content/Center/Box/OtherGroup");
-    mMiddle = ShopUi::Child(fish, "Fish/Middle");
-    newGo = ShopUi::Child(fish, "Fish/TagNew");
-    btnAck = ShopUi::Part<engine::Button>(other, "BtnGroup/BtnBuy");
-    txtAck = ShopUi::Part<engine::Text>(other, "BtnGroup/BtnBuy/Click/Text");
-    btnAck1 = ShopUi::Part<engine::Button>(other, "BtnGroup/BtnBuy2");
-    txtAck1 = ShopUi::Part<engine::Text>(other, "BtnGroup/BtnBuy2/Click/Text");
-    guideFingerGo = ShopUi::Child(other, "BtnGroup/BtnBuy2/GuideFinger");
-    btnCancel = ShopUi::Part<engine::Button>(other, "BtnGroup/BtnCancel");
-    txtName = ShopUi::Part<engine::Text>(other, "Name");
-    txtDescription = ShopUi::Part<engine::Text>(other, "Present/Text");
-    txtAddCoin = ShopUi::Part<engine::Text>(other, "Empiric/Num");
-    txtPrice = ShopUi::Part<engine::Text>(other, "Coin/Num");
+    engine::GameObject* fish = GameScreens::FindPart(gameObject(), "Content/Center/Box/FishGroup");
+    engine::GameObject* other = GameScreens::FindPart(gameObject(), "Content/Center/Box/OtherGroup");
+    mMiddle = GameScreens::FindPart(fish, "Fish/Middle");
+    newGo = GameScreens::FindPart(fish, "Fish/TagNew");
+    btnAck = GameScreens::FindPart<engine::Button>(other, "BtnGroup/BtnBuy");
+    txtAck = GameScreens::FindPart<engine::Text>(other, "BtnGroup/BtnBuy/Click/Text");
+    btnAck1 = GameScreens::FindPart<engine::Button>(other, "BtnGroup/BtnBuy2");
+    txtAck1 = GameScreens::FindPart<engine::Text>(other, "BtnGroup/BtnBuy2/Click/Text");
+    guideFingerGo = GameScreens::FindPart(other, "BtnGroup/BtnBuy2/GuideFinger");
+    btnCancel = GameScreens::FindPart<engine::Button>(other, "BtnGroup/BtnCancel");
+    txtName = GameScreens::FindPart<engine::Text>(other, "Name");
+    txtDescription = GameScreens::FindPart<engine::Text>(other, "Present/Text");
+    txtAddCoin = GameScreens::FindPart<engine::Text>(other, "Empiric/Num");
+    txtPrice = GameScreens::FindPart<engine::Text>(other, "Coin/Num");
     CoinLackTips = gameObject()->FindChild("Content/Center/CoinLackTips");
     ShopUi::Bind(btnAck, [this] { OnBtnAck(); });
     ShopUi::Bind(btnAck1, [this] { OnBtnAck(); });
@@ -195,9 +195,9 @@ void FishDisplayWnd::OnAfterHide() {
 }
 
 void FishFullWnd::OnInit() {
-    btnOk = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/btnOk");
-    FishTank = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/FishTank");
-    btnClose = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/btnClose");
+    btnOk = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/BtnGroup/btnOk");
+    FishTank = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/BtnGroup/FishTank");
+    btnClose = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/btnClose");
     ShopUi::Bind(btnOk, [this] { OnBtnOkClick(); });
     ShopUi::Bind(FishTank, [this] { OnBtnFishTankClick(); });
     ShopUi::Bind(btnClose, [this] { OnBtnCloseClick(); });

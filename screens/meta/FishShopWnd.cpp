@@ -27,21 +27,21 @@ void SetAlpha(engine::Graphic* g, float alpha) {
 
 FishShopItem::FishShopItem(engine::GameObject* tile, const FishShopInfo* info, int index)
     : mTrans(tile), mInfo(info), mIndex(index) {
-    mBtn = ShopUi::Part<engine::Button>(tile, "Click");
+    mBtn = GameScreens::FindPart<engine::Button>(tile, "Click");
     ShopUi::Bind(mBtn, [this] { OnBtnClick(); });
     Init();
 }
 
 void FishShopItem::Init() {
     engine::GameObject* tile = mTrans.get();
-    mCoinPart = ShopUi::Child(tile, "Click/Coin");
-    mLevelPart = ShopUi::Child(tile, "Click/Level");
-    txtPrice = ShopUi::Part<engine::Text>(tile, "Click/Coin/Container/Num");
-    txtLevel = ShopUi::Part<engine::Text>(tile, "Click/Level/Num");
-    imgMiddle = ShopUi::Part<engine::Image>(tile, "Click/Fish/Middle");
-    imgTop = ShopUi::Part<engine::Image>(tile, "Click/Fish/Top");
-    imgLock = ShopUi::Child(tile, "Click/Fish/IconLock");
-    newGo = ShopUi::Child(tile, "Click/Fish/TagNew");
+    mCoinPart = GameScreens::FindPart(tile, "Click/Coin");
+    mLevelPart = GameScreens::FindPart(tile, "Click/Level");
+    txtPrice = GameScreens::FindPart<engine::Text>(tile, "Click/Coin/Container/Num");
+    txtLevel = GameScreens::FindPart<engine::Text>(tile, "Click/Level/Num");
+    imgMiddle = GameScreens::FindPart<engine::Image>(tile, "Click/Fish/Middle");
+    imgTop = GameScreens::FindPart<engine::Image>(tile, "Click/Fish/Top");
+    imgLock = GameScreens::FindPart(tile, "Click/Fish/IconLock");
+    newGo = GameScreens::FindPart(tile, "Click/Fish/TagNew");
     RefreshItem();
 }
 
@@ -118,7 +118,7 @@ void FishShopItem::ShowGuide() {
         OnBtnClick();
         if (overlay) overlay->SetActive(false);
     };
-    ShopUi::Bind(ShopUi::Part<engine::Button>(copy, "Click"), buy);
+    ShopUi::Bind(GameScreens::FindPart<engine::Button>(copy, "Click"), buy);
     if (engine::GameObject* finger = top->buyFishGuideFinger.get()) {
         finger->transform()->setPosition(copy->transform()->position());
         const engine::Vec3 p = finger->transform()->localPosition();
@@ -158,9 +158,9 @@ void FishShopItem::DestoryFish() {
 }
 
 void FishShopWnd::OnInit() {
-    scrollRect = ShopUi::Part<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
-    mContent = ShopUi::Child(gameObject(), "Content/Center/ScrollView/FishList");
-    shopItemFinal = ShopUi::Child(gameObject(), "Content/Center/ScrollView/FishList/ShopItemFinal");
+    scrollRect = GameScreens::FindPart<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
+    mContent = GameScreens::FindPart(gameObject(), "Content/Center/ScrollView/FishList");
+    shopItemFinal = GameScreens::FindPart(gameObject(), "Content/Center/ScrollView/FishList/ShopItemFinal");
     InitPanel();
 }
 

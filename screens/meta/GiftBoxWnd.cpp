@@ -5,10 +5,9 @@
 #include "screens/meta/ChestUi.h"
 
 void GiftBoxWnd::OnInit() {
-    ChestUi::DimWholeWindow(gameObject());
-    btnOk = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnOk");
-    btnCollect = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnCollect");
-    btnAd = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAd");
+    btnOk = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnOk");
+    btnCollect = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnCollect");
+    btnAd = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnAd");
     if (btnOk) btnOk->onClick.AddListener([this] { OnBtnOkClick(); });
     if (btnCollect) btnCollect->onClick.AddListener([this] { OnBtnCollectClick(); });
     if (btnAd) btnAd->onClick.AddListener([this] { OnBtnAdClick(); });

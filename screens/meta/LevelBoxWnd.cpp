@@ -21,33 +21,19 @@
 
 namespace {
 constexpr const char* kCoinTile = "UIPrefab/BoxRewardPrefab/BoxRewardWithNum";
-constexpr const char* kSceneTile = "UIPrefab/BoxRewardPrefab/BoxScene";
 constexpr const char* kDecorationTile = "UIPrefab/BoxRewardPrefab/BoxReward";
 }  // namespace
 
 void LevelBoxWnd::OnInit() {
-    ChestUi::DimWholeWindow(gameObject());
-    btnOpen = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnOpen");
-    btnClaim = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnClaim");
-    posPart = ChestUi::Part(gameObject(), "Panel/posPart");
-    prefabPos = ChestUi::Part(gameObject(), "Panel/prefabPos");
-    BoxClose = ChestUi::Part(gameObject(), "Panel/BoxClose");
-    BoxOpen = ChestUi::Part(gameObject(), "Panel/BoxOpen");
-    BoxCloseScene = ChestUi::Part(gameObject(), "Panel/BoxCloseScene");
-    BoxOpenScene = ChestUi::Part(gameObject(), "Panel/BoxOpenScene");
-    if (btnOpen) btnOpen->onClick.AddListener([this] { OnBtnOkClick(); });
-    if (btnClaim) btnClaim->onClick.AddListener([this] { OnBtnClaimClick(); });
-    // Claim is the way out once the chest is open; before that the back key does nothing.
-    SetBackButton(btnClaim);
+    QueuedChestWnd::OnInit();
+    BoxClose = GameScreens::FindPart(gameObject(), "Panel/BoxClose");
+    BoxOpen = GameScreens::FindPart(gameObject(), "Panel/BoxOpen");
+    BoxCloseScene = GameScreens::FindPart(gameObject(), "Panel/BoxCloseScene");
+    BoxOpenScene = GameScreens::FindPart(gameObject(), "Panel/BoxOpenScene");
 }
 
 void LevelBoxWnd::OnBeforeShow() {
-    auto* client = ClientManager::Instance();
-    auto* data = DataManager::Instance();
-    mUserData = client ? &client->UserData() : nullptr;
-    mLevelBoxInfo = data && mUserData && !mUserData->LevelBoxIDs.empty()
-                        ? data->GetLevelBoxInfo(mUserData->LevelBoxIDs.front())
-                        : nullptr;
+    FindHeadChest();
     mTankChest = false;
     if (mLevelBoxInfo)
         for (int type : mLevelBoxInfo->prizeTypes)
@@ -66,10 +52,7 @@ void LevelBoxWnd::OnBeforeShow() {
 }
 
 void LevelBoxWnd::OnShow() {
-    ChestUi::ClearChildren(prefabPos);
-    mBoxRewardList.clear();
-    mOpened = false;
-    mClaimed = false;
+    StartShowing();
     mPaidCoins = 0;
     ShowOpened(false);
     if (!mLevelBoxInfo) {
@@ -88,13 +71,6 @@ void LevelBoxWnd::ShowOpened(bool opened) {
     if (btnClaim) btnClaim->gameObject()->SetActive(opened);
 }
 
-void LevelBoxWnd::OnBtnOkClick() {
-    if (mOpened || !mLevelBoxInfo) return;
-    mOpened = true;
-    if (animator) animator->SetTrigger("open");
-    OpenBox().BindTo(gameObject());
-}
-
 engine::Task<void> LevelBoxWnd::OpenBox() {
     if (btnOpen) btnOpen->gameObject()->SetActive(false);
     // Exactly the chest shown leaves the queue, with its claim, in one save.
@@ -111,13 +87,7 @@ engine::Task<void> LevelBoxWnd::OpenBox() {
         const int id = mArchitectureIDList[static_cast<size_t>(i)];
         engine::GameObject* tile = nullptr;
         if (mItemType == eItemType_scene) {
-            const SceneInfo* scene = data ? data->GetSceneInfo(id) : nullptr;
-            tile = ChestUi::MakeTile(
-                prefabPos, kSceneTile,
-                scene && scene->uiResPath.size() >= 2
-                    ? ChestUi::TableSprite(scene->uiResPath[0], scene->uiResPath[1], "UI/Kit/IconTank")
-                    : ChestUi::KitSprite("UI/Kit/IconTank"),
-                "", scene ? engine::Localization::Get(scene->name) : "");
+            tile = TankTile(id);
         } else if (mItemType == eItemType_building) {
             const ArchitectureInfo* deco = data ? data->GetArchitectureInfo(id) : nullptr;
             tile = ChestUi::MakeTile(
@@ -138,9 +108,8 @@ engine::Task<void> LevelBoxWnd::OpenBox() {
 
 void LevelBoxWnd::OnBtnClaimClick() {
     // Only an opened chest has a claim, and a press during the close finds it paid.
-    if (!mOpened || mClaimed) return;
-    mClaimed = true;
-    auto paid = ChestReward::Collect();
+    std::optional<ChestReward> paid;
+    if (!ClaimOnce(&paid)) return;
     mPaidCoins = paid ? static_cast<int>(std::trunc(paid->Coins())) : 0;
     if (mItemType == eItemType_scene && !mBoxRewardList.empty()) {
         FlyTanksHome();
@@ -174,11 +143,8 @@ void LevelBoxWnd::OnAfterHide() {
     ChestUi::ClearChildren(prefabPos);
     mBoxRewardList.clear();
     // Closed another way after opening (the back key): what it held is paid now.
-    if (mOpened && !mClaimed) {
-        mClaimed = true;
-        auto paid = ChestReward::Collect();
+    if (std::optional<ChestReward> paid; ClaimOnce(&paid))
         mPaidCoins = paid ? static_cast<int>(std::trunc(paid->Coins())) : 0;
-    }
     if (mItemType == eItemType_coin && mPaidCoins > 0)
         FlyItem::FlyItemIcon(FlyItem::kCoin, mPaidCoins, nullptr, false);
     mPaidCoins = 0;

@@ -3,36 +3,16 @@
 // chest pays one kind: coins (credited at collect, flown after the window closes),
 // decorations (added to their tanks at collect) or tanks (added at collect, their tiles
 // flying to the top bar's tank tab before the window closes).
-#include <vector>
+#include "screens/meta/QueuedChestWnd.h"
 
-#include "data/StarBoxInfo.h"
-#include "data/UserData.h"
-#include "engine/Task.h"
-#include "framework/WndBase.h"
-
-namespace engine {
-class Button;
-class GameObject;
-}  // namespace engine
-
-class LevelBoxWnd : public WndBase {
+class LevelBoxWnd : public QueuedChestWnd {
 public:
-    void OnBtnOkClick();
-    void OnBtnClaimClick();
+    void OnBtnClaimClick() override;
 
-    engine::Button* btnOpen = nullptr;
-    engine::Button* btnClaim = nullptr;
-    engine::GameObject* posPart = nullptr;
-    engine::GameObject* prefabPos = nullptr;
     engine::GameObject* BoxClose = nullptr;
     engine::GameObject* BoxOpen = nullptr;
     engine::GameObject* BoxCloseScene = nullptr;
     engine::GameObject* BoxOpenScene = nullptr;
-
-    ::UserData* mUserData = nullptr;
-    const LevelBoxInfo* mLevelBoxInfo = nullptr;
-    std::vector<int> mArchitectureIDList;
-    std::vector<engine::GameObject*> mBoxRewardList;
     int mItemType = 0;  // eItemType_coin, eItemType_building or eItemType_scene
 
 protected:
@@ -42,12 +22,10 @@ protected:
     void OnAfterHide() override;
 
 private:
-    engine::Task<void> OpenBox();
+    engine::Task<void> OpenBox() override;
     void ShowOpened(bool opened);
     void FlyTanksHome();
 
     bool mTankChest = false;
-    bool mOpened = false;   // this showing's chest was opened
-    bool mClaimed = false;  // and collected: the buttons are done
-    int mPaidCoins = 0;     // what the coin flight carries after the window closed
+    int mPaidCoins = 0;  // what the coin flight carries after the window closed
 };

@@ -5,10 +5,9 @@
 #include "screens/meta/ChestUi.h"
 
 void LevelComingSoonWnd::OnInit() {
-    ChestUi::DimWholeWindow(gameObject());
-    btnClose = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnClose");
+    btnClose = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnClose");
     if (btnClose) btnClose->onClick.AddListener([this] { OnBtnCloseClick(); });
     SetBackButton(btnClose);
-    if (auto* ok = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAck"))
+    if (auto* ok = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnAck"))
         ok->onClick.AddListener([this] { OnBtnCloseClick(); });
 }

@@ -17,13 +17,12 @@
 #include "services/TAEvent.h"
 
 void LevelUpTipsWnd::OnInit() {
-    ChestUi::DimWholeWindow(gameObject());
-    canvasGroup = ChestUi::PartOf<engine::CanvasGroup>(gameObject(), "Panel");
-    middleTrans = ChestUi::Part(gameObject(), "fishGo/middleTrans");
-    fishGo = ChestUi::Part(gameObject(), "fishGo");
-    effectGo = ChestUi::Part(gameObject(), "fishGo/effectGo");
-    unlockAnim = ChestUi::Part(gameObject(), "fishGo/Lock");
-    btnAck = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAck");
+    canvasGroup = GameScreens::FindPart<engine::CanvasGroup>(gameObject(), "Panel");
+    middleTrans = GameScreens::FindPart(gameObject(), "fishGo/middleTrans");
+    fishGo = GameScreens::FindPart(gameObject(), "fishGo");
+    effectGo = GameScreens::FindPart(gameObject(), "fishGo/effectGo");
+    unlockAnim = GameScreens::FindPart(gameObject(), "fishGo/Lock");
+    btnAck = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnAck");
     if (btnAck) {
         btnAck->onClick.AddListener([this] { OnBtnCloseClick(); });
         SetBackButton(btnAck);
@@ -49,7 +48,7 @@ void LevelUpTipsWnd::OnShow(const std::vector<std::any>& wndParams) {
     }
     auto* data = DataManager::Instance();
     const FishInfo* fish = data ? data->GetFishInfo(mID) : nullptr;
-    if (auto* name = ChestUi::PartOf<engine::Text>(gameObject(), "Panel/txtName"))
+    if (auto* name = GameScreens::FindPart<engine::Text>(gameObject(), "Panel/txtName"))
         name->setText(fish ? engine::Localization::Get(fish->name) : "");
     KelvaraGame::TAEvent::SendFunnelNewPlayerEvent("fish_unlock_popup");
     Create3DFish(mID);

@@ -29,30 +29,29 @@ SceneItem::SceneItem(engine::GameObject* row, const SceneInfo* info, std::functi
 }
 
 void SceneItem::Init() {
-    using ShopUi::Child;
-    using ShopUi::Part;
+    using GameScreens::FindPart;
     engine::GameObject* row = mTrans.get();
-    mLockPart = Child(row, "Group/TankPicture/Unlock");
-    txtLock = Part<engine::Text>(mLockPart, "Text");
-    mTitleGo = Child(row, "Group/TankPicture/Title");
-    mLockMask = Child(row, "Group/TankPicture/LockMask");
-    mFishNumPartGo = Child(row, "Group/TankPicture/FishNumPart");
-    txtFishNum = Part<engine::Text>(row, "Group/TankPicture/FishNumPart/txtNum");
-    txtName = Part<engine::Text>(row, "Group/TankPicture/TankName");
-    imgSmallBg = Part<engine::Image>(row, "Group/TankPicture/Click/Bg");
-    imgSceneIcon = Part<engine::Image>(row, "Group/TankPicture/imgSceneIcon");
-    btnOutScene = Part<engine::Button>(row, "Group/TankPicture/Click/Bar/BtnSell");
-    goBtnOutScene = Child(row, "Group/TankPicture/Click/Bar/Bg");
+    mLockPart = FindPart(row, "Group/TankPicture/Unlock");
+    txtLock = FindPart<engine::Text>(mLockPart, "Text");
+    mTitleGo = FindPart(row, "Group/TankPicture/Title");
+    mLockMask = FindPart(row, "Group/TankPicture/LockMask");
+    mFishNumPartGo = FindPart(row, "Group/TankPicture/FishNumPart");
+    txtFishNum = FindPart<engine::Text>(row, "Group/TankPicture/FishNumPart/txtNum");
+    txtName = FindPart<engine::Text>(row, "Group/TankPicture/TankName");
+    imgSmallBg = FindPart<engine::Image>(row, "Group/TankPicture/Click/Bg");
+    imgSceneIcon = FindPart<engine::Image>(row, "Group/TankPicture/imgSceneIcon");
+    btnOutScene = FindPart<engine::Button>(row, "Group/TankPicture/Click/Bar/BtnSell");
+    goBtnOutScene = FindPart(row, "Group/TankPicture/Click/Bar/Bg");
     if (btnOutScene) {
-        mBtnOutSceneIconGo = Child(btnOutScene->gameObject(), "Click/Icon");
-        mBtnOutSceneIconGrayGo = Child(btnOutScene->gameObject(), "Click/IconGray");
+        mBtnOutSceneIconGo = FindPart(btnOutScene->gameObject(), "Click/Icon");
+        mBtnOutSceneIconGrayGo = FindPart(btnOutScene->gameObject(), "Click/IconGray");
     }
     ShopUi::Bind(row ? row->GetComponent<engine::Button>() : nullptr, [this] { OnBtnClick(); });
     ShopUi::Bind(btnOutScene, [this] { OnBtnOutSceneClick(); });
     for (int i = 0; i < 5; ++i) {
-        garnishItems[i] = Child(row, "Group/GarnishList/GarnishItem" + std::to_string(i));
-        mbuildLockGos[i] = Child(garnishItems[i], "Lock");
-        mbuildIconGos[i] = ShopUi::Part<engine::Image>(garnishItems[i], "Icon");
+        garnishItems[i] = FindPart(row, "Group/GarnishList/GarnishItem" + std::to_string(i));
+        mbuildLockGos[i] = FindPart(garnishItems[i], "Lock");
+        mbuildIconGos[i] = FindPart<engine::Image>(garnishItems[i], "Icon");
         ShopUi::Bind(garnishItems[i] ? garnishItems[i]->GetComponent<engine::Button>() : nullptr,
                      [this, i] { OnSlotClick(i); });
     }
@@ -147,8 +146,8 @@ void SceneItem::PlayAnim() {
 }
 
 void SceneWnd::OnInit() {
-    scrollRect = ShopUi::Part<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
-    mContent = ShopUi::Child(gameObject(), "Content/Center/ScrollView/TypeList");
+    scrollRect = GameScreens::FindPart<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
+    mContent = GameScreens::FindPart(gameObject(), "Content/Center/ScrollView/TypeList");
     InitPanel();
 }
 

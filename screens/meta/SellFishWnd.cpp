@@ -49,8 +49,8 @@ SellFishItem::SellFishItem(engine::GameObject* cell, const FishData& record, Rep
     : mTrans(cell), mAction(std::move(action)) {
     mBtn = cell->GetComponent<engine::Button>();
     animator = cell->GetComponent<engine::Animator>();
-    mOn = ShopUi::Child(cell, "Fishnet");
-    middleTrans = ShopUi::Child(cell, "Fish/Middle");
+    mOn = GameScreens::FindPart(cell, "Fishnet");
+    middleTrans = GameScreens::FindPart(cell, "Fish/Middle");
     InitItem(record, scale);
 }
 
@@ -131,12 +131,12 @@ void SellFishItem::OnHide() {
 }
 
 void SellFishWnd::OnInit() {
-    mContent = ShopUi::Child(gameObject(), "Content/Center/View/Viewport/FishList");
+    mContent = GameScreens::FindPart(gameObject(), "Content/Center/View/Viewport/FishList");
     mGrid = mContent ? mContent->GetComponent<engine::GridLayoutGroup>() : nullptr;
-    btnClose = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/BtnReturn");
-    btnSell = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/BtnSell");
-    mCoin = ShopUi::Child(gameObject(), "Content/Center/Bewrite/Coin");
-    txtPrice = ShopUi::Part<engine::Text>(gameObject(), "Content/Center/Bewrite/Coin/Num");
+    btnClose = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/BtnGroup/BtnReturn");
+    btnSell = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/BtnGroup/BtnSell");
+    mCoin = GameScreens::FindPart(gameObject(), "Content/Center/Bewrite/Coin");
+    txtPrice = GameScreens::FindPart<engine::Text>(gameObject(), "Content/Center/Bewrite/Coin/Num");
     ShopUi::Bind(btnClose, [this] { Hide(); });
     SetBackButton(btnClose);
     ShopUi::Bind(btnSell, [this] { OnSellBtnClick(); });
@@ -241,8 +241,8 @@ void SellFishWnd::OnHide() {
 }
 
 void SellConfirmWnd::OnInit() {
-    btnOk = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/btnOk");
-    btnNo = ShopUi::Part<engine::Button>(gameObject(), "Content/Center/BtnGroup/btnNo");
+    btnOk = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/BtnGroup/btnOk");
+    btnNo = GameScreens::FindPart<engine::Button>(gameObject(), "Content/Center/BtnGroup/btnNo");
     ShopUi::Bind(btnOk, [this] { OnBtnOkClick(); });
     ShopUi::Bind(btnNo, [this] { OnBtnNoClick(); });
     SetBackButton(btnNo);

@@ -2,7 +2,6 @@
 
 #include "engine/Animator.h"
 #include "engine/Localization.h"
-#include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -10,13 +9,6 @@
 #include "screens/game/TopInfoWnd.h"
 
 namespace ShopUi {
-
-engine::GameObject* Child(engine::GameObject* root, std::string_view path) {
-    if (!root) return nullptr;
-    engine::GameObject* go = root->FindChild(path);
-    if (!go) engine::Log::Error("\"" + root->name() + "\" has no part \"" + std::string(path) + "\"");
-    return go;
-}
 
 void SetShown(engine::GameObject* go, bool shown) {
     if (go && go->activeSelf() != shown) go->SetActive(shown);

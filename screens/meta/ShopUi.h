@@ -1,11 +1,12 @@
 #pragma once
-// Small helpers the shop windows share: finding a template's parts by path, binding a
-// button, texts from the localisation table and the "{0}" texts filled in.
+// Small helpers the shop windows share: binding a button, texts from the localisation table
+// and the "{0}" texts filled in. Parts are found with GameScreens::FindPart, as every window does.
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/GameObject.h"
+#include "screens/game/WndChildren.h"
 
 class TopInfoWnd;
 
@@ -16,13 +17,6 @@ class Animator;
 
 namespace ShopUi {
 
-// The child at path; null, with an error line naming it, when the template lacks it.
-engine::GameObject* Child(engine::GameObject* root, std::string_view path);
-template <class T>
-T* Part(engine::GameObject* root, std::string_view path) {
-    engine::GameObject* go = Child(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
 void SetShown(engine::GameObject* go, bool shown);
 // The button's press runs fn, and only fn.
 void Bind(engine::Button* button, std::function<void()> fn);

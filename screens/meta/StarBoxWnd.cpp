@@ -21,12 +21,11 @@
 #include "sdk/AdSdk.h"
 
 void StarBoxWnd::OnInit() {
-    ChestUi::DimWholeWindow(gameObject());
-    btnOpen = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnOpen");
-    btnClaim = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnClaim");
-    btnAD = ChestUi::PartOf<engine::Button>(gameObject(), "Panel/btnAD");
-    posPart = ChestUi::Part(gameObject(), "Panel/posPart");
-    prefabPos = ChestUi::Part(gameObject(), "Panel/prefabPos");
+    btnOpen = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnOpen");
+    btnClaim = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnClaim");
+    btnAD = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnAD");
+    posPart = GameScreens::FindPart(gameObject(), "Panel/posPart");
+    prefabPos = GameScreens::FindPart(gameObject(), "Panel/prefabPos");
     canvasGroup = gameObject()->GetComponent<engine::CanvasGroup>();
     if (!canvasGroup) canvasGroup = gameObject()->AddComponent<engine::CanvasGroup>();
     if (btnOpen) btnOpen->onClick.AddListener([this] { OnBtnOkClick(); });
