@@ -50,7 +50,7 @@ bool UIManager::Back() {
         const std::vector<WndBase*> open = canvas->GetComponentsInChildren<WndBase>();
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
             WndBase* wnd = *it;
-            if (wnd->passesBack) continue;
+            if (wnd->passesBack || wnd->mEUi == eUi_empty) continue;  // a screen, or no managed window
             // A window already closing keeps the press, so two presses close it once.
             if (wnd->IsClosing()) return true;
             if (engine::Button* button = wnd->BackButton()) button->Press();
