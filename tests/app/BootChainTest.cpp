@@ -32,18 +32,12 @@
 #include "screens/game/MainWnd.h"
 #include "screens/game/NewOldWnd.h"
 #include "services/DataOrder.h"
+#include "tests/common/GameBoot.h"
 #include "tests/framework/FrameworkTest.h"
 
 class BootChainTest : public FrameworkTest {
 protected:
-    static ScheduleManager* Boot() {
-        app::BuildFirstScene(app::Options{});
-        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i)
-            engine::Engine::Get().StepFrame(1.0 / 60);
-        engine::Engine::Get().StepFrames(120);  // the loading screen hands over
-        return boot;
-    }
+    static ScheduleManager* Boot() { return testboot::Run(); }
 };
 
 TEST_F(BootChainTest, a_first_start_runs_the_whole_chain_and_opens_the_greeting) {

@@ -24,26 +24,17 @@
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
 #include "solitaire/TableWidgets.h"
+#include "tests/framework/FrameworkTest.h"
 
 namespace {
 
 using SolitaireReefholm::GamePlayControl;
 
-class DevTableTest : public ::testing::Test {
+class DevTableTest : public FrameworkTest {
 protected:
-    void SetUp() override { Fresh(); }
     void TearDown() override {
-        Fresh();
         SolitaireReefholm::TableSeam::Uninstall();
-    }
-    static void Fresh() {
-        engine::TimedTasks::Reset();
-        engine::Tweens::Reset();
-        engine::Flows::Reset();
-        engine::Scene::Current().Clear();
-        singleton_detail::ResetAll();
-        Messenger::Cleanup();
-        engine::Application::ResetStateForTest();
+        FrameworkTest::TearDown();
     }
     static GamePlayControl* Open(int level) {
         app::Options options;

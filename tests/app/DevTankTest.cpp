@@ -22,37 +22,22 @@
 #include "framework/Singleton.h"
 #include "framework/UIManager.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/GameBoot.h"
+#include "tests/framework/FrameworkTest.h"
 
 namespace {
 
-class DevTankTest : public ::testing::Test {
+class DevTankTest : public FrameworkTest {
 protected:
     void SetUp() override {
-        Fresh();
+        FrameworkTest::SetUp();
         engine::PlayerPrefs::DeleteAll();
     }
     void TearDown() override {
-        Fresh();
         SolitaireReefholm::TableSeam::Uninstall();
+        FrameworkTest::TearDown();
     }
-    static void Fresh() {
-        engine::TimedTasks::Reset();
-        engine::Tweens::Reset();
-        engine::Flows::Reset();
-        engine::Scene::Current().Clear();
-        singleton_detail::ResetAll();
-        Messenger::Cleanup();
-        engine::Application::ResetStateForTest();
-        ScheduleManager::ApplicationIsQuitting = false;
-    }
-    static void Boot(const app::Options& options) {
-        app::BuildFirstScene(options);
-        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        ASSERT_NE(boot, nullptr);
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i)
-            engine::Engine::Get().StepFrames(1);
-        ASSERT_TRUE(boot->inited());
-    }
+    static void Boot(const app::Options& options) { testboot::Boot(options, 0); }
 };
 
 TEST_F(DevTankTest, ADeveloperTankHoldsTheFishAskedFor) {

@@ -24,6 +24,7 @@
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/GameBoot.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -48,14 +49,7 @@ protected:
         FrameworkTest::TearDown();
     }
 
-    static void Boot() {
-        app::BuildFirstScene(app::Options{});
-        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        ASSERT_NE(boot, nullptr);
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) Frames(1);
-        ASSERT_TRUE(boot->inited());
-        Frames(120);  // the loading screen hands over
-    }
+    static void Boot() { testboot::Boot(); }
     // A fresh run of the app over the same saved records.
     static void Restart() {
         engine::PlayerPrefs::Save();

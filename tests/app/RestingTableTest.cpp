@@ -18,30 +18,22 @@
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
+#include "tests/framework/FrameworkTest.h"
 
 namespace {
 
 using SolitaireReefholm::GamePlayControl;
 
-class RestingTableTest : public ::testing::Test {
+class RestingTableTest : public FrameworkTest {
 protected:
     void SetUp() override {
-        Fresh();
+        FrameworkTest::SetUp();
         engine::WallClock::SetForTest([this] { return millis; });
     }
     void TearDown() override {
-        Fresh();
+        FrameworkTest::TearDown();
         engine::WallClock::ClearTestClock();
         SolitaireReefholm::TableSeam::Uninstall();
-    }
-    static void Fresh() {
-        engine::TimedTasks::Reset();
-        engine::Tweens::Reset();
-        engine::Flows::Reset();
-        engine::Scene::Current().Clear();
-        singleton_detail::ResetAll();
-        Messenger::Cleanup();
-        engine::Application::ResetStateForTest();
     }
     // One frame of dt seconds on both clocks.
     void Frame(double dt) {

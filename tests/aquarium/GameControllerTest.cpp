@@ -9,6 +9,7 @@
 #include "framework/UIManager.h"
 #include "framework/WndBase.h"
 #include "tests/aquarium/AquariumTest.h"
+#include "tests/common/StandInWindows.h"
 
 namespace {
 
@@ -22,30 +23,22 @@ class GameControllerTest : public AquariumTest {
 protected:
     void SetUp() override {
         AquariumTest::SetUp();
-        UIManager::ClearRegistry();
-        canvas = engine::GameObject::Create("UICanvas");
-        Place<HomeWnd>(eUi_mainWnd);
-        Place<PauseWnd>(eUi_pauseWnd);
-        Place<ResultWnd>(eUi_resultWnd);
-        Place<NoMoreMoveWnd>(eUi_noMoreMoveWnd);
-        ui = UIManager::Instance();
-        ASSERT_TRUE(ui->Init(canvas));
+        windows.Begin();
+        windows.Place<HomeWnd>(eUi_mainWnd);
+        windows.Place<PauseWnd>(eUi_pauseWnd);
+        windows.Place<ResultWnd>(eUi_resultWnd);
+        windows.Place<NoMoreMoveWnd>(eUi_noMoreMoveWnd);
+        ASSERT_TRUE(windows.Start());
+        ui = windows.ui;
     }
     void TearDown() override {
-        UIManager::ClearRegistry();
+        windows.End();
         AquariumTest::TearDown();
     }
-    template <class T>
-    void Place(eUi id) {
-        engine::GameObject* go = engine::GameObject::Create(typeid(T).name(), canvas);
-        go->SetActive(false);
-        UIManager::RegisterWndClass<T>(id);
-        go->AddComponent<T>();
-    }
-    bool Shown(eUi id) { return ui->SetWnd(id) != nullptr; }
+    bool Shown(eUi id) const { return windows.Shown(id); }
     bool Blurred() { return gc->postGaussianBlur()->enabled(); }
 
-    engine::GameObject* canvas = nullptr;
+    StandInWindows windows;
     UIManager* ui = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "framework/UIManager.h"
 #include "framework/WndBase.h"
 #include "tests/aquarium/AquariumTest.h"
+#include "tests/common/StandInWindows.h"
 
 using engine::Vec3;
 
@@ -25,13 +26,12 @@ class TankBackgroundTest : public AquariumTest {
 protected:
     void SetUp() override {
         AquariumTest::SetUp();
-        UIManager::ClearRegistry();
-        canvas = engine::GameObject::Create("UICanvas");
-        Place<GameSideWnd>(eUi_gameWnd);
-        Place<HomeSideWnd>(eUi_mainWnd);
-        Place<BarWnd>(eUi_topInfoWnd);
-        ui = UIManager::Instance();
-        ASSERT_TRUE(ui->Init(canvas));
+        windows.Begin();
+        windows.Place<GameSideWnd>(eUi_gameWnd);
+        windows.Place<HomeSideWnd>(eUi_mainWnd);
+        windows.Place<BarWnd>(eUi_topInfoWnd);
+        ASSERT_TRUE(windows.Start());
+        ui = windows.ui;
         bg = gc->bgCamera;
         ASSERT_NE(bg, nullptr);
         bg->startTimer = 1;
@@ -52,17 +52,10 @@ protected:
         ASSERT_NE(decoration, nullptr);
     }
     void TearDown() override {
-        UIManager::ClearRegistry();
+        windows.End();
         AquariumTest::TearDown();
     }
-    template <class T>
-    void Place(eUi id) {
-        engine::GameObject* go = engine::GameObject::Create(typeid(T).name(), canvas);
-        go->SetActive(false);
-        UIManager::RegisterWndClass<T>(id);
-        go->AddComponent<T>();
-    }
-    bool Shown(eUi id) { return ui->SetWnd(id) != nullptr; }
+    bool Shown(eUi id) const { return windows.Shown(id); }
     void ExpectZoom(float scale, float planeY, float layerY) {
         EXPECT_NEAR(plane->localScale().x, bg->mInitScale.x * scale, 1e-4f);
         EXPECT_NEAR(plane->localScale().y, bg->mInitScale.y * scale, 1e-4f);
@@ -71,7 +64,7 @@ protected:
         EXPECT_NEAR(layer->localPosition().y, layerY, 1e-4f);
     }
 
-    engine::GameObject* canvas = nullptr;
+    StandInWindows windows;
     UIManager* ui = nullptr;
     BGCamera* bg = nullptr;
     engine::Transform* plane = nullptr;

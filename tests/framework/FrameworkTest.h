@@ -12,6 +12,7 @@
 #include "engine/Task.h"
 #include "engine/Time.h"
 #include "engine/TimedTasks.h"
+#include "engine/Tween.h"
 #include "framework/Messenger.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
@@ -45,6 +46,7 @@ protected:
     }
     static void Fresh() {
         engine::TimedTasks::Reset();
+        engine::Tweens::Reset();
         engine::Flows::Reset();
         engine::Scene::Current().Clear();
         singleton_detail::ResetAll();

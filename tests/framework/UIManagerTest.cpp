@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "framework/PopupWnd.h"
 #include "framework/UIManager.h"
+#include "tests/common/StandInWindows.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -70,36 +71,29 @@ class UIManagerTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        UIManager::ClearRegistry();
+        windows.Begin();
         UIManager::PlayerSeam::Install(player.Hooks());
-        canvas = engine::GameObject::Create("UICanvas");
-        Place<MainWnd>(eUi_mainWnd);
-        Place<TopInfoWnd>(eUi_topInfoWnd);
-        Place<GameWnd>(eUi_gameWnd);
-        Place<SettingWnd>(eUi_settingWnd);
-        Place<NewOldWnd>(eUi_newOldWnd);
-        Place<UIUpUpdate>(eUi_upUpdateWnd);
-        Place<LevelUpTipsWnd>(eUi_levelUpTipsWnd);
+        windows.Place<MainWnd>(eUi_mainWnd);
+        windows.Place<TopInfoWnd>(eUi_topInfoWnd);
+        windows.Place<GameWnd>(eUi_gameWnd);
+        windows.Place<SettingWnd>(eUi_settingWnd);
+        windows.Place<NewOldWnd>(eUi_newOldWnd);
+        windows.Place<UIUpUpdate>(eUi_upUpdateWnd);
+        windows.Place<LevelUpTipsWnd>(eUi_levelUpTipsWnd);
         UIManager::RegisterWndClass<RecordingWnd>(eUi_pauseWnd);  // registered, but not what the canvas holds
         ui = UIManager::Instance();
     }
     void TearDown() override {
-        UIManager::ClearRegistry();
+        windows.End();
         engine::Screen::SetSize(540, 960);
         FrameworkTest::TearDown();
-    }
-    template <class T>
-    T* Place(eUi id) {
-        engine::GameObject* go = engine::GameObject::Create(typeid(T).name(), canvas);
-        go->SetActive(false);
-        UIManager::RegisterWndClass<T>(id);
-        return go->AddComponent<T>();
     }
     template <class T>
     T* Wnd() {
         return canvas->GetComponentInChildren<T>(true);
     }
-    engine::GameObject* canvas = nullptr;
+    StandInWindows windows;
+    engine::GameObject*& canvas = windows.canvas;
     UIManager* ui = nullptr;
     Player player;
 };

@@ -34,6 +34,7 @@
 #include "screens/meta/LevelBoxWnd.h"
 #include "screens/meta/LevelUpTipsWnd.h"
 #include "sdk/AdSdk.h"
+#include "tests/common/GameBoot.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -76,12 +77,7 @@ protected:
     }
 
     void Boot() {
-        app::BuildFirstScene(app::Options{});
-        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        ASSERT_NE(boot, nullptr);
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) Frames(1);
-        ASSERT_TRUE(boot->inited());
-        Frames(120);
+        testboot::Boot();
         video.Install();
     }
     // The process dies and starts again on what was saved.

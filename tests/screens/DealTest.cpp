@@ -46,6 +46,7 @@
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/GameBoot.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -93,14 +94,7 @@ protected:
         StartFromHome();
         ASSERT_NE(SettledTable(), nullptr);
     }
-    static void BootHome() {
-        app::BuildFirstScene(app::Options{});
-        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        ASSERT_NE(boot, nullptr);
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) Frames(1);
-        ASSERT_TRUE(boot->inited());
-        Frames(120);  // the loading screen hands over
-    }
+    static void BootHome() { testboot::Boot(); }
     static void StartFromHome() {
         // Play is the top bar's home tab while home is shown.
         auto* top = UIManager::Instance()->GetWnd<TopInfoWnd>(eUi_topInfoWnd);

@@ -26,6 +26,7 @@
 #include "solitaire/Stats.h"
 #include "solitaire/TableModel.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/GameBoot.h"
 #include "tests/framework/FrameworkTest.h"
 
 class ResultTest : public FrameworkTest {
@@ -81,13 +82,8 @@ protected:
     }
 
     static bool Boot() {
-        app::BuildFirstScene(app::Options{});
-        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        if (!boot) return false;
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) Frames(1);
-        if (!boot->inited()) return false;
-        Frames(120);  // the loading screen hands over
-        return true;
+        ScheduleManager* boot = testboot::Run();
+        return boot && boot->inited();
     }
     // A new run over what the last one saved.
     static bool Restart() {

@@ -22,6 +22,7 @@
 #include "framework/UIManager.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/GameBoot.h"
 #include "tests/framework/FrameworkTest.h"
 
 class SettingsFixture : public FrameworkTest {
@@ -43,14 +44,7 @@ protected:
     }
 
     // Boots the first scene over what the store holds and waits for the first window.
-    void Boot() {
-        app::BuildFirstScene(app::Options{});
-        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        ASSERT_NE(boot, nullptr);
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) Frames(1);
-        ASSERT_TRUE(boot->inited());
-        Frames(120);
-    }
+    void Boot() { testboot::Boot(); }
     // Renders into a software surface from now on, when shots are asked for.
     void Shoot() {
         const char* folder = std::getenv("TIDEMOOR_SHOTS");

@@ -17,6 +17,7 @@
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/GameBoot.h"
 #include "tests/framework/FrameworkTest.h"
 
 class ShopTest : public FrameworkTest {
@@ -41,14 +42,7 @@ protected:
         engine::PlayerPrefs::Save();
     }
 
-    static void Boot() {
-        app::BuildFirstScene(app::Options{});
-        auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-        ASSERT_NE(boot, nullptr);
-        for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) Frames(1);
-        ASSERT_TRUE(boot->inited());
-        Frames(120);  // the loading screen hands over
-    }
+    static void Boot() { testboot::Boot(); }
     // The process dies and starts again over what was saved.
     static void KillAndRestart() {
         engine::PlayerPrefs::SimulateKill();
