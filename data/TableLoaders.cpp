@@ -398,7 +398,12 @@ std::vector<LevelRow> ParseLevelConfig(std::string_view text, const std::string&
 }
 
 std::vector<GiftBagInfo> ParseGiftBagConfig(std::string_view text, const std::string& source) {
-    return ParseBoxes<GiftBagInfo>(SimpleParseCsv(text, source), false);
+    // A gift bag pays what a star chest pays, kinds mixed.
+    const CsvTable table = SimpleParseCsv(text, source);
+    return ParseBoxes<GiftBagInfo>(table, false, [&](const CsvRow& row, const Prizes& p) {
+        CheckChestPrizes(table, row, p, "gift bag",
+                         {eItemType_coin, eItemType_fishFood, eItemType_restartItem}, false);
+    });
 }
 
 std::vector<LevelBoxInfo> ParseLevelBoxConfigWithRefs(std::string_view text, const std::string& source,

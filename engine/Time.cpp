@@ -21,6 +21,16 @@ void Time::Reset() {
     sFrameCount = 0;
 }
 
+// After Howard Hinnant's algorithm.
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 namespace {
 struct ClockState {
     std::function<int64_t()> millis;
@@ -29,16 +39,6 @@ struct ClockState {
 ClockState& Clock() {
     static ClockState state;
     return state;
-}
-
-// Days from the civil date (proleptic Gregorian), after Howard Hinnant's algorithm.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 LocalDateTime FromShiftedSeconds(int64_t s) {
@@ -92,8 +92,7 @@ LocalDateTime WallClock::NowLocal() {
 
 int64_t WallClock::FromLocal(const LocalDateTime& l) {
     const int64_t shifted =
-        DaysFromCivil(l.year, static_cast<unsigned>(l.month), static_cast<unsigned>(l.day)) * 86400 +
-        l.hour * 3600 + l.minute * 60 + l.second;
+        DaysFromCivil(l.year, l.month, l.day) * 86400 + l.hour * 3600 + l.minute * 60 + l.second;
     const int offset = Clock().millis ? Clock().offset : SystemOffset(shifted);
     return shifted - offset;
 }

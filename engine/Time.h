@@ -38,6 +38,9 @@ struct LocalDateTime {
     int dayOfYear = 0;  // 0-365
 };
 
+// Days from 1970-01-01 to a civil date (proleptic Gregorian, month 1-12), negative before it.
+int64_t DaysFromCivil(int64_t year, int month, int day);
+
 // The wall clock: UTC Unix seconds and the local calendar. Injectable for tests.
 class WallClock {
 public:

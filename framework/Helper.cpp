@@ -59,16 +59,6 @@ bool ParseMemberList(const Helper::Json& json, const std::string& key, std::vect
     }
 }
 
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 int64_t AbsGap(const engine::LocalDateTime& a, const engine::LocalDateTime& b) {
     return std::llabs(Helper::CalendarSeconds(a) - Helper::CalendarSeconds(b));
 }
@@ -236,7 +226,7 @@ bool Helper::IsOneDay(const engine::LocalDateTime& a, const engine::LocalDateTim
 }
 
 int64_t Helper::CalendarSeconds(const engine::LocalDateTime& t) {
-    return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+    return engine::DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 std::string Helper::GapTime(const engine::LocalDateTime& t1, const engine::LocalDateTime& t2) {

@@ -107,6 +107,12 @@ def button_body(w, h, light, dark, r=None, gid="b", lip=14):
     return defs, body
 
 
+def inked_stroke(tag, attrs, colour, width, border, extra=""):
+    """A stroke drawn twice: in navy, border wider, under its colour (handles, arrows, crosses)."""
+    return (f'<{tag} {attrs} stroke="{P["ink"]}" stroke-width="{width + border}"{extra}/>'
+            f'<{tag} {attrs} stroke="{colour}" stroke-width="{width}"{extra}/>')
+
+
 def star_points(cx, cy, outer, inner, n=5, rot=-90):
     pts = []
     for i in range(2 * n):
@@ -194,12 +200,11 @@ def round_button(name, light, dark, glyph):
 
 
 def close_and_back():
-    x = (f'<path d="M50 50 L100 100 M100 50 L50 100" stroke="{P["ink"]}" stroke-width="30" stroke-linecap="round"/>'
-         f'<path d="M50 50 L100 100 M100 50 L50 100" stroke="#ffffff" stroke-width="16" stroke-linecap="round"/>')
+    x = inked_stroke("path", 'd="M50 50 L100 100 M100 50 L50 100"', "#ffffff", 16, 14, ' stroke-linecap="round"')
     round_button("Close", P["red"], P["red_dark"], x)
     arrow = "M98 40 L52 75 L98 110"
-    a = (f'<path d="{arrow}" fill="none" stroke="{P["ink"]}" stroke-width="30" stroke-linecap="round" stroke-linejoin="round"/>'
-         f'<path d="{arrow}" fill="none" stroke="#ffffff" stroke-width="16" stroke-linecap="round" stroke-linejoin="round"/>')
+    a = inked_stroke("path", f'd="{arrow}" fill="none"', "#ffffff", 16, 14,
+                     ' stroke-linecap="round" stroke-linejoin="round"')
     round_button("Back", P["blue"], P["blue_dark"], a)
 
 
@@ -321,8 +326,7 @@ def icon_video():
 
 def icon_lock():
     defs = vgrad("l", P["gold"], P["gold_dark"])
-    body = f'<path d="M40 58 V40 A24 24 0 0 1 88 40 V58" fill="none" stroke="{P["ink"]}" stroke-width="22"/>'
-    body += f'<path d="M40 58 V40 A24 24 0 0 1 88 40 V58" fill="none" stroke="{P["grey"]}" stroke-width="10"/>'
+    body = inked_stroke("path", 'd="M40 58 V40 A24 24 0 0 1 88 40 V58" fill="none"', P["grey"], 10, 12)
     body += f'<rect x="22" y="54" width="84" height="66" rx="14" fill="url(#l)" {stroke()}/>'
     body += f'<circle cx="64" cy="80" r="9" fill="{P["ink"]}"/><rect x="60" y="84" width="8" height="20" rx="4" fill="{P["ink"]}"/>'
     icon("Lock", body, defs)
@@ -350,8 +354,7 @@ def icon_menu():
 
 
 def _arrow_icon(name, d, head, colour):
-    body = f'<path d="{d}" fill="none" stroke="{P["ink"]}" stroke-width="28" stroke-linecap="round"/>'
-    body += f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="14" stroke-linecap="round"/>'
+    body = inked_stroke("path", f'd="{d}" fill="none"', colour, 14, 14, ' stroke-linecap="round"')
     body += f'<polygon points="{head}" fill="{colour}" {stroke()}/>'
     icon(name, body)
 
@@ -375,8 +378,7 @@ def icon_hint():
 
 
 def icon_wand():
-    body = f'<line x1="22" y1="108" x2="82" y2="48" stroke="{P["ink"]}" stroke-width="24" stroke-linecap="round"/>'
-    body += f'<line x1="22" y1="108" x2="82" y2="48" stroke="{P["purple"]}" stroke-width="12" stroke-linecap="round"/>'
+    body = inked_stroke("line", 'x1="22" y1="108" x2="82" y2="48"', P["purple"], 12, 12, ' stroke-linecap="round"')
     body += f'<line x1="66" y1="64" x2="82" y2="48" stroke="#ffffff" stroke-width="12" stroke-linecap="round"/>'
     body += f'<polygon points="{star_points(92, 36, 30, 13)}" fill="{P["gold"]}" {stroke()}/>'
     for x, y, r in ((30, 30, 7), (112, 84, 6), (56, 18, 5)):
@@ -413,8 +415,7 @@ def icon_tank():
 def icon_shop():
     # A shopping bag with a fish on it: the fish shop.
     defs = vgrad("sh", P["red"], P["red_dark"])
-    body = f'<path d="M44 44 V34 A20 20 0 0 1 84 34 V44" fill="none" stroke="{P["ink"]}" stroke-width="16"/>'
-    body += f'<path d="M44 44 V34 A20 20 0 0 1 84 34 V44" fill="none" stroke="{P["cream_light"]}" stroke-width="6"/>'
+    body = inked_stroke("path", 'd="M44 44 V34 A20 20 0 0 1 84 34 V44" fill="none"', P["cream_light"], 6, 10)
     body += f'<path d="M18 44 H110 L102 118 H26 Z" fill="url(#sh)" {stroke()}/>'
     body += f'<path d="M40 82 Q58 62 80 82 Q58 102 40 82 Z M80 82 L96 70 L96 94 Z" fill="{P["gold"]}" {stroke()}/>'
     icon("Shop", body, defs)
@@ -466,8 +467,7 @@ def icon_chests():
 
 def icon_cup():
     defs = vgrad("cp", P["gold_light"], P["gold_dark"])
-    body = f'<path d="M34 28 H18 Q14 60 44 66 M94 28 H110 Q114 60 84 66" fill="none" stroke="{P["ink"]}" stroke-width="16"/>'
-    body += f'<path d="M34 28 H18 Q14 60 44 66 M94 28 H110 Q114 60 84 66" fill="none" stroke="{P["gold"]}" stroke-width="6"/>'
+    body = inked_stroke("path", 'd="M34 28 H18 Q14 60 44 66 M94 28 H110 Q114 60 84 66" fill="none"', P["gold"], 6, 10)
     body += f'<path d="M30 16 H98 V40 A34 34 0 0 1 30 40 Z" fill="url(#cp)" {stroke()}/>'
     body += f'<rect x="56" y="72" width="16" height="22" fill="{P["gold_dark"]}" {stroke()}/>'
     body += f'<rect x="36" y="94" width="56" height="22" rx="6" fill="{P["wood"]}" {stroke()}/>'
@@ -478,16 +478,13 @@ def icon_cup():
 def icon_sound():
     body = f'<path d="M16 48 H40 L72 20 V108 L40 80 H16 Z" fill="#ffffff" {stroke()}/>'
     for r in (22, 40):
-        body += (f'<path d="M{72 + r * 0.6:.0f} {64 - r} A{r + 10} {r + 10} 0 0 1 {72 + r * 0.6:.0f} {64 + r}" fill="none" '
-                 f'stroke="{P["ink"]}" stroke-width="16" stroke-linecap="round"/>'
-                 f'<path d="M{72 + r * 0.6:.0f} {64 - r} A{r + 10} {r + 10} 0 0 1 {72 + r * 0.6:.0f} {64 + r}" fill="none" '
-                 f'stroke="#ffffff" stroke-width="6" stroke-linecap="round"/>')
+        arc = f"M{72 + r * 0.6:.0f} {64 - r} A{r + 10} {r + 10} 0 0 1 {72 + r * 0.6:.0f} {64 + r}"
+        body += inked_stroke("path", f'd="{arc}" fill="none"', "#ffffff", 6, 10, ' stroke-linecap="round"')
     icon("Sound", body)
 
 
 def icon_music():
-    body = f'<path d="M46 96 V26 L104 14 V84" fill="none" stroke="{P["ink"]}" stroke-width="18" stroke-linejoin="round"/>'
-    body += f'<path d="M46 96 V26 L104 14 V84" fill="none" stroke="#ffffff" stroke-width="8" stroke-linejoin="round"/>'
+    body = inked_stroke("path", 'd="M46 96 V26 L104 14 V84" fill="none"', "#ffffff", 8, 10, ' stroke-linejoin="round"')
     body += f'<ellipse cx="32" cy="98" rx="20" ry="15" fill="#ffffff" {stroke()}/>'
     body += f'<ellipse cx="90" cy="86" rx="20" ry="15" fill="#ffffff" {stroke()}/>'
     icon("Music", body)
@@ -495,8 +492,8 @@ def icon_music():
 
 def icon_check():
     d = "M22 66 L52 96 L108 34"
-    body = f'<path d="{d}" fill="none" stroke="{P["ink"]}" stroke-width="34" stroke-linecap="round" stroke-linejoin="round"/>'
-    body += f'<path d="{d}" fill="none" stroke="{P["green"]}" stroke-width="18" stroke-linecap="round" stroke-linejoin="round"/>'
+    body = inked_stroke("path", f'd="{d}" fill="none"', P["green"], 18, 16,
+                        ' stroke-linecap="round" stroke-linejoin="round"')
     icon("Check", body)
 
 

@@ -18,16 +18,6 @@ bool IsLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-// Days since 1970-01-01 of a civil date (the proleptic Gregorian calendar).
-int64_t DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 int MonthIndex(const FlatCalendar::TimeObj& t) {
     return t.year * 12 + (t.month - 1);
 }
@@ -52,7 +42,7 @@ int FlatCalendar::DaysInMonth(int year, int month) {
 
 int FlatCalendar::MondayFirstWeekday(int year, int month, int day) {
     // 1970-01-01 was a Thursday, Monday-first index 3.
-    const int64_t w = (DaysFromCivil(year, month, day) + 3) % 7;
+    const int64_t w = (engine::DaysFromCivil(year, month, day) + 3) % 7;
     return static_cast<int>(w < 0 ? w + 7 : w);
 }
 
@@ -282,43 +272,31 @@ void FlatCalendar::setUIStyle(int style) {
 }
 
 void FlatCalendarStyle::changeUIStyle(int style, engine::GameObject* root) {
+    struct Palette {
+        int style;
+        engine::Color header, body, footer, dayTextEvent, numberEvent;
+    };
+    static const Palette kPalettes[] = {
+        {GREEN_SEA, Rgb(0, 112, 113), Rgb(0, 125, 126), Rgb(67, 77, 87), Rgb(0, 112, 113),
+         Rgb(238, 105, 105)},
+        {RED_CARPET, Rgb(168, 40, 48), Rgb(192, 57, 63), Rgb(67, 77, 87), Rgb(168, 40, 48),
+         Rgb(255, 214, 102)},
+        {ORANGE_JUICE, Rgb(211, 84, 0), Rgb(230, 126, 34), Rgb(67, 77, 87), Rgb(211, 84, 0),
+         Rgb(41, 128, 185)},
+        {GOOGLE_MATERIAL, Rgb(33, 150, 243), Rgb(66, 165, 245), Rgb(55, 71, 79), Rgb(33, 150, 243),
+         Rgb(244, 67, 54)},
+    };
+    const Palette* palette = nullptr;
+    for (const Palette& p : kPalettes)
+        if (p.style == style) palette = &p;
+    if (!palette) return;
     const engine::Color white = engine::Color::White();
-    switch (style) {
-        case GREEN_SEA:
-            color_header = Rgb(0, 112, 113);
-            color_subheader = Rgb(255, 255, 255, 100 / 255.0f);
-            color_body = Rgb(0, 125, 126);
-            color_footer = Rgb(67, 77, 87);
-            color_dayTextEvent = Rgb(0, 112, 113);
-            color_numberEvent = Rgb(238, 105, 105);
-            break;
-        case RED_CARPET:
-            color_header = Rgb(168, 40, 48);
-            color_subheader = Rgb(255, 255, 255, 100 / 255.0f);
-            color_body = Rgb(192, 57, 63);
-            color_footer = Rgb(67, 77, 87);
-            color_dayTextEvent = Rgb(168, 40, 48);
-            color_numberEvent = Rgb(255, 214, 102);
-            break;
-        case ORANGE_JUICE:
-            color_header = Rgb(211, 84, 0);
-            color_subheader = Rgb(255, 255, 255, 100 / 255.0f);
-            color_body = Rgb(230, 126, 34);
-            color_footer = Rgb(67, 77, 87);
-            color_dayTextEvent = Rgb(211, 84, 0);
-            color_numberEvent = Rgb(41, 128, 185);
-            break;
-        case GOOGLE_MATERIAL:
-            color_header = Rgb(33, 150, 243);
-            color_subheader = Rgb(255, 255, 255, 100 / 255.0f);
-            color_body = Rgb(66, 165, 245);
-            color_footer = Rgb(55, 71, 79);
-            color_dayTextEvent = Rgb(33, 150, 243);
-            color_numberEvent = Rgb(244, 67, 54);
-            break;
-        default:
-            return;
-    }
+    color_header = palette->header;
+    color_subheader = Rgb(255, 255, 255, 100 / 255.0f);
+    color_body = palette->body;
+    color_footer = palette->footer;
+    color_dayTextEvent = palette->dayTextEvent;
+    color_numberEvent = palette->numberEvent;
     color_dayTextNormal = color_bubbleEvent = color_bubbleSelectionMarker = white;
     color_year = color_month = color_day = color_dayOfWeek = color_Events = white;
     color_ButtonRight = color_ButtonLeft = color_Home = white;

@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "pays nothing"},
         LoadFault{"a word for a chest amount", P(tables::ParseGiftBagConfig), kBoxHead + "1,,0,0,lots\n", 2,
                   5, "decimal"},
+        LoadFault{"a gift bag holding a tank", P(tables::ParseGiftBagConfig), kBoxHead + "1,,0,0,200,9,2,1\n",
+                  2, 6, "cannot pay"},
         LoadFault{"behaviour without priority", P(tables::ParseBehaviorConfig),
                   "id,type,startTime,presentGuide\n1,0,1,0\n", 2, 0, "priority"},
         LoadFault{"empty guide range", P(tables::ParseBehaviorConfig), kBehHead + "1,0,1,,1,0,1,hi\n", 2, 4,
