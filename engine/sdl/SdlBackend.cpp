@@ -429,12 +429,31 @@ bool SdlBackend::VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int 
     return true;
 }
 
+// SDL's software renderer takes two triangles that make an upright rectangle of one colour for a
+// copy of the texture rectangle their corners name, and where those corners name no rectangle of
+// texels (a ripple's squeezed cell) it draws the rectangle white. Such a quad goes as four
+// triangles about its centre, which it leaves to the triangle filler.
+void SdlBackend::PushQuad(const DrawVertex& p, const DrawVertex& q, const DrawVertex& r,
+                          const DrawVertex& s) {
+    const bool upright = (p.x == q.x && r.x == s.x && q.y == r.y && s.y == p.y) ||
+                         (p.y == q.y && r.y == s.y && q.x == r.x && s.x == p.x);
+    if (!upright || !SameColour(q, p) || !SameColour(r, p) || !SameColour(s, p)) {
+        mPending.insert(mPending.end(), {p, q, r, p, r, s});
+        return;
+    }
+    DrawVertex c = p;
+    c.x = (p.x + q.x + r.x + s.x) * 0.25f;
+    c.y = (p.y + q.y + r.y + s.y) * 0.25f;
+    c.u = (p.u + q.u + r.u + s.u) * 0.25f;
+    c.v = (p.v + q.v + r.v + s.v) * 0.25f;
+    mPending.insert(mPending.end(), {p, q, c, q, r, c, r, s, c, s, p, c});
+}
+
 // Appends the quad's two triangles to the pending list, cut down to the part of the
 // texture that shows. The affine map is kept, so every pixel still drawn samples what it
 // did; the pixels dropped would have blended in nothing.
 void SdlBackend::AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode blend, int tw, int th,
                                const DrawVertex* v, const QuadCorners& k) {
-    const DrawVertex* corners[6] = {&v[k.p], &v[k.q], &v[k.r], &v[k.p], &v[k.r], &v[k.s]};
     uint32_t alongU = 0, alongV = 0;
     const bool blendsNothingWhenClear = blend == BlendMode::Alpha || blend == BlendMode::Additive;
     if (gpu && texture && blendsNothingWhenClear && !texture->isRenderTarget() && texture->data() &&
@@ -470,14 +489,12 @@ void SdlBackend::AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode bl
                 auto corner = [&](const DrawVertex& c) {
                     return at(c.u == p.u ? puN : ruN, c.v == p.v ? pvN : rvN);
                 };
-                const DrawVertex P = corner(v[k.p]), Q = corner(v[k.q]), R = corner(v[k.r]),
-                                 S = corner(v[k.s]);
-                mPending.insert(mPending.end(), {P, Q, R, P, R, S});
+                PushQuad(corner(v[k.p]), corner(v[k.q]), corner(v[k.r]), corner(v[k.s]));
                 return;
             }
         }
     }
-    for (const DrawVertex* c : corners) mPending.push_back(*c);
+    PushQuad(v[k.p], v[k.q], v[k.r], v[k.s]);
 }
 
 // A white texel: untextured triangles are drawn as textured ones, since the software

@@ -58,6 +58,7 @@ private:
     void ReleaseTextures();
     SDL_Texture* Upload(Texture* texture);
     SDL_Texture* WhiteTexture();
+    void PushQuad(const DrawVertex& p, const DrawVertex& q, const DrawVertex& r, const DrawVertex& s);
     SDL_Texture* ScaledCopy(SdlGpu& gpu, const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
                             const std::optional<PixelRect>& clip);
     void DropStaleScaledCopies();

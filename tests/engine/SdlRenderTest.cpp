@@ -233,6 +233,29 @@ TEST_P(SdlRenderTest, HiddenOpaqueAndTranslucentQuadsShowAsLaidOut) {
     at({200, -600}, 128, 0, 128);  // half red over the felt
 }
 
+TEST_P(SdlRenderTest, AnUprightCellOfASqueezedPictureShowsThePicture) {
+    // A ripple's cell: an upright square on screen over texture corners that name no rectangle,
+    // squeezed to under two texels high.
+    auto picture = Texture::Create(540, 960);
+    picture->Fill({0.4f, 0.5f, 0.3f, 1});
+    picture->Apply();
+    const Vec2 pos[4] = {{50, 50}, {50, 66}, {66, 66}, {66, 50}};
+    const Vec2 uv[4] = {
+        {0.27462f, 0.57639f}, {0.27153f, 0.57804f}, {0.30345f, 0.57684f}, {0.30247f, 0.57674f}};
+    DrawVertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = DrawList::MakeVertex(pos[i], uv[i], Color::White());
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawList list;
+    list.SetTarget(nullptr);
+    list.ClearTarget(Color::Black());
+    list.AddTriangles(picture.get(), v, 4, idx, 6, BlendMode::Opaque);
+    backend->Execute(list);
+    backend->Present();
+    uint8_t px[4];
+    ASSERT_TRUE(backend->ReadPixel(58, Screen::height() - 58, px));
+    ExpectColor(px, 102, 128, 77);
+}
+
 TEST_P(SdlRenderTest, AScaledImageAtRestKeepsItsPixelsAndFollowsItsTexture) {
     // A soft-edged gradient drawn scaled down, as cards are: the frames after the first may
     // draw it from a kept copy, and must show exactly what the first one did.
