@@ -1,7 +1,11 @@
 // The water's image effects drawn through SDL's software renderer into a 540 x 960 memory
 // surface: the tank with its distortion and floor caustics, the same behind a dialog's blur, and
-// with tap ripples running. The tank has no fish, so the figures are the water's own.
+// with tap ripples running. The tank has no fish, so the figures are the water's own. Each
+// iteration is a frame 1/60 s after the last, updated and drawn: software draws the water anew at
+// its beat and copies its kept picture between, so the counters give the draw's mean and slowest.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "aquarium/AddRipper.h"
 #include "aquarium/AquariumTypes.h"
@@ -27,8 +31,8 @@ using bench::Finish;
 
 namespace {
 
-SdlBackend* OpenSurface(benchmark::State& state) {
-    SdlBackend* backend = bench::OpenSurface(state);
+bench::TimedSurface* OpenSurface(benchmark::State& state) {
+    bench::TimedSurface* backend = bench::OpenSurface(state);
     if (!backend) return nullptr;
     Scene::Current().Clear();
     singleton_detail::ResetAll();
@@ -46,41 +50,38 @@ SdlBackend* OpenSurface(benchmark::State& state) {
     return backend;
 }
 
-void Draw(benchmark::State& state, SdlBackend* backend) {
-    DrawList list;
-    for (auto _ : state) {
-        Graphics::BuildFrame(list);
-        backend->Execute(list);
-        backend->Present();
-    }
-    state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
+void Draw(benchmark::State& state, bench::TimedSurface* backend) {
+    backend->ResetTimes();
+    for (auto _ : state) Engine::Get().StepFrame(1.0 / 60);
+    state.counters["draw_ms"] = backend->drawMs / std::max(1, backend->frames);
+    state.counters["slowest_draw_ms"] = backend->worstMs;
     state.SetLabel(backend->rendererName());
     bench::CloseSurface();
 }
 
 void BM_WaterTankSoftware(benchmark::State& state) {
-    if (SdlBackend* backend = OpenSurface(state)) Draw(state, backend);
+    if (bench::TimedSurface* backend = OpenSurface(state)) Draw(state, backend);
 }
-BENCHMARK(BM_WaterTankSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaterTankSoftware)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_WaterBlurSoftware(benchmark::State& state) {
-    SdlBackend* backend = OpenSurface(state);
+    bench::TimedSurface* backend = OpenSurface(state);
     if (!backend) return;
     GameController::Instance()->ShowGaussianBlur();
     Engine::Get().StepFrame(1.0 / 60);
     Draw(state, backend);
 }
-BENCHMARK(BM_WaterBlurSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaterBlurSoftware)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-// Taps spread over the tank, half way through their life.
+// Taps spread over the tank, through the second half of their life.
 void BM_WaterRipplesSoftware(benchmark::State& state) {
-    SdlBackend* backend = OpenSurface(state);
+    bench::TimedSurface* backend = OpenSurface(state);
     if (!backend) return;
     auto* ripples = GameController::Instance()->mainCamera->gameObject()->GetComponent<AddRipper>();
     for (int i = 0; i < state.range(0); ++i) ripples->OnTap({100.0f + 80 * i, 300.0f + 90 * i});
     Engine::Get().StepFrames(39);  // 0.65 s of their 1.3 s
     Draw(state, backend);
 }
-BENCHMARK(BM_WaterRipplesSoftware)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaterRipplesSoftware)->Arg(1)->Arg(3)->Iterations(39)->Unit(benchmark::kMillisecond);
 
 }  // namespace
