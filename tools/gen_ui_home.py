@@ -21,7 +21,7 @@ def piece(name, w, h, body, defs="", border=None):
 
 def top_shade():
     # Dark at the top edge, clear below: the counters read over any tank.
-    defs = ('<linearGradient id="t" x1="0" y1="0" x2="0" y2="1">'
+    defs = ('<linearGradient id="t" x1="0%" y1="0%" x2="0%" y2="100%">'
             f'<stop offset="0" stop-color="{P["ink"]}" stop-opacity="0.78"/>'
             f'<stop offset="0.6" stop-color="{P["ink"]}" stop-opacity="0.38"/>'
             f'<stop offset="1" stop-color="{P["ink"]}" stop-opacity="0"/></linearGradient>')
@@ -100,7 +100,7 @@ def badge():
 def glow():
     # Soft gold rays behind a chest that is ready to open.
     s = 400
-    defs = ('<radialGradient id="g" cx="0.5" cy="0.5" r="0.5">'
+    defs = ('<radialGradient id="g" cx="50%" cy="50%" r="50%">'
             f'<stop offset="0" stop-color="{P["gold_light"]}" stop-opacity="0.95"/>'
             f'<stop offset="0.45" stop-color="{P["gold"]}" stop-opacity="0.45"/>'
             f'<stop offset="1" stop-color="{P["gold"]}" stop-opacity="0"/></radialGradient>')
