@@ -1,22 +1,12 @@
-// The daily-challenge calendar and the star chest, from the press to the first frame that
-// shows them, headless with the drawing built: the calendar made from its template with a
-// month of cups, and the star chest window shown over a booted game.
+// The daily-challenge calendar and the star chest, from the press to the first frame shown,
+// drawn through SDL's software renderer into a 540 x 960 memory surface over a booted game: the
+// calendar made from its template with a month of cups, and the star chest window shown.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-#include "app/Composition.h"
+#include "bench/ScreenBench.h"
 #include "data/ClientManager.h"
-#include "engine/BackendFactory.h"
-#include "engine/DrawingTypes.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Paths.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Scene.h"
 #include "engine/Template.h"
-#include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
 #include "screens/meta/FlatCalendar.h"
 
@@ -25,23 +15,11 @@ namespace {
 bool BootOnce() {
     static bool booted = false;
     if (booted) return true;
-    const std::string dir = (std::filesystem::temp_directory_path() / "tidemoor-bench-chests").string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Paths::SetDataDir(dir);
-    engine::EngineConfig config;
-    config.headless = true;
-    engine::Engine::Get().Init(config, engine::CreateBackend(config));
-    engine::RegisterDrawingTypes();
-    engine::PlayerPrefs::DeleteAll();
-    engine::PlayerPrefs::SetString("UserData",
-                                   R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0})");
-    app::BuildFirstScene(app::Options{});
-    auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-    for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i)
-        engine::Engine::Get().StepFrame(1.0 / 60);
-    engine::Engine::Get().StepFrames(120, 1.0 / 60);
-    booted = boot->inited();
+    if (!screenbench::Start("tidemoor-bench-chests",
+                            R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0})") ||
+        !screenbench::Boot())
+        return false;
+    booted = true;
     const auto today = FlatCalendar::Today();
     for (int d = 1; d <= today.totalDays; d += 2)
         ClientManager::Instance()->SetDayChallengeSuc(today.year, today.month, d);

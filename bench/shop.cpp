@@ -5,25 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
 
-#include "app/Composition.h"
+#include "bench/ScreenBench.h"
 #include "data/DataManager.h"
-#include "engine/DrawingTypes.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Scene.h"
-#include "engine/Task.h"
-#include "engine/Time.h"
-#include "engine/TimedTasks.h"
-#include "engine/Tween.h"
-#include "engine/sdl/SdlBackend.h"
-#include "framework/Messenger.h"
-#include "framework/ScheduleManager.h"
-#include "framework/Singleton.h"
 #include "framework/UIManager.h"
 #include "screens/meta/FishShopWnd.h"
 
@@ -31,43 +15,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool Boot() {
-    engine::TimedTasks::Reset();
-    engine::Tweens::Reset();
-    engine::Flows::Reset();
-    engine::Scene::Current().Clear();
-    singleton_detail::ResetAll();
-    Messenger::Cleanup();
-    ScheduleManager::ApplicationIsQuitting = false;
-    engine::Time::Reset();
-    app::BuildFirstScene(app::Options{});
-    auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
-    for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i)
-        engine::Engine::Get().StepFrame(1.0 / 60);
-    if (!boot->inited()) return false;
-    engine::Engine::Get().StepFrames(120, 1.0 / 60);
-    return true;
-}
-
 bool Start() {
-    engine::Log::SetFilter(engine::LogLevel::Error);
-    const std::string dir = (std::filesystem::temp_directory_path() / "tidemoor-bench-shop").string();
-    std::filesystem::create_directories(dir);
-    engine::Paths::SetDataDir(dir);
-    engine::EngineConfig config;
-    config.windowWidth = 540;
-    config.windowHeight = 960;
-    if (!engine::Engine::Get().Init(config,
-                                    std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface)))
-        return false;
-    engine::RegisterDrawingTypes();
-    engine::PlayerPrefs::DeleteAll();
-    engine::PlayerPrefs::SetString(
-        "UserData",
+    return screenbench::Start(
+        "tidemoor-bench-shop",
         R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":500,"Level":30})");
-    engine::PlayerPrefs::Save();
-    return true;
 }
+using screenbench::Boot;
 
 // The press's work and the first frame after it.
 double OpenSeconds() {

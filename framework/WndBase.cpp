@@ -2,6 +2,7 @@
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
@@ -16,6 +17,12 @@ void WndBase::Init(eUi ui) {
             mask->transform()->setLocalScale(engine::Vec3::One());
             mask->transform()->setLocalPosition({});
             mask->SetAsFirstSibling();
+            // It reaches the window's edges, so a wide window's bars take no touch meant for the
+            // tank either; a window with a shade of its own keeps the mask for the touches only,
+            // so the shade is not drawn twice (and not in a band over the canvas alone).
+            if (auto* rect = mask->GetComponent<engine::RectTransform>()) rect->setFillsWindow(true);
+            if (gameObject()->FindChild("Dim") || gameObject()->FindChild("Shade"))
+                if (auto* image = mask->GetComponent<engine::Image>()) image->setColor({0, 0, 0, 0});
         }
     }
     mInited = true;

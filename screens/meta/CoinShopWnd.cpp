@@ -92,6 +92,10 @@ void ShopCoinItem::OnBtnClick() {
     KelvaraGame::TAEvent::SendPurchaseShopEvent(mShop->type(), mInfo->platformID);
 }
 
+engine::Button* CoinShopWnd::BackButton() const {
+    return ShopUi::TabBackButton();
+}
+
 void CoinShopWnd::OnInit() {
     scrollRect = GameScreens::FindPart<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
     rectContent = scrollRect ? scrollRect->gameObject()->GetComponent<engine::RectTransform>() : nullptr;

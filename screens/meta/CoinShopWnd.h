@@ -50,6 +50,8 @@ private:
 
 class CoinShopWnd : public WndBase {
 public:
+    // The back key leaves the tab as the bar would.
+    engine::Button* BackButton() const override;
     // The rows leave one after another, then the window hides (the top bar's close button).
     engine::Task<void> HideAnimator();
     const std::string& type() const { return mType; }

@@ -157,6 +157,10 @@ void FishShopItem::DestoryFish() {
     if (mFishGo) mFishGo->SetActive(false);
 }
 
+engine::Button* FishShopWnd::BackButton() const {
+    return ShopUi::TabBackButton();
+}
+
 void FishShopWnd::OnInit() {
     scrollRect = GameScreens::FindPart<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
     mContent = GameScreens::FindPart(gameObject(), "Content/Center/ScrollView/FishList");

@@ -62,6 +62,8 @@ private:
 
 class FishShopWnd : public WndBase {
 public:
+    // The back key leaves the tab as the bar would.
+    engine::Button* BackButton() const override;
     void RefreshPanel();
     const std::vector<std::unique_ptr<FishShopItem>>& items() const { return mFishShopItems; }
 

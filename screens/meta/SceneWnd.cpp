@@ -145,6 +145,10 @@ void SceneItem::PlayAnim() {
     ShopUi::PlayState(mAnimator, "TankItem_reduction");
 }
 
+engine::Button* SceneWnd::BackButton() const {
+    return ShopUi::TabBackButton();
+}
+
 void SceneWnd::OnInit() {
     scrollRect = GameScreens::FindPart<engine::ScrollRect>(gameObject(), "Content/Center/ScrollView");
     mContent = GameScreens::FindPart(gameObject(), "Content/Center/ScrollView/TypeList");

@@ -70,6 +70,8 @@ private:
 
 class SceneWnd : public WndBase {
 public:
+    // The back key leaves the tab as the bar would.
+    engine::Button* BackButton() const override;
     void RefreshItem();
     void OnSceneItemClick();
     const std::vector<SceneItem>& items() const { return mSceneItemList; }

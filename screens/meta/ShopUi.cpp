@@ -55,6 +55,15 @@ TopInfoWnd* TopBar() {
     return ui ? ui->GetWnd<TopInfoWnd>(eUi_topInfoWnd) : nullptr;
 }
 
+engine::Button* TabBackButton() {
+    TopInfoWnd* bar = TopBar();
+    if (!bar) return nullptr;
+    if (engine::Button* close = bar->btnCoinStoreClose.get();
+        close && close->gameObject()->activeInHierarchy())
+        return close;
+    return bar->IsMainWnd ? nullptr : bar->btnHome.get();
+}
+
 std::string FishModelPath(int fishID) {
     return "UIPrefab/FishPrefabs/fish" + std::to_string(fishID);
 }

@@ -1,3 +1,4 @@
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -108,6 +109,14 @@ TEST_F(UIManagerTest, the_touch_mask_is_the_first_child_of_windows_but_the_home_
     auto* maskImage = setting->gameObject()->child(0)->GetComponent<engine::Image>();
     ASSERT_NE(maskImage, nullptr);
     EXPECT_TRUE(maskImage->raycastTarget());  // it catches the touches meant for what lies below
+    EXPECT_TRUE(setting->gameObject()->child(0)->GetComponent<engine::RectTransform>()->fillsWindow());
+    EXPECT_GT(maskImage->color().a, 0) << "a window without a shade of its own is shaded by its mask";
+    // A window with its own shade keeps the mask for the touches only.
+    engine::GameObject::Create("Dim", Wnd<NewOldWnd>()->gameObject());
+    auto* shadedMask = ui->GetWnd(eUi_newOldWnd)->gameObject()->child(0)->GetComponent<engine::Image>();
+    ASSERT_NE(shadedMask, nullptr);
+    EXPECT_TRUE(shadedMask->raycastTarget());
+    EXPECT_EQ(shadedMask->color().a, 0);
     EXPECT_EQ(ui->GetWnd(eUi_mainWnd)->gameObject()->childCount(), 0u);
     EXPECT_EQ(ui->GetWnd(eUi_topInfoWnd)->gameObject()->childCount(), 0u);
     EXPECT_EQ(ui->mainWnd, Wnd<MainWnd>());

@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "screens/game/TopInfoWnd.h"
 #include "tests/screens/ShopSupport.h"
 
 namespace {
@@ -98,6 +99,33 @@ TEST_F(BackKeyTest, TwoPressesInOneCloseCloseTheTopWindowOnceAndPayOnce) {
     BackKey(60);
     EXPECT_FALSE(Shown(eUi_commonGetCoinWnd));
     EXPECT_EQ(Client().UserData().Coin, 2600 + 250);
+}
+
+TEST_F(BackKeyTest, ATabsWindowGoesBackToTheHomeTabAndHomeStaysPut) {
+    Player(kPlayer);
+    Boot();
+    auto* bar = Wnd<TopInfoWnd>(eUi_topInfoWnd);
+    ASSERT_TRUE(Shown(eUi_topInfoWnd));
+    for (engine::Button* tab : {bar->btnFish.get(), bar->btnFishTank.get(), bar->btnStore.get()}) {
+        SCOPED_TRACE(tab->gameObject()->name());
+        Press(tab->gameObject(), "");
+        Frames(30);
+        ASSERT_FALSE(bar->IsMainWnd);
+        BackKey(60);
+        EXPECT_TRUE(bar->IsMainWnd);
+        for (eUi tabWnd : {eUi_fishShopWnd, eUi_sceneWnd, eUi_coinShopWnd}) EXPECT_FALSE(Shown(tabWnd));
+    }
+    // The coin store opened from a button closes with the bar's close.
+    bar->ShowCoinStoreWnd("coin_btn", nullptr);
+    Frames(2);
+    ASSERT_TRUE(Shown(eUi_coinShopWnd));
+    BackKey(60);
+    EXPECT_FALSE(Shown(eUi_coinShopWnd));
+    // On the home tab itself the key starts no deal.
+    ASSERT_TRUE(bar->IsMainWnd);
+    BackKey(120);
+    EXPECT_TRUE(Shown(eUi_mainWnd));
+    EXPECT_FALSE(Shown(eUi_gameWnd));
 }
 
 TEST_F(BackKeyTest, TheSettingsStatisticsPanelClosesBeforeTheWindow) {

@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlBackend.h"
+#include "screens/game/TopInfoWnd.h"
 #include "screens/meta/FishShopWnd.h"
 #include "screens/meta/SceneWnd.h"
 #include "screens/meta/SellFishWnd.h"
@@ -67,10 +68,11 @@ TEST_P(ShopShots, EveryShopWindow) {
         R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":1250,"Level":9,"SceneIDs":[1,2],"buyFishCount":{"1":2}})",
         saved::ToText(fish), saved::ToText(decorations));
     Boot();
-    Open(eUi_sceneWnd);
+    // The tabs open through the bar, which keeps their windows under it as a player sees them.
+    auto* bar = Wnd<TopInfoWnd>(eUi_topInfoWnd);
+    bar->OnBtnFishTankClick();
     Shot("tank-list");
-    Ui().HideWnd(eUi_sceneWnd);
-    Open(eUi_fishShopWnd);
+    bar->OnBtnFishClick();
     Shot("fish-shop");
     auto rows = DataManager::Instance()->GetFishShopAllInfo();
     Open(eUi_fishDisplayWnd, {rows[2]});
@@ -79,7 +81,7 @@ TEST_P(ShopShots, EveryShopWindow) {
     Shot("tank-full");
     Ui().HideWnd(eUi_fishFullWnd);
     Ui().HideWnd(eUi_fishDisplayWnd);
-    Ui().HideWnd(eUi_fishShopWnd);
+    bar->OnBtnFishTankClick();
     Frames(1);
     Open(eUi_sellFishWnd, {1});
     auto* sell = Wnd<SellFishWnd>(eUi_sellFishWnd);
@@ -91,11 +93,10 @@ TEST_P(ShopShots, EveryShopWindow) {
     Shot("sell-confirm");
     Ui().HideWnd(eUi_sellConfirmWnd);
     Ui().HideWnd(eUi_sellFishWnd);
-    Ui().HideWnd(eUi_sceneWnd);
     Frames(1);
-    Open(eUi_coinShopWnd, {std::string("shop_btn")});
+    bar->OnBtnStoreClick();
     Shot("coin-shop");
-    Ui().HideWnd(eUi_coinShopWnd);
+    bar->OnBtnHomeClick();
     Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
     Shot("free-coins");
     Ui().HideWnd(eUi_getCoinsWnd);
