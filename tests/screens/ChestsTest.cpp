@@ -28,6 +28,7 @@
 #include "framework/FlyItem.h"
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
+#include "screens/game/MainWnd.h"
 #include "screens/meta/BoxTipsWnd.h"
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/FlatCalendar.h"
@@ -223,6 +224,8 @@ TEST_F(ChestsTest, ALevelChestRemovesExactlyTheChestItOpenedAndPaysItOnce) {
     Press(eUi_levelBoxWnd, "Panel/btnOpen");
     Frames(100);
     EXPECT_EQ(User().LevelBoxIDs, std::vector<int>{1});
+    auto* home = Ui().GetWnd<MainWnd>(eUi_mainWnd);
+    EXPECT_TRUE(home->btnLevelBoxOpen->gameObject()->activeSelf()) << "one chest still waits";
     Press(eUi_levelBoxWnd, "Panel/btnClaim");
     Press(eUi_levelBoxWnd, "Panel/btnClaim");
     Frames(60);
@@ -238,6 +241,8 @@ TEST_F(ChestsTest, ALevelChestRemovesExactlyTheChestItOpenedAndPaysItOnce) {
     Frames(60);
     EXPECT_TRUE(User().LevelBoxIDs.empty());
     EXPECT_EQ(User().Coin, coins + 60);
+    EXPECT_FALSE(home->btnLevelBoxOpen->gameObject()->activeSelf());
+    EXPECT_TRUE(home->btnLevelBoxClose->gameObject()->activeSelf());
 }
 
 TEST_F(ChestsTest, ATankChestAddsTheTankOnceAndClosesWhenItsTileLands) {

@@ -348,6 +348,34 @@ TEST_F(HomeTest, PlayFromTheHomeTabLeavesForTheTableOnceAndOtherTabsComeBackHome
     EXPECT_FALSE(Shown(eUi_topInfoWnd));
 }
 
+TEST_F(HomeTest, TheBackKeyOnATabComesHomeAndOnHomeNeverPlays) {
+    engine::PlayerPrefs::SetString("UserData", Player(""));
+    Boot();
+    TopInfoWnd& top = Top();
+    auto backKey = [] {
+        engine::Input::QueueKey(engine::Key::Escape, true);
+        Frames(1);
+        engine::Input::QueueKey(engine::Key::Escape, false);
+        Frames(60);
+    };
+    const std::pair<void (TopInfoWnd::*)(), eUi> tabs[] = {{&TopInfoWnd::OnBtnFishTankClick, eUi_sceneWnd},
+                                                           {&TopInfoWnd::OnBtnFishClick, eUi_fishShopWnd}};
+    for (auto [open, wnd] : tabs) {
+        SCOPED_TRACE(static_cast<int>(wnd));
+        (top.*open)();
+        Frames(30);
+        ASSERT_TRUE(Shown(wnd));
+        backKey();
+        EXPECT_FALSE(Shown(wnd));
+        EXPECT_TRUE(top.IsMainWnd);
+        EXPECT_TRUE(Shown(eUi_mainWnd));
+    }
+    backKey();
+    EXPECT_TRUE(Shown(eUi_mainWnd));
+    EXPECT_TRUE(Shown(eUi_topInfoWnd));
+    EXPECT_FALSE(Shown(eUi_gameWnd));
+}
+
 TEST(LoadingFitTest, ContentGrowsOnlyOnScreensNarrowerThanOneToTwo) {
     struct Case {
         int w, h;

@@ -174,19 +174,7 @@ TEST_F(ShopTest, TheGuidesFingerOnTheFirstTileOpensItsPreviewAndOnlyAtTheBuyFish
         auto* top = Wnd<TopInfoWnd>(eUi_topInfoWnd);
         ASSERT_NE(top, nullptr);
         top->gameObject()->SetAsLastSibling();  // the bar draws over the screens
-        if (!top->buyFishGuidePart) {           // the bar's own layout, where it has none yet
-            engine::GameObject* overlay = engine::GameObject::Create("BuyFishGuide", top->gameObject());
-            overlay->AddComponent<engine::RectTransform>()->setSizeDelta({1440, 2560});
-            engine::GameObject* finger = engine::GameObject::Create("Finger", overlay);
-            finger->AddComponent<engine::RectTransform>()->setSizeDelta({140, 170});
-            engine::GameObject* press = engine::GameObject::Create("Press", finger);
-            press->AddComponent<engine::RectTransform>()->setSizeDelta({140, 170});
-            press->AddComponent<engine::Image>();
-            press->AddComponent<engine::Button>();
-            overlay->SetActive(false);
-            top->buyFishGuidePart = engine::Handle<engine::GameObject>(overlay);
-            top->buyFishGuideFinger = engine::Handle<engine::GameObject>(finger);
-        }
+        ASSERT_TRUE(top->buyFishGuidePart && top->buyFishGuideFinger) << "the bar's guide overlay";
         Open(eUi_fishShopWnd);
         Frames(10);
         engine::GameObject* overlay = top->buyFishGuidePart.get();
