@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the home screens' own art into assets/UI/Home, in the UI kit's palette and style:
-the top bar's shade, the tab bar's ground, the loading screen's sea and its little car, the
+the top bar's shade, the tab bar's ground, the loading screen's sea, its bubbles and its little car, the
 speech bubble of the tips, the "new" badge and the glow behind a chest.
 
 Run from the repository root:  python3 tools/gen_ui_home.py
@@ -50,9 +50,6 @@ def sea():
     for x, spread, op in ((120, 70, 0.10), (330, 110, 0.08), (560, 80, 0.10)):
         body += (f'<polygon points="{x - 20},0 {x + 20},0 {x + spread},{h * 0.8} {x - spread},{h * 0.8}" '
                  f'fill="#ffffff" opacity="{op}"/>')
-    for x, y, r in ((90, 900, 14), (120, 830, 8), (610, 1050, 18), (640, 960, 10), (580, 880, 6),
-                    (300, 1150, 12), (330, 1090, 7), (470, 700, 9)):
-        body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="#ffffff" stroke-width="3" opacity="0.45"/>'
     # Sand and weed at the bottom.
     body += (f'<path d="M0 {h - 120} Q180 {h - 170} 360 {h - 130} T720 {h - 140} V{h} H0 Z" '
              f'fill="{P["cream_shade"]}" opacity="0.55"/>')
@@ -60,6 +57,17 @@ def sea():
         body += (f'<path d="M{x} {h} Q{x - 30} {h - 100} {x} {h - 180} Q{x + 30} {h - 250} {x} {h - 300}" '
                  f'fill="none" stroke="{P["green_dark"]}" stroke-width="14" stroke-linecap="round" opacity="0.8"/>')
     piece("Sea", w, h, body)
+
+
+def bubbles():
+    # The sea's bubbles on their own layer, which keeps its shape on a wide screen while the
+    # sea stretches.
+    w, h = 720, 1280
+    body = ""
+    for x, y, r in ((90, 900, 14), (120, 830, 8), (610, 1050, 18), (640, 960, 10), (580, 880, 6),
+                    (300, 1150, 12), (330, 1090, 7), (470, 700, 9)):
+        body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="none" stroke="#ffffff" stroke-width="3" opacity="0.45"/>'
+    piece("Bubbles", w, h, body)
 
 
 def car():
@@ -125,6 +133,7 @@ def main():
     top_shade()
     tab_bar()
     sea()
+    bubbles()
     car()
     bubble()
     badge()

@@ -338,16 +338,15 @@ void TopInfoWnd::ShowFishShopTop() {
     HomeParts::SetActive(btnAddCoin, true);
 }
 
+// The tank list and the sell screen carry their titles on their own ribbons, as the shop does.
 void TopInfoWnd::ShowSceneTop() {
     HideAllTopImg();
     HomeParts::SetActive(imgBgScene, true);
-    HomeParts::SetActive(txtScene, true);
 }
 
 void TopInfoWnd::ShowSellTop() {
     HideAllTopImg();
     HomeParts::SetActive(imgBgScene, true);
-    HomeParts::SetActive(txtSell, true);
 }
 
 void TopInfoWnd::ShowCoinStoreTop() {

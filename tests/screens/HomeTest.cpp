@@ -443,9 +443,28 @@ TEST_P(HomeShots, LoadingHomeAndTopBar) {
     for (int i = 0; i < 600 && !boot->inited(); ++i) Frames(1);
     Frames(200);
     Shot("home");
-    Top().OnBtnFishClick();
-    Frames(30);
-    Shot("top-bar-shop");
+    // Each tab of the bar, then back home.
+    const std::pair<const char*, void (TopInfoWnd::*)()> tabs[] = {
+        {"tab-tanks", &TopInfoWnd::OnBtnFishTankClick},
+        {"tab-fish", &TopInfoWnd::OnBtnFishClick},
+        {"tab-daily", &TopInfoWnd::OnBtnChallengeClick},
+        {"tab-coins", &TopInfoWnd::OnBtnStoreClick}};
+    for (auto [name, open] : tabs) {
+        (Top().*open)();
+        Frames(60);
+        Shot(name);
+        if (!Top().IsMainWnd) Top().OnBtnHomeClick();
+        Frames(60);
+    }
+}
+
+TEST_P(HomeShots, GreetingOverTheHomeTank) {
+    app::BuildFirstScene(app::Options{});
+    auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
+    for (int i = 0; i < 600 && !boot->inited(); ++i) Frames(1);
+    Frames(200);
+    EXPECT_TRUE(Shown(eUi_newOldWnd));
+    Shot("greeting");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HomeShots, ::testing::Values(Size{540, 960}, Size{1280, 720}),
