@@ -1,17 +1,20 @@
 // The developer tank and the normal start's tank: --dev --tank ID --fish N fills a tank on its
-// own with N fish of different kinds; the normal start shows the player's fish of the current
-// tank under the home window; options that ask for a tank are checked.
+// own with N fish of different kinds, tank 0 every tank in turn; the normal start shows the player's fish of
+// the current tank under the home window; options that ask for a tank are checked.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "app/Composition.h"
 #include "app/Options.h"
+#include "aquarium/BGCamera.h"
 #include "aquarium/FishBase.h"
 #include "aquarium/GameController.h"
 #include "aquarium/Thing.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
@@ -56,6 +59,26 @@ TEST_F(DevTankTest, ADeveloperTankHoldsTheFishAskedFor) {
         inView +=
             std::fabs(fish->position().x) < GameController::Instance()->geometry().W(fish->position().z);
     EXPECT_GE(inView, 8) << "they have swum in";
+#else
+    GTEST_SKIP() << "a developer build only";
+#endif
+}
+
+TEST_F(DevTankTest, TankZeroShowsEveryTankInTurn) {
+#ifdef TIDEMOOR_DEV_TOOLS
+    app::Options options;
+    ASSERT_FALSE(app::ParseOptions({"--dev", "--tank", "0", "--fish", "3"}, options));
+    Boot(options);
+    auto* plane = GameController::Instance()->bgCamera->gameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(plane, nullptr);
+    std::set<const engine::Texture*> pictures;
+    for (int tank = 1; tank <= 4; ++tank) {
+        SCOPED_TRACE(tank);
+        EXPECT_EQ(FishBase::fishDict.size(), 3u) << "the last tank's fish gone, this one's made";
+        pictures.insert(plane->texture.get());
+        engine::Engine::Get().StepFrames(60 * 10 + 30);
+    }
+    EXPECT_EQ(pictures.size(), 4u);
 #else
     GTEST_SKIP() << "a developer build only";
 #endif
