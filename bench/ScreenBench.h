@@ -45,8 +45,9 @@ inline bool Start(const std::string& folder, const std::string& userJson, int w 
     return true;
 }
 
-// A new run: the last one forgotten, the first scene booted and handed over to its first window.
-inline bool Boot() {
+// What the last run in this process left is gone: no scene, no managers, no listeners, no
+// tasks or tweens, the clocks at zero.
+inline void ForgetRun() {
     engine::TimedTasks::Reset();
     engine::Tweens::Reset();
     engine::Flows::Reset();
@@ -55,6 +56,11 @@ inline bool Boot() {
     Messenger::Cleanup();
     ScheduleManager::ApplicationIsQuitting = false;
     engine::Time::Reset();
+}
+
+// A new run: the last one forgotten, the first scene booted and handed over to its first window.
+inline bool Boot() {
+    ForgetRun();
     app::BuildFirstScene(app::Options{});
     auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
     if (!boot) return false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Composition.h"
+#include "bench/ScreenBench.h"
 #include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
@@ -21,16 +22,6 @@
 #include "framework/UIManager.h"
 
 namespace {
-
-void Fresh() {
-    engine::TimedTasks::Reset();
-    engine::Flows::Reset();
-    engine::Scene::Current().Clear();
-    singleton_detail::ResetAll();
-    Messenger::Cleanup();
-    ScheduleManager::ApplicationIsQuitting = false;
-    engine::Time::Reset();
-}
 
 // Frames until the first window shows; -1 when the boot stopped.
 int BootFrames() {
@@ -54,13 +45,13 @@ void Boot(benchmark::State& state, bool firstStart) {
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::Save();
     if (!firstStart) {  // one start writes the records a returning player has
-        Fresh();
+        screenbench::ForgetRun();
         BootFrames();
     }
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Fresh();
+        screenbench::ForgetRun();
         if (firstStart) {
             engine::PlayerPrefs::DeleteAll();
             engine::PlayerPrefs::Save();
@@ -70,7 +61,7 @@ void Boot(benchmark::State& state, bool firstStart) {
         if (frames < 0) state.SkipWithError("the boot stopped");
     }
     state.counters["frames"] = frames;
-    Fresh();
+    screenbench::ForgetRun();
     std::filesystem::remove_all(dir);
 }
 

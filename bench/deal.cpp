@@ -11,6 +11,7 @@
 #include "app/Composition.h"
 #include "aquarium/BGCamera.h"
 #include "aquarium/GameController.h"
+#include "bench/ScreenBench.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -41,14 +42,7 @@ bool BootHome(std::string* why) {
     engine::Paths::SetDataDir(dir);
     engine::Log::SetFilter(engine::LogLevel::Error);
     engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
-    engine::TimedTasks::Reset();
-    engine::Tweens::Reset();
-    engine::Flows::Reset();
-    engine::Scene::Current().Clear();
-    singleton_detail::ResetAll();
-    Messenger::Cleanup();
-    ScheduleManager::ApplicationIsQuitting = false;
-    engine::Time::Reset();
+    screenbench::ForgetRun();
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::SetString("UserData", R"({"GuideStep":999,"isGetLevelUpReward":1,"Coin":500.0})");
     app::BuildFirstScene(app::Options{});

@@ -9,6 +9,7 @@
 
 #include "app/Composition.h"
 #include "aquarium/FishBase.h"
+#include "bench/ScreenBench.h"
 #include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -37,20 +38,9 @@ std::string ThirtyFish() {
     return text + "}";
 }
 
-// A clean slate for a start: no scene, no managers, no listeners, clocks at zero.
-void Fresh() {
-    engine::TimedTasks::Reset();
-    engine::Flows::Reset();
-    engine::Scene::Current().Clear();
-    singleton_detail::ResetAll();
-    Messenger::Cleanup();
-    ScheduleManager::ApplicationIsQuitting = false;
-    engine::Time::Reset();
-}
-
 void BM_HomeScreenUpdate(benchmark::State& state) {
     engine::Log::SetFilter(engine::LogLevel::Error);
-    Fresh();
+    screenbench::ForgetRun();
     engine::EngineConfig config;
     config.headless = true;
     config.windowWidth = 540;
@@ -76,7 +66,7 @@ void BM_HomeScreenUpdate(benchmark::State& state) {
     }
     for (auto _ : state) engine::Engine::Get().StepFrame(1.0 / 60);
     state.counters["fish"] = static_cast<double>(FishBase::fishDict.size());
-    Fresh();
+    screenbench::ForgetRun();
 }
 BENCHMARK(BM_HomeScreenUpdate)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Composition.h"
+#include "bench/ScreenBench.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
@@ -34,17 +35,6 @@
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-
-// A new start in this process: what the last run left is gone.
-void Fresh() {
-    engine::TimedTasks::Reset();
-    engine::Flows::Reset();
-    engine::Scene::Current().Clear();
-    singleton_detail::ResetAll();
-    Messenger::Cleanup();
-    ScheduleManager::ApplicationIsQuitting = false;
-    engine::Time::Reset();
-}
 
 // Starts the game on backend and plays the first start up to a settled first deal.
 bool OpenTable(std::unique_ptr<engine::SdlBackend> backend, engine::SdlBackend** out, std::string* why) {
@@ -75,7 +65,7 @@ bool OpenTable(std::unique_ptr<engine::SdlBackend> backend, engine::SdlBackend**
         *why = "the screen is not 540 x 960";
         return false;
     }
-    Fresh();
+    screenbench::ForgetRun();
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::Save();
     app::BuildFirstScene(app::Options{});

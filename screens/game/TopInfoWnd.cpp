@@ -56,16 +56,6 @@ void KeepUnderBar(eUi ui, engine::GameObject* bar) {
         wnd->gameObject()->SetSiblingIndex(bar->siblingIndex());
 }
 
-int GuideStep();
-
-// A tab's own window (the tank list, the fish shop) has no close of its own: the back key
-// presses the home tab, as a player would. The buy-fish guide keeps the key in the shop.
-void BackToHomeTab(eUi ui, engine::Button* home) {
-    UIManager* m = UIManager::Peek();
-    WndBase* wnd = m ? m->SetWnd(ui) : nullptr;
-    if (wnd) wnd->SetBackButton(GuideStep() == GuideManager::Step::BuyFish ? nullptr : home);
-}
-
 int GuideStep() {
     auto* guide = GuideManager::Instance();
     return guide ? guide->GetCurStep() : GuideManager::Step::End;
@@ -412,7 +402,6 @@ void TopInfoWnd::OnBtnFishTankClick() {
     HideAllPanel();
     if (UIManager* ui = Ui()) ui->ShowWnd(eUi_sceneWnd);
     KeepUnderBar(eUi_sceneWnd, gameObject());
-    BackToHomeTab(eUi_sceneWnd, btnHome.get());
     SetTab(btnFishTank, true);
     SetSceneBubble(false, 0);
 }
@@ -423,7 +412,6 @@ void TopInfoWnd::OnBtnFishClick() {
     HideAllPanel();
     if (UIManager* ui = Ui()) ui->ShowWnd(eUi_fishShopWnd);
     KeepUnderBar(eUi_fishShopWnd, gameObject());
-    BackToHomeTab(eUi_fishShopWnd, btnHome.get());
     SetTab(btnFish, true);
     SetFishBubble(false, 0);
     if (GuideStep() == GuideManager::Step::BuyFish) HomeParts::SetActive(GuidancePart, false);

@@ -1,5 +1,6 @@
 #include "screens/meta/ShopUi.h"
 
+#include "data/GuideManager.h"
 #include "engine/Animator.h"
 #include "engine/Localization.h"
 #include "engine/Template.h"
@@ -61,7 +62,9 @@ engine::Button* TabBackButton() {
     if (engine::Button* close = bar->btnCoinStoreClose.get();
         close && close->gameObject()->activeInHierarchy())
         return close;
-    return bar->IsMainWnd ? nullptr : bar->btnHome.get();
+    auto* guide = GuideManager::Instance();
+    if (bar->IsMainWnd || (guide && guide->GetCurStep() == GuideManager::Step::BuyFish)) return nullptr;
+    return bar->btnHome.get();
 }
 
 std::string FishModelPath(int fishID) {

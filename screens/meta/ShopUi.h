@@ -33,7 +33,8 @@ void PlayState(engine::Animator* animator, std::string_view state);
 // The top bar, once the window manager has it.
 TopInfoWnd* TopBar();
 // What the back key presses in a tab's window: the bar's close of a coin store opened from a
-// button, else the bar's home tab; none while the home tab is current (it would start a deal).
+// button, else the bar's home tab; none while the home tab is current (it would start a deal)
+// or the buy-fish guide holds the player in the shop.
 engine::Button* TabBackButton();
 
 // The fish model a shop cell shows, by fish id.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/DataManager.h"
+#include "data/GuideManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "screens/game/TopInfoWnd.h"
@@ -115,6 +116,15 @@ TEST_F(BackKeyTest, ATabsWindowGoesBackToTheHomeTabAndHomeStaysPut) {
         EXPECT_TRUE(bar->IsMainWnd);
         for (eUi tabWnd : {eUi_fishShopWnd, eUi_sceneWnd, eUi_coinShopWnd}) EXPECT_FALSE(Shown(tabWnd));
     }
+    // The buy-fish guide holds the player in the shop until the fish is bought.
+    GuideManager::Instance()->SetGuideStep(GuideManager::Step::BuyFish);
+    Press(bar->btnFish->gameObject(), "");
+    Frames(30);
+    BackKey(60);
+    EXPECT_TRUE(Shown(eUi_fishShopWnd));
+    GuideManager::Instance()->SetGuideStep(999);
+    BackKey(60);
+    EXPECT_FALSE(Shown(eUi_fishShopWnd));
     // The coin store opened from a button closes with the bar's close.
     bar->ShowCoinStoreWnd("coin_btn", nullptr);
     Frames(2);
