@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "framework/UIManager.h"
+#include "screens/game/MainWnd.h"
 
 namespace {
 
@@ -84,6 +86,9 @@ std::optional<ChestReward> ChestReward::OpenLevelBox(int boxID, bool onlyTanks) 
     Record(claim);
     user.LevelBoxIDs.erase(queued);
     client->SaveUserData();
+    // The home screen stays up under the chest: its button shows what is left in the queue.
+    if (auto* ui = UIManager::Instance())
+        if (auto* home = dynamic_cast<MainWnd*>(ui->SetWnd(eUi_mainWnd))) home->RefreshLevelBox();
     return claim;
 }
 

@@ -7,22 +7,14 @@
 #include "screens/game/GameWnd.h"
 #include "screens/game/ResultAnimManager.h"
 #include "screens/game/TopInfoWnd.h"
-#include "screens/meta/LevelUpTipsWnd.h"
-#include "solitaire/KlondikeSolver.h"
 #include "tests/screens/ResultSupport.h"
-#include "tests/solitaire/TableSceneSupport.h"
+#include "tests/screens/RoadSupport.h"
 
 namespace {
 
-using SolitaireReefholm::GameAction;
+using road::SettledTable;
+using road::WinBySolver;
 using SolitaireReefholm::GamePlayControl;
-
-// The card table's pointer gestures, shared with the table's own tests.
-struct TablePointer : tabletest::TableTest {
-    using TableTest::DragTo;
-    using TableTest::Pile;
-    using TableTest::TapStock;
-};
 
 class MainRoadTest : public ResultTest {
 protected:
@@ -37,32 +29,6 @@ protected:
             return true;
         }
         return false;
-    }
-    static GamePlayControl* SettledTable() {
-        FramesUntil([] { return GamePlayControl::instance && GamePlayControl::instance->IsSettled(); });
-        Frames(30);
-        return GamePlayControl::instance;
-    }
-    // Wins the dealt table by the solver's line, each step through the pointer.
-    static void WinBySolver(bool draw3) {
-        GamePlayControl* ctrl = SettledTable();
-        ASSERT_NE(ctrl, nullptr);
-        const auto outcome = SolitaireReefholm::KlondikeSolver(draw3).Solve(ctrl->model);
-        ASSERT_EQ(outcome.result, SolitaireReefholm::KlondikeSolver::Result::solved);
-        std::vector<GameAction> actions;
-        ASSERT_TRUE(SolitaireReefholm::LineToActions(ctrl->model, draw3, outcome.line, actions));
-        for (const GameAction& a : actions) {
-            if (a.type == GameAction::move) {
-                SolitaireReefholm::CardSlot* from = TablePointer::Pile(a.from);
-                ASSERT_GE(from->Count(), a.count);
-                TablePointer::DragTo(from->cardStack[from->Count() - a.count], a.to);
-            } else {
-                TablePointer::TapStock();
-            }
-            Frames(30);
-            if (ctrl->model.IsWon()) break;
-        }
-        ASSERT_TRUE(ctrl->model.IsWon());
     }
 };
 
@@ -117,20 +83,9 @@ TEST_F(MainRoadTest, MainRoad_first_start_to_a_won_deal_its_collected_reward_and
     EXPECT_FALSE(ResultReward::Pending());
 
     // The second level brings a fish: its popup, then the guide to the shop's first fish, free.
-    ASSERT_TRUE(FramesUntil([] { return Shown(eUi_levelUpTipsWnd); }));
-    auto* tips = UIManager::Instance()->GetWnd<LevelUpTipsWnd>(eUi_levelUpTipsWnd);
-    ASSERT_TRUE(FramesUntil([&] { return tips->btnAck->interactable(); }));
-    Click(tips->btnAck);
-    ASSERT_TRUE(FramesUntil([] { return !Shown(eUi_levelUpTipsWnd); }));
+    road::AcknowledgeFishPopup();
+    road::FollowTheFishGuide();
     auto* top = UIManager::Instance()->GetWnd<TopInfoWnd>(eUi_topInfoWnd);
-    ASSERT_TRUE(FramesUntil([&] { return top->GuidancePart->activeInHierarchy(); }));
-    Click(top->btnGuidanceBuyFish.get());
-    ASSERT_TRUE(
-        FramesUntil([&] { return Shown(eUi_fishShopWnd) && top->buyFishGuidePart->activeInHierarchy(); }));
-    Frames(10);
-    Click(top->buyFishGuideFinger->child(0)->GetComponent<engine::Button>());
-    ASSERT_TRUE(FramesUntil([] { return Shown(eUi_fishDisplayWnd); }));
-    Frames(30);
     engine::GameObject* buy = UIManager::Instance()
                                   ->SetWnd(eUi_fishDisplayWnd)
                                   ->gameObject()

@@ -1,12 +1,7 @@
 // Pictures of every shop window, drawn offscreen as a player would see them. They are written
 // only when TIDEMOOR_SHOTS names a folder:  TIDEMOOR_SHOTS=/tmp/shots build/dev/screens_tests
 // --gtest_filter='ShopShots*'  (540x960 and 1280x720 each).
-#include <cstdlib>
-#include <filesystem>
-
 #include "data/DataManager.h"
-#include "engine/Engine.h"
-#include "engine/sdl/SdlBackend.h"
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/FishShopWnd.h"
 #include "screens/meta/SceneWnd.h"
@@ -14,41 +9,6 @@
 #include "tests/screens/ShopSupport.h"
 
 namespace {
-
-struct Size {
-    int w, h;
-};
-
-class ShopShots : public ShopTest, public ::testing::WithParamInterface<Size> {
-protected:
-    void SetUp() override {
-        const char* folder = std::getenv("TIDEMOOR_SHOTS");
-        if (!folder || !*folder) GTEST_SKIP() << "TIDEMOOR_SHOTS names no folder";
-        mFolder = folder;
-        std::filesystem::create_directories(mFolder);
-        ShopTest::SetUp();
-        engine::EngineConfig config;
-        config.windowWidth = GetParam().w;
-        config.windowHeight = GetParam().h;
-        config.screenshotPath = (std::filesystem::path(mFolder) / "unused.png").string();
-        ASSERT_TRUE(engine::Engine::Get().Init(
-            config, std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface)));
-    }
-    void TearDown() override {
-        if (mFolder.empty()) return;
-        ShopTest::TearDown();
-        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
-    }
-    void Shot(const std::string& name) {
-        Frames(90);  // rows, tiles and models in place
-        const std::string file =
-            (std::filesystem::path(mFolder) /
-             (name + "-" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png"))
-                .string();
-        EXPECT_TRUE(engine::Engine::Get().backend()->SaveScreenshot(file)) << file;
-    }
-    std::string mFolder;
-};
 
 TEST_P(ShopShots, EveryShopWindow) {
     std::map<std::string, FishData> fish;
@@ -104,7 +64,7 @@ TEST_P(ShopShots, EveryShopWindow) {
     Shot("coin-grant");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ShopShots, ::testing::Values(Size{540, 960}, Size{1280, 720}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ShopShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });

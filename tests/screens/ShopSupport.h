@@ -3,16 +3,20 @@
 // writes, with presses through the pointer at the middle of a window's parts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/Composition.h"
 #include "aquarium/FishBase.h"
 #include "data/ClientManager.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "engine/sdl/SdlBackend.h"
 #include "framework/GameSaveData.h"
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
@@ -93,4 +97,41 @@ protected:
         for (const auto& [uid, f] : Client().FishDataDict()) n += f.sceneID == tank;
         return n;
     }
+};
+
+// Pictures drawn offscreen as a player would see them, at the parameter's size, written only
+// when TIDEMOOR_SHOTS names a folder.
+struct ShotSize {
+    int w, h;
+};
+
+class ShopShots : public ShopTest, public ::testing::WithParamInterface<ShotSize> {
+protected:
+    void SetUp() override {
+        const char* folder = std::getenv("TIDEMOOR_SHOTS");
+        if (!folder || !*folder) GTEST_SKIP() << "TIDEMOOR_SHOTS names no folder";
+        mFolder = folder;
+        std::filesystem::create_directories(mFolder);
+        ShopTest::SetUp();
+        engine::EngineConfig config;
+        config.windowWidth = GetParam().w;
+        config.windowHeight = GetParam().h;
+        config.screenshotPath = (std::filesystem::path(mFolder) / "unused.png").string();
+        ASSERT_TRUE(engine::Engine::Get().Init(
+            config, std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface)));
+    }
+    void TearDown() override {
+        if (mFolder.empty()) return;
+        ShopTest::TearDown();
+        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
+    }
+    void Shot(const std::string& name) {
+        Frames(90);  // rows, tiles and models in place
+        const std::string file =
+            (std::filesystem::path(mFolder) /
+             (name + "-" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png"))
+                .string();
+        EXPECT_TRUE(engine::Engine::Get().backend()->SaveScreenshot(file)) << file;
+    }
+    std::string mFolder;
 };
