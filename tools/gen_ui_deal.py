@@ -203,15 +203,16 @@ def game_wnd():
 # ---------------------------------------------------------------------------------------------
 # Dialogs
 
-def dialog(name, title_key, size, items, corner=None):
-    """A panel with a title ribbon and a column of items under it."""
+def dialog(name, title_key, size, items, corner=None, align="UpperCenter"):
+    """A panel with a title ribbon and a column of items under it; the column spans the panel
+    below the ribbon, so a panel resized at run time keeps its items inside."""
     folder = "UIPrefab/Prefab/" + name + "/"
     children = [
         node("Title", rect(amin=(0.5, 1), pos=(0, -6), size=(760, 170)),
              [image("UI/Kit/PanelTitle", sliced=True)],
              [node("Text", rect(pos=(0, 12), size=(600, 110)), [text(title_key, 58)])]),
-        node("Items", rect(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), pos=(0, -190), size=(0, size[1] - 240)),
-             [{"type": "VerticalLayoutGroup", "spacing": 36, "childAlignment": "UpperCenter"}], items),
+        node("Items", rect(amin=(0, 0), amax=(1, 1), pos=(0, -70), size=(0, -240)),
+             [{"type": "VerticalLayoutGroup", "spacing": 36, "childAlignment": align}], items),
     ]
     if corner:
         children.append(corner)
@@ -234,7 +235,7 @@ def menu_wnd():
         button("btnNewDeal", "Green", (0, 0), (680, 160), icon_name="IconPlay", key="deal.menu.newdeal"),
         button("btnRetry", "Blue", (0, 0), (680, 160), icon_name="IconUndo", key="deal.menu.retry"),
         button("btnHome", "Blue", (0, 0), (680, 160), icon_name="IconHome", key="deal.menu.home"),
-    ], close)
+    ], close, align="MiddleCenter")  # the first deal's menu shrinks to its one button
 
 
 def pause_wnd():
