@@ -196,9 +196,12 @@ void MainWnd::RefreshStarBox() {
     const ::UserData& user = client->UserData();
     const bool limited = client->StarBoxLimitData().num >= data->GetMiscInfo().starLimitNum;
     HomeParts::SetActive(StarBoxLockGo, limited);
+    // The open ribbon and the lock's countdown sit where the bar is: the bar shows while it fills.
+    engine::GameObject* bar = progressStar.get() ? progressStar->gameObject()->parent() : nullptr;
     if (limited) {
         HomeParts::SetActive(btnStarBoxOpen, false);
         HomeParts::SetActive(btnStarBoxClose, false);
+        HomeParts::SetActive(bar, false);
         return;
     }
     const StarBoxInfo* box = data->GetStarBoxInfo(user.CurStarBoxID);
@@ -206,6 +209,7 @@ void MainWnd::RefreshStarBox() {
     const bool full = box && user.CurStar >= need;
     HomeParts::SetActive(btnStarBoxOpen, full);
     HomeParts::SetActive(btnStarBoxClose, !full);
+    HomeParts::SetActive(bar, !full);
     if (!full)
         if (engine::Text* t = txtStar.get())
             t->setText(HomeParts::Whole(user.CurStar) + "/" + std::to_string(need));

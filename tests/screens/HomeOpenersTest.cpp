@@ -1,8 +1,9 @@
 // What the home screen's buttons open, pressed through the pointer on the real home screen:
 // the star chest and its daily limit, the level chests the levels grant, the information
-// popups on a locked chest, and the fish-unlock popups a level-up brings, one after another.
-// Each chest pays what its row gives, once, also across a kill. The tank collection and the
-// gift box are not here: no screen opens them, they are reached by their window ids only.
+// popups on a locked chest, and the fish-unlock popups a level-up brings, one after another;
+// the daily tab opens nothing. Each chest pays what its row gives, once, also across a kill.
+// The tank collection and the gift box are not here: no screen opens them, they are reached by
+// their window ids only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +197,27 @@ TEST_P(HomeInforms, ALockedChestExplainsWhatComesNextAndPaysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Popups, HomeInforms, ::testing::ValuesIn(kInfos),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The daily tab only shows its tip: the calendar is a developer's view, nothing to play here.
+TEST_F(HomeOpeners, TheDailyTabOpensNoWindowOnlyItsTip) {
+    Player(HomePlayer(""));
+    Boot();
+    auto shown = [] {
+        std::vector<int> ids;
+        for (int ui = 0; ui <= eUi_upUpdateWnd; ++ui)
+            if (Shown(static_cast<eUi>(ui))) ids.push_back(ui);
+        return ids;
+    };
+    const std::vector<int> before = shown();
+    Press(eUi_topInfoWnd, "Content/Bottom/List/BtnChallenge");
+    Frames(10);
+    EXPECT_EQ(shown(), before);
+    auto* top = Wnd<TopInfoWnd>(eUi_topInfoWnd);
+    EXPECT_TRUE(top->Tips1->activeInHierarchy());
+    Frames(180);
+    EXPECT_FALSE(top->Tips1->activeInHierarchy()) << "the tip goes by itself";
+    EXPECT_EQ(shown(), before);
+}
 
 // ------------------------------------------------------------------ unlocks
 
