@@ -146,7 +146,10 @@ def template():
         star,
         stats_block(),
         node("Box", rect((0, -20), (1150, 230)), [image("UI/Kit/BarBack", sliced=True, color=(1, 1, 1, 0.9))], [
-            node("FishList", rect((0, 0), (1120, 200)), children=fish_slots())]),
+            node("FishList", rect((0, 0), (1120, 200)), children=fish_slots()),
+            # Said in the tray while no fish is in it: none in the tank, or all turned into coins.
+            node("TrayNote", rect((0, 0), (1080, 200)), [
+                text(50, CREAM_TEXT, key="result.nofish", bold=True)], active=False)]),
         node("Rewards", rect((0, -300), (1040, 150)), children=[
             reward_chip("Exp", -270, "imgExp", "UI/Kit/IconExp", "txtExp"),
             reward_chip("Coin", 270, "imgCoin", "UI/Kit/IconCoin", "txtCoin"),

@@ -183,6 +183,7 @@ engine::Task<> ResultWnd::CreateFish() {
     mFishIDList.clear();
     for (size_t i = 0; i < mReward.fish.size() && i < static_cast<size_t>(ResultReward::kMaxFish); ++i)
         Create3DFish(mReward.fish[i], static_cast<int>(i));
+    ShowTrayNote(mReward.fish.empty());
     if (fishPart)
         if (auto* rect = fishPart->gameObject()->GetComponent<engine::RectTransform>()) {
             rect->setAnchoredPosition({1440, rect->anchoredPosition().y});
@@ -259,7 +260,14 @@ void ResultWnd::CoinArrived(int i) {
         engine::TimedTasks::Run(PlayAsyncAnim(), kShowTag, gameObject());
 }
 
+// The tray, empty of fish from the start or once they all turned into coins, says what fills it.
+void ResultWnd::ShowTrayNote(bool on) {
+    if (engine::GameObject* note = gameObject()->FindChild("Content/Center/Box/TrayNote"))
+        note->SetActive(on);
+}
+
 engine::Task<> ResultWnd::PlayAsyncAnim() {
+    ShowTrayNote(true);
     co_await engine::WaitSeconds(0.8);
     Trigger(animTriggerName);
     engine::TimedTasks::Run(ShowAckBtn(), kShowTag, gameObject());

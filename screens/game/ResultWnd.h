@@ -66,6 +66,7 @@ private:
     void Create3DFish(int id, int index);
     engine::Task<> FishToCoin(int i);
     void CoinArrived(int i);
+    void ShowTrayNote(bool on);
     engine::Task<> PlayAsyncAnim();
     engine::Task<> ShowAckBtn();
     engine::Task<> ShowGuideFinger();

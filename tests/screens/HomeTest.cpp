@@ -458,6 +458,16 @@ TEST_P(HomeShots, LoadingHomeAndTopBar) {
     }
 }
 
+TEST_P(HomeShots, AnEmptyTankAndANewFishOnTheFishTab) {
+    engine::PlayerPrefs::SetString("UserData", Player(R"(,"Coin":300,"Level":2,"FishFoodNum":3)"));
+    Boot();
+    Frames(60);
+    Shot("home-empty-tank");
+    Top().SetFishBubble(true, 1);
+    Frames(60);
+    Shot("new-fish-bubble");
+}
+
 TEST_P(HomeShots, GreetingOverTheHomeTank) {
     app::BuildFirstScene(app::Options{});
     auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();

@@ -93,6 +93,9 @@ TEST_F(ResultTest, the_window_counts_every_coin_in_and_its_buttons_wake_only_aft
     auto* coinText = coins->GetComponent<engine::Text>();
     EXPECT_EQ(coinText->text(), "30");
     EXPECT_EQ(Result()->FishIDList(), (std::vector<int>{24, 1}));
+    engine::GameObject* note = Result()->gameObject()->FindChild("Content/Center/Box/TrayNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->activeSelf()) << "the tray holds its fish";
 
     std::vector<std::string> seen{coinText->text()};
     for (int frame = 0; frame < 900 && !Result()->ButtonsAlive(); ++frame) {
@@ -103,6 +106,7 @@ TEST_F(ResultTest, the_window_counts_every_coin_in_and_its_buttons_wake_only_aft
     EXPECT_EQ(seen, (std::vector<std::string>{"30", "32", "81"})) << "the clownfish's coin lands first";
     EXPECT_EQ(Result()->CurScore(), kTwoFishCoins);
     EXPECT_EQ(Result()->AnimTriggerName(), "UpHaveFishNoAD");
+    EXPECT_TRUE(note->activeSelf()) << "the fish have all gone to coins";
     EXPECT_FALSE(Result()->WatchADShown()) << "no video is ready";
 }
 
@@ -147,6 +151,8 @@ TEST_F(ResultTest, a_win_worth_no_coins_still_pays_its_experience_and_ends_its_s
     ASSERT_TRUE(WinTheSavedTable());
     ASSERT_TRUE(FramesUntil([] { return Shown(eUi_resultWnd) && Result()->ButtonsAlive(); }));
     EXPECT_EQ(Result()->AnimTriggerName(), "UpNoFishNoAD");
+    EXPECT_TRUE(Result()->gameObject()->FindChild("Content/Center/Box/TrayNote")->activeSelf())
+        << "the empty tray";
     Click(ResultButton("btnAck"));
     ASSERT_TRUE(FramesUntil([&] { return !Shown(eUi_resultWnd) && rateAsked > 0; }))
         << "the coin flight of nothing still hands over to the experience flight and the rating";
