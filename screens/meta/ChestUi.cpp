@@ -10,8 +10,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "framework/BundleManager.h"
-#include "framework/UIManager.h"
-#include "screens/game/MainWnd.h"
 
 namespace ChestUi {
 
@@ -79,13 +77,6 @@ void FlyTileToSlot(engine::GameObject* tile, engine::GameObject* posPart, int n,
 
 std::string AmountText(double amount) {
     return "x" + tables::PlainNumber(amount);
-}
-
-std::optional<ChestReward> OpenLevelChest(int boxID, bool onlyTanks) {
-    auto claim = ChestReward::OpenLevelBox(boxID, onlyTanks);
-    auto* ui = UIManager::Peek();
-    if (auto* home = ui ? dynamic_cast<MainWnd*>(ui->mainWnd) : nullptr) home->RefreshLevelBox();
-    return claim;
 }
 
 }  // namespace ChestUi

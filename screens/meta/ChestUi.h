@@ -2,14 +2,12 @@
 // What the chest, unlock and tips windows share: texts with an argument, prize tiles and their
 // flight into the layout slots. Parts are found with GameScreens::FindPart, as every window does.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "screens/game/WndChildren.h"
-#include "screens/meta/ChestReward.h"
 
 namespace engine {
 class Sprite;
@@ -44,9 +42,5 @@ void FlyTileToSlot(engine::GameObject* tile, engine::GameObject* posPart, int n,
 
 // Amount text of a tile: "x" and the shortest decimal form (x50, x2.5).
 std::string AmountText(double amount);
-
-// Opens the first waiting level chest (ChestReward::OpenLevelBox); the home screen's chest
-// button then shows the next one waiting, or none.
-std::optional<ChestReward> OpenLevelChest(int boxID, bool onlyTanks);
 
 }  // namespace ChestUi

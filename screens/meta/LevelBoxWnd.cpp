@@ -74,7 +74,7 @@ void LevelBoxWnd::ShowOpened(bool opened) {
 engine::Task<void> LevelBoxWnd::OpenBox() {
     if (btnOpen) btnOpen->gameObject()->SetActive(false);
     // Exactly the chest shown leaves the queue, with its claim, in one save.
-    auto claim = ChestUi::OpenLevelChest(mLevelBoxInfo->id, false);
+    auto claim = ChestReward::OpenLevelBox(mLevelBoxInfo->id, false);
     engine::Audio::Play("OpenChest");
     co_await engine::WaitSeconds(1.0);
     ShowOpened(true);

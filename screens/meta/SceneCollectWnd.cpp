@@ -17,7 +17,7 @@ void SceneCollectWnd::OnShow() {
 engine::Task<void> SceneCollectWnd::OpenBox() {
     if (btnOpen) btnOpen->gameObject()->SetActive(false);
     // A tank prize is a tank: it joins the owned tanks, never a decoration record.
-    auto claim = ChestUi::OpenLevelChest(mLevelBoxInfo->id, true);
+    auto claim = ChestReward::OpenLevelBox(mLevelBoxInfo->id, true);
     co_await engine::WaitSeconds(1.0);
     if (auto* go = gameObject()->FindChild("Panel/BoxClose")) go->SetActive(false);
     if (auto* go = gameObject()->FindChild("Panel/BoxOpen")) go->SetActive(true);
