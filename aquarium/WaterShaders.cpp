@@ -80,7 +80,12 @@ void Blur(EffectContext& ctx, const EffectMaterial& m, Texture* source, Texture*
         }
 }
 
-// The noise moves each tile's source; tiles are whole pixels, moved by whole pixels.
+// The distortion's grid, cells across and down (45 x 48 pixels at 540 x 960). In software a
+// beat pays mostly for the pixels; a finer grid adds to it per triangle (24 x 40 cost 4 ms more).
+constexpr int kDistortColumns = 12, kDistortRows = 20;
+
+// The image bends: the noise moves the texture coordinates of a grid whose corners neighbouring
+// cells share, so the picture warps smoothly with no step between cells.
 void Distort(EffectContext& ctx, const EffectMaterial& m, Texture* source, Texture* destination, int) {
     const float strength = m.GetFloat("_DistortStrength");
     const float factor = m.GetFloat("_DistortTimeFactor");
@@ -91,9 +96,11 @@ void Distort(EffectContext& ctx, const EffectMaterial& m, Texture* source, Textu
     }
     const float t = m.GetFloat("_Time");
     const Vec2 drift{t / 20 * factor, t * factor};
-    ctx.BlitTiles(source, destination, 12, 20, [&](Vec2 centre) {
-        const Color n = water::Sample(noise, centre.x - drift.x, 1 - centre.y - drift.y);
-        return Vec2{(n.r - 0.5f) * 2 * strength, (n.g - 0.5f) * 2 * strength};
+    ctx.BlitGrid(source, destination, kDistortColumns, kDistortRows, [&](Vec2 uv) {
+        const Color n = water::Sample(noise, uv.x - drift.x, 1 - uv.y - drift.y);
+        // Held inside the image: the edges lean in rather than show what is past them.
+        return Vec2{std::clamp(uv.x + (n.r - 0.5f) * 2 * strength, 0.0f, 1.0f),
+                    std::clamp(uv.y + (n.g - 0.5f) * 2 * strength, 0.0f, 1.0f)};
     });
 }
 

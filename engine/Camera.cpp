@@ -119,46 +119,6 @@ Vec2 EffectContext::SizeOf(Texture* target) {
     return TargetSize(target);
 }
 
-void EffectContext::BlitTiles(Texture* source, Texture* destination, int cols, int rows,
-                              const std::function<Vec2(Vec2)>& offsetAt) {
-    cols = std::max(1, cols);
-    rows = std::max(1, rows);
-    mList.SetTarget(destination);
-    const auto savedClip = mList.clip();
-    mList.SetClip(std::nullopt);
-    const Vec2 size = TargetSize(destination);
-    const Vec2 from = TargetSize(source);
-    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-    uint32_t* idx = nullptr;
-    uint32_t base = 0;
-    DrawVertex* v =
-        mList.AllocTriangles(source, static_cast<size_t>(cols) * rows * 4,
-                             static_cast<size_t>(cols) * rows * 6, BlendMode::Opaque, &idx, &base);
-    int k = 0;
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i) {
-            const int x0 = i * w / cols, x1 = (i + 1) * w / cols, y0 = j * h / rows, y1 = (j + 1) * h / rows;
-            const Vec2 centre{(x0 + x1) * 0.5f / size.x, (y0 + y1) * 0.5f / size.y};
-            const Vec2 move = offsetAt ? offsetAt(centre) : Vec2{};
-            // Whole texels, and never past the source's edges: the tile keeps its size.
-            const float mx = std::clamp(std::round(move.x * from.x), -static_cast<float>(x0),
-                                        from.x - static_cast<float>(x1));
-            const float my = std::clamp(std::round(move.y * from.y), -static_cast<float>(y0),
-                                        from.y - static_cast<float>(y1));
-            const float u0 = (x0 + mx) / from.x, u1 = (x1 + mx) / from.x;
-            const float v0 = (y0 + my) / from.y, v1 = (y1 + my) / from.y;
-            const Color white = Color::White();
-            DrawVertex* q = v + (j * cols + i) * 4;
-            q[0] = DrawList::MakeVertex({static_cast<float>(x0), static_cast<float>(y1)}, {u0, v1}, white);
-            q[1] = DrawList::MakeVertex({static_cast<float>(x0), static_cast<float>(y0)}, {u0, v0}, white);
-            q[2] = DrawList::MakeVertex({static_cast<float>(x1), static_cast<float>(y0)}, {u1, v0}, white);
-            q[3] = DrawList::MakeVertex({static_cast<float>(x1), static_cast<float>(y1)}, {u1, v1}, white);
-            const uint32_t a = base + static_cast<uint32_t>((j * cols + i) * 4);
-            for (uint32_t x : {a, a + 1, a + 2, a, a + 2, a + 3}) idx[k++] = x;
-        }
-    mList.SetClip(savedClip);
-}
-
 void EffectContext::Blit(Texture* source, Texture* destination, Color tint, BlendMode blend) {
     BlitGrid(source, destination, 1, 1, nullptr, tint, blend);
 }

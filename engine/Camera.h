@@ -85,11 +85,6 @@ public:
     void BlitGrid(Texture* source, Texture* destination, int cols, int rows,
                   const std::function<Vec2(Vec2)>& uvAt, Color tint = Color::White(),
                   BlendMode blend = BlendMode::Opaque);
-    // Copies in cols x rows tiles of whole pixels, each from its place moved by offsetAt (it
-    // gets the tile's centre and answers the move, both as shares of the size, v down): a
-    // distortion that stays a set of plain copies on a software renderer.
-    void BlitTiles(Texture* source, Texture* destination, int cols, int rows,
-                   const std::function<Vec2(Vec2)>& offsetAt);
     // A blurred copy: halves the image `levels` times and scales it back up.
     void Blur(Texture* source, Texture* destination, int levels = 2);
 

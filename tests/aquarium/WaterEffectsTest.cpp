@@ -3,7 +3,9 @@
 // frames' order, the surface caustics' water level, and the wipe mask with its brush. Drawn in
 // software, the water is composed at its beat and the blurred tank kept between beats.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "aquarium/ScreenClearPostEffect.h"
 #include "aquarium/WaterBackdrop.h"
 #include "aquarium/WaterCauticsPostEffect.h"
+#include "aquarium/WaterShaders.h"
 #include "data/DataStatistics.h"
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
@@ -21,6 +24,7 @@
 #include "engine/Mesh.h"
 #include "engine/Texture.h"
 #include "engine/Transform.h"
+#include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Graphic.h"
 #include "tests/aquarium/AquariumTest.h"
 #include "tests/engine/TestSupport.h"
@@ -306,6 +310,70 @@ TEST_F(WipeTest, ABrushLargerThanTheMaskIsScaledAndThirtyPercentClearsTheOverlay
     wipe->SetTexture({540, 960});  // 614,400 pixels: past 30 %, the overlay goes
     Frames(1);
     EXPECT_EQ(engine::GameObject::Find("Fog"), nullptr);
+}
+
+// Draws a picture of its own through the distortion's shader, whatever the camera saw.
+class DistortPicture : public engine::ImageEffect {
+public:
+    std::shared_ptr<engine::Texture> picture;
+    std::unique_ptr<EffectMaterial> material;
+    void OnRenderImage(engine::EffectContext& ctx, engine::Texture*, engine::Texture* destination) override {
+        BlitThrough(ctx, picture.get(), destination, material.get());
+    }
+};
+
+class DistortDrawTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        engine::Scene::Current().Clear();
+        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
+    }
+};
+
+// A straight edge through noise that rises steadily across the image comes out as a straight
+// slope: the picture bends, and no column of it jumps away from its neighbour.
+TEST_F(DistortDrawTest, AStraightEdgeStaysUnbroken) {
+    constexpr int kW = 240, kH = 400;
+    engine::EngineConfig config;
+    config.windowWidth = kW;
+    config.windowHeight = kH;
+    auto b = std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface);
+    engine::SdlBackend* backend = b.get();
+    ASSERT_TRUE(engine::Engine::Get().Init(config, std::move(b)));
+    RegisterWaterShaders();
+    auto picture = engine::Texture::Create(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            picture->SetPixel(x, y, y < kH / 2 ? engine::Color::Black() : engine::Color::White());
+    picture->Apply();
+    auto noise = engine::Texture::Create(16, 1);
+    for (int x = 0; x < 16; ++x) noise->SetPixel(x, 0, {0.5f, (x + 0.5f) / 16, 0.5f, 1});
+    noise->Apply();
+    engine::GameObject* go = engine::GameObject::Create("Camera");
+    go->AddComponent<engine::Camera>();
+    auto* effect = go->AddComponent<DistortPicture>();
+    effect->picture = picture;
+    effect->material = PostEffectBase::GenerateMaterial(EffectShader::Find("Tidemoor/Distort"));
+    ASSERT_NE(effect->material, nullptr);
+    effect->material->SetTexture("_NoiseTex", noise);
+    effect->material->SetFloat("_DistortStrength", 0.05f);
+    effect->material->SetFloat("_DistortTimeFactor", 0);
+    engine::Engine::Get().StepFrame(1.0 / 60);
+    // The first white row of each column, away from the edges where the noise wraps.
+    auto edgeAt = [&](int x) {
+        uint8_t px[4];
+        for (int y = 0; y < kH; ++y)
+            if (backend->ReadPixel(x, y, px) && px[0] > 128) return y;
+        return -1;
+    };
+    const int from = kW / 8, to = kW - kW / 8;
+    int last = edgeAt(from);
+    for (int x = from + 1; x < to; ++x) {
+        const int y = edgeAt(x);
+        ASSERT_LE(std::abs(y - last), 1) << "column " << x;
+        last = y;
+    }
+    EXPECT_GT(std::abs(edgeAt(to) - edgeAt(from)), 10);  // and it did bend
 }
 
 }  // namespace
