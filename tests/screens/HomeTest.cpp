@@ -37,6 +37,7 @@
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
 #include "tests/framework/FrameworkTest.h"
+#include "tests/screens/ShotSupport.h"
 
 namespace {
 
@@ -388,39 +389,7 @@ TEST(LoadingFitTest, ContentGrowsOnlyOnScreensNarrowerThanOneToTwo) {
 
 // ------------------------------------------------------------------ pictures
 
-struct Size {
-    int w, h;
-};
-
-class HomeShots : public HomeTest, public ::testing::WithParamInterface<Size> {
-protected:
-    void SetUp() override {
-        const char* folder = std::getenv("TIDEMOOR_SHOTS");
-        if (!folder || !*folder) GTEST_SKIP() << "TIDEMOOR_SHOTS names no folder";
-        mFolder = folder;
-        std::filesystem::create_directories(mFolder);
-        HomeTest::SetUp();
-        engine::EngineConfig config;
-        config.windowWidth = GetParam().w;
-        config.windowHeight = GetParam().h;
-        config.screenshotPath = (std::filesystem::path(mFolder) / "unused.png").string();
-        ASSERT_TRUE(engine::Engine::Get().Init(
-            config, std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface)));
-    }
-    void TearDown() override {
-        if (mFolder.empty()) return;
-        HomeTest::TearDown();
-        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
-    }
-    void Shot(const std::string& name) {
-        const std::string file =
-            (std::filesystem::path(mFolder) /
-             (name + "-" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png"))
-                .string();
-        EXPECT_TRUE(engine::Engine::Get().backend()->SaveScreenshot(file)) << file;
-    }
-    std::string mFolder;
-};
+using HomeShots = Shots<HomeTest>;
 
 TEST_P(HomeShots, LoadingHomeAndTopBar) {
     const int64_t now = engine::WallClock::NowUnixSeconds();
@@ -477,7 +446,7 @@ TEST_P(HomeShots, GreetingOverTheHomeTank) {
     Shot("greeting");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HomeShots, ::testing::Values(Size{540, 960}, Size{1280, 720}),
+INSTANTIATE_TEST_SUITE_P(Sizes, HomeShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });

@@ -23,6 +23,7 @@
 #include "solitaire/TableServices.h"
 #include "tests/common/GameBoot.h"
 #include "tests/framework/FrameworkTest.h"
+#include "tests/screens/ShotSupport.h"
 
 class ShopTest : public FrameworkTest {
 protected:
@@ -99,39 +100,11 @@ protected:
     }
 };
 
-// Pictures drawn offscreen as a player would see them, at the parameter's size, written only
-// when TIDEMOOR_SHOTS names a folder.
-struct ShotSize {
-    int w, h;
-};
-
-class ShopShots : public ShopTest, public ::testing::WithParamInterface<ShotSize> {
+// The shop's pictures, once its rows, tiles and models are in place.
+class ShopShots : public Shots<ShopTest> {
 protected:
-    void SetUp() override {
-        const char* folder = std::getenv("TIDEMOOR_SHOTS");
-        if (!folder || !*folder) GTEST_SKIP() << "TIDEMOOR_SHOTS names no folder";
-        mFolder = folder;
-        std::filesystem::create_directories(mFolder);
-        ShopTest::SetUp();
-        engine::EngineConfig config;
-        config.windowWidth = GetParam().w;
-        config.windowHeight = GetParam().h;
-        config.screenshotPath = (std::filesystem::path(mFolder) / "unused.png").string();
-        ASSERT_TRUE(engine::Engine::Get().Init(
-            config, std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface)));
-    }
-    void TearDown() override {
-        if (mFolder.empty()) return;
-        ShopTest::TearDown();
-        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
-    }
     void Shot(const std::string& name) {
-        Frames(90);  // rows, tiles and models in place
-        const std::string file =
-            (std::filesystem::path(mFolder) /
-             (name + "-" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png"))
-                .string();
-        EXPECT_TRUE(engine::Engine::Get().backend()->SaveScreenshot(file)) << file;
+        Frames(90);
+        Shots<ShopTest>::Shot(name);
     }
-    std::string mFolder;
 };
