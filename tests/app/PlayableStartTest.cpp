@@ -25,6 +25,7 @@
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
 #include "tests/common/GameBoot.h"
+#include "tests/common/GameTest.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -36,19 +37,8 @@ using SolitaireReefholm::MoveRule;
 constexpr const char* kReturningPlayer =
     R"({"GuideStep":999,"isGetLevelUpReward":1,"Coin":321.0,"Level":4,"Star":6.0})";
 
-class PlayableStartTest : public FrameworkTest {
+class PlayableStartTest : public GameTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        engine::PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        engine::WallClock::ClearTestClock();
-        engine::Tweens::Reset();
-        SolitaireReefholm::TableSeam::Uninstall();
-        FrameworkTest::TearDown();
-    }
-
     static void Boot() { testboot::Boot(); }
     // A fresh run of the app over the same saved records.
     static void Restart() {

@@ -36,6 +36,7 @@
 #include "screens/meta/LevelUpTipsWnd.h"
 #include "sdk/AdSdk.h"
 #include "tests/common/GameBoot.h"
+#include "tests/common/GameTest.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -63,18 +64,11 @@ struct FakeVideo {
     }
 };
 
-class ChestsTest : public FrameworkTest {
+class ChestsTest : public GameTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        engine::PlayerPrefs::DeleteAll();
+        GameTest::SetUp();
         engine::PlayerPrefs::SetString("UserData", kPlayer);
-    }
-    void TearDown() override {
-        engine::WallClock::ClearTestClock();
-        engine::Tweens::Reset();
-        FlyItem::ResetForTest();
-        FrameworkTest::TearDown();
     }
 
     void Boot() {

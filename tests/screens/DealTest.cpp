@@ -47,6 +47,7 @@
 #include "solitaire/Stats.h"
 #include "solitaire/TableServices.h"
 #include "tests/common/GameBoot.h"
+#include "tests/common/GameTest.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -61,20 +62,8 @@ std::string Player(int guideStep, double coins = 321) {
            std::to_string(coins) + R"(,"Level":4,"Star":6.0})";
 }
 
-class DealTest : public FrameworkTest {
+class DealTest : public GameTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        engine::PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        engine::Tweens::Reset();
-        FlyItem::ResetForTest();
-        SolitaireReefholm::TableSeam::Uninstall();
-        KelvaraSDK::AdSdkSeam::Uninstall();
-        FrameworkTest::TearDown();
-    }
-
     // A fresh run over an empty store, for the next row of a table.
     static void Again() {
         engine::Tweens::Reset();

@@ -36,6 +36,7 @@
 #include "services/DataOrder.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/GameTest.h"
 #include "tests/framework/FrameworkTest.h"
 #include "tests/screens/ShotSupport.h"
 
@@ -62,19 +63,8 @@ std::string Player(const std::string& extra) {
     return R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0)" + extra + "}";
 }
 
-class HomeTest : public FrameworkTest {
+class HomeTest : public GameTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        engine::PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        engine::WallClock::ClearTestClock();
-        engine::Tweens::Reset();
-        FlyItem::ResetForTest();
-        SolitaireReefholm::TableSeam::Uninstall();
-        FrameworkTest::TearDown();
-    }
     // The game as it starts, with windows of its own for the popups a case watches.
     void Boot(bool fakePopups = false) {
         engine::PlayerPrefs::Save();

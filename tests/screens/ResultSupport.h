@@ -27,22 +27,11 @@
 #include "solitaire/TableModel.h"
 #include "solitaire/TableServices.h"
 #include "tests/common/GameBoot.h"
+#include "tests/common/GameTest.h"
 #include "tests/framework/FrameworkTest.h"
 
-class ResultTest : public FrameworkTest {
+class ResultTest : public GameTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        engine::PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        FlyItem::ResetForTest();
-        engine::Tweens::Reset();
-        SolitaireReefholm::TableSeam::Uninstall();
-        KelvaraSDK::AdSdkSeam::Uninstall();
-        FrameworkTest::TearDown();
-    }
-
     // A player past the guide at level 4 with 15 of its 20 experience, 100 coins and 6 stars.
     static constexpr const char* kPlayer =
         R"({"GuideStep":999,"isGetLevelUpReward":1,"Coin":100.0,"Level":4,"Exp":15.0,"Star":6.0,"CurStar":6.0})";

@@ -22,21 +22,12 @@
 #include "framework/UIManager.h"
 #include "solitaire/TableServices.h"
 #include "tests/common/GameBoot.h"
+#include "tests/common/GameTest.h"
 #include "tests/framework/FrameworkTest.h"
 #include "tests/screens/ShotSupport.h"
 
-class ShopTest : public FrameworkTest {
+class ShopTest : public GameTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        engine::PlayerPrefs::DeleteAll();
-    }
-    void TearDown() override {
-        engine::Tweens::Reset();
-        SolitaireReefholm::TableSeam::Uninstall();
-        FrameworkTest::TearDown();
-    }
-
     // A player past the guide, with coins, at the given guide step and records.
     static void Player(const std::string& userJson, const std::string& fishJson = "",
                        const std::string& decorationJson = "") {
