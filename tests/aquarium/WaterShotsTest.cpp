@@ -15,33 +15,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "tests/aquarium/AquariumTest.h"
+#include "tests/common/ShotSupport.h"
 
 namespace {
 
-class WaterShots : public AquariumTest {
+class WaterShots : public Shots<AquariumTest> {
 protected:
     void SetUp() override {
-        const char* folder = std::getenv("TIDEMOOR_SHOTS");
-        if (!folder || !*folder) GTEST_SKIP() << "TIDEMOOR_SHOTS names no folder";
-        mFolder = folder;
-        std::filesystem::create_directories(mFolder);
-        AquariumTest::SetUp();
-        engine::EngineConfig config;
-        config.windowWidth = 540;
-        config.windowHeight = 960;
-        config.screenshotPath = (std::filesystem::path(mFolder) / "unused.png").string();
-        ASSERT_TRUE(engine::Engine::Get().Init(
-            config, std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface)));
-        engine::Screen::SetSize(540, 960);
+        Shots::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        engine::Screen::SetSize(GetParam().w, GetParam().h);
         // The tank measured again for the picture's shape.
         gc->bgCamera->Fit();
         ASSERT_TRUE(Run(gc->Init()));
         ASSERT_TRUE(Run(DataManager::Instance()->Init(), 600));
-    }
-    void TearDown() override {
-        if (mFolder.empty()) return;
-        AquariumTest::TearDown();
-        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
     }
     void Tank(int id) {
         Run(LoadSceneTexture::Instance()->LoadPicture(id));
@@ -53,13 +40,11 @@ protected:
     }
     void Shot(const std::string& name) {
         Frames(1);
-        const std::string file = (std::filesystem::path(mFolder) / (name + ".png")).string();
-        EXPECT_TRUE(engine::Engine::Get().backend()->SaveScreenshot(file)) << file;
+        Shots::Shot(name);
     }
-    std::string mFolder;
 };
 
-TEST_F(WaterShots, EveryTank) {
+TEST_P(WaterShots, EveryTank) {
     for (int id = 1; id <= 4; ++id) {
         Thing::DestroyAllThing();
         Tank(id);
@@ -67,7 +52,7 @@ TEST_F(WaterShots, EveryTank) {
     }
 }
 
-TEST_F(WaterShots, ADialogOverTheBlurredTankAndRipplesAfterTaps) {
+TEST_P(WaterShots, ADialogOverTheBlurredTankAndRipplesAfterTaps) {
     Tank(1);
     auto* ripples = gc->mainCamera->gameObject()->GetComponent<AddRipper>();
     ripples->OnTap({160, 300});
@@ -88,5 +73,10 @@ TEST_F(WaterShots, ADialogOverTheBlurredTankAndRipplesAfterTaps) {
     panel->AddComponent<engine::Image>()->setColor({0.95f, 0.93f, 0.85f, 1});
     Shot("blur-dialog");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WaterShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace

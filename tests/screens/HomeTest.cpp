@@ -38,7 +38,7 @@
 #include "solitaire/TableServices.h"
 #include "tests/common/GameTest.h"
 #include "tests/framework/FrameworkTest.h"
-#include "tests/screens/ShotSupport.h"
+#include "tests/common/ShotSupport.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "tests/common/GameBoot.h"
 #include "tests/common/GameTest.h"
 #include "tests/framework/FrameworkTest.h"
-#include "tests/screens/ShotSupport.h"
+#include "tests/common/ShotSupport.h"
 
 class ShopTest : public GameTest {
 protected:
