@@ -37,8 +37,8 @@
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
 #include "tests/common/GameTest.h"
-#include "tests/framework/FrameworkTest.h"
 #include "tests/common/ShotSupport.h"
+#include "tests/framework/FrameworkTest.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "solitaire/TableServices.h"
 #include "tests/common/GameBoot.h"
 #include "tests/common/GameTest.h"
-#include "tests/framework/FrameworkTest.h"
 #include "tests/common/ShotSupport.h"
+#include "tests/framework/FrameworkTest.h"
 
 class ShopTest : public GameTest {
 protected:
