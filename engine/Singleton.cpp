@@ -1,4 +1,4 @@
-#include "framework/Singleton.h"
+#include "engine/Singleton.h"
 
 #include <cxxabi.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace singleton_detail {
+namespace engine {
 
 std::string DottedTypeName(const std::type_info& type) {
     int status = 0;
@@ -17,6 +17,8 @@ std::string DottedTypeName(const std::type_info& type) {
         name.replace(at, 2, ".");
     return name;
 }
+
+namespace singleton_core {
 
 namespace {
 std::vector<void (*)()>& Resets() {
@@ -33,4 +35,5 @@ void ResetAll() {
     for (auto reset : Resets()) reset();
 }
 
-}  // namespace singleton_detail
+}  // namespace singleton_core
+}  // namespace engine
