@@ -191,6 +191,8 @@ private:
         if (props.Read("sizeDelta", v = rect->sizeDelta())) rect->setSizeDelta(v);
         if (props.Read("size", v = rect->size())) rect->setSize(v);
         if (props.Read("anchoredPosition", v = rect->anchoredPosition())) rect->setAnchoredPosition(v);
+        bool fills = false;
+        if (props.Read("fillsWindow", fills)) rect->setFillsWindow(fills);
         ReportUnread(props);
     }
 

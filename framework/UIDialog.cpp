@@ -52,16 +52,6 @@ const char* UIDialog::StateName(ReadyState st) {
     return st >= IDLE && st <= HIDDEN ? names[st] : "";
 }
 
-engine::GameObject* UIDialog::CreateCopy(engine::Transform* parent, const std::string& prefabName) {
-    engine::GameObject* copy =
-        engine::Template::Instantiate("Prefabs/" + prefabName, parent ? parent->gameObject() : nullptr);
-    if (!copy) return nullptr;
-    copy->transform()->setLocalPosition({});
-    copy->transform()->setLocalScale(engine::Vec3::One());
-    if (auto* rect = copy->GetComponent<engine::RectTransform>()) rect->setSizeDelta({0, 0});
-    return copy;
-}
-
 void UIDialog::Show(bool playAnim) {
     HoldAnimator(*this, playAnim);
     ChangeReadyState(READY, true);
@@ -72,11 +62,8 @@ void UIDialog::Close(bool playAnim) {
     ChangeReadyState(WILL_CLOSE, true);
 }
 
-void UIDialog::ChangeReadyState(ReadyState st, bool isUpdate) {
-    engine::Log::Info(gameObject()->name() + ":" + StateName(st));
-    if (st == state) return;
-    state = st;
-    if (isUpdate) UpdateState();
+void UIDialog::OnPhaseAsked(Phase p) {
+    engine::Log::Info(gameObject()->name() + ":" + StateName(p));
 }
 
 bool UIDialog::Playing(const char* name) const {
@@ -85,10 +72,7 @@ bool UIDialog::Playing(const char* name) const {
 
 bool UIDialog::PlayOpenAnimation() {
     engine::Animator* a = anim.get();
-    if (!a || !isPlayAnim) {
-        ChangeReadyState(OPEN_ANIM_COMPLETE, true);
-        return false;
-    }
+    if (!a || !isPlayAnim) return false;
     a->setEnabled(true);
     a->Play(OPEN_ANIM_NAME);
     return true;
@@ -96,65 +80,10 @@ bool UIDialog::PlayOpenAnimation() {
 
 bool UIDialog::PlayCloseAnimation() {
     engine::Animator* a = anim.get();
-    if (!a || !isPlayAnim) {
-        ChangeReadyState(CLOSE_ANIM_COMPLETE, true);
-        return false;
-    }
+    if (!a || !isPlayAnim) return false;
     a->setEnabled(true);
     a->Play(CLOSE_ANIM_NAME);
     return true;
-}
-
-void UIDialog::UpdateState() {
-    switch (state) {
-        case READY:
-            gameObject()->SetActive(true);
-            if (beforeShowCallback) beforeShowCallback();
-            BeforeShow();
-            ChangeReadyState(OPEN_ANIM_START, true);
-            break;
-        case OPEN_ANIM_START:
-            if (PlayOpenAnimation()) ChangeReadyState(OPEN_ANIM_PLAYING, false);
-            break;
-        case OPEN_ANIM_PLAYING:
-            if (!Playing(OPEN_ANIM_NAME)) ChangeReadyState(OPEN_ANIM_COMPLETE, true);
-            break;
-        case OPEN_ANIM_COMPLETE:
-            ChangeReadyState(IDLE, false);
-            AfterShow();
-            if (afterShowCallback) afterShowCallback();
-            break;
-        case WILL_CLOSE:
-            if (beforeCloseCallback) beforeCloseCallback();
-            BeforeClose();
-            ChangeReadyState(CLOSE_ANIM_START, false);  // its step runs in the next frame
-            break;
-        case CLOSE_ANIM_START:
-            if (PlayCloseAnimation()) ChangeReadyState(CLOSE_ANIM_PLAYING, false);
-            break;
-        case CLOSE_ANIM_PLAYING:
-            if (!Playing(CLOSE_ANIM_NAME)) ChangeReadyState(CLOSE_ANIM_COMPLETE, true);
-            break;
-        case CLOSE_ANIM_COMPLETE:
-            ChangeReadyState(HIDDEN, true);
-            AfterClose();
-            if (afterCloseCallback) afterCloseCallback();
-            break;
-        case HIDDEN:
-            gameObject()->SetActive(false);
-            ChangeReadyState(IDLE, false);
-            break;
-        case IDLE:
-            break;
-    }
-}
-
-void UIDialog::Update() {
-    if (state != IDLE) UpdateState();
-}
-
-bool UIDialog::GetDialogActiveSelf() const {
-    return gameObject()->activeSelf();
 }
 
 void UIDialog::PlayAnim(const std::string& st) {

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Task.h"
+#include "engine/ui/DialogMachine.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/Singleton.h"
 
@@ -27,69 +28,51 @@ class ScrollRect;
 
 namespace KelvaraGame {
 
-class UIDialog : public engine::Component {
+// The game's dialogs: the shared show/close machine (engine/ui/DialogMachine.h) with open and
+// close clips on the dialog's animator, switched on before the before-show hooks.
+class UIDialog : public engine::DialogMachine {
 public:
-    enum ReadyState : int {
-        IDLE = 0,
-        READY = 1,
-        OPEN_ANIM_START = 2,
-        OPEN_ANIM_PLAYING = 3,
-        OPEN_ANIM_COMPLETE = 4,
-        WILL_CLOSE = 5,
-        CLOSE_ANIM_START = 6,
-        CLOSE_ANIM_PLAYING = 7,
-        CLOSE_ANIM_COMPLETE = 8,
-        HIDDEN = 9,
-    };
-    using Callback = std::function<void()>;
+    using ReadyState = engine::DialogMachine::Phase;
+    using Callback = engine::DialogMachine::Callback;
     static constexpr const char* OPEN_ANIM_NAME = "Open";
     static constexpr const char* CLOSE_ANIM_NAME = "Close";
     static const char* StateName(ReadyState st);
 
+    UIDialog() : DialogMachine({.switchOnBeforeShowHooks = true, .clipPhases = true}) {}
+
     // A copy of "Prefabs/" + prefabName (T's name when empty) under parent, and its T.
     template <class T>
-    static T* Create(engine::Transform* parent, const std::string& prefabName = "");
+    static T* Create(engine::Transform* parent, const std::string& prefabName = "") {
+        return DialogMachine::Create<T>(parent, prefabName.empty() ? SimpleTypeName(typeid(T)) : prefabName);
+    }
 
     void Show(bool playAnim);
     void Close(bool playAnim);
     virtual void ShowWnd() { Show(true); }
     virtual void ShowWnd(const std::vector<std::any>& /*wndParams*/) { Show(true); }
-    void UpdateState();
-    void ChangeReadyState(ReadyState st, bool isUpdate);
+    void ChangeReadyState(ReadyState st, bool isUpdate) { ChangePhase(st, isUpdate); }
     bool PlayOpenAnimation();
     bool PlayCloseAnimation();
-    bool GetDialogActiveSelf() const;
     void PlayAnim(const std::string& st);
     void SetAnimTrigger(const std::string& tg);
 
     engine::Handle<engine::Animator> anim;
     ReadyState state = IDLE;
     bool isPlayAnim = true;
-    Callback beforeShowCallback, afterShowCallback, beforeCloseCallback, afterCloseCallback;
 
 protected:
-    virtual void BeforeShow() {}
-    virtual void AfterShow() {}
-    virtual void BeforeClose() {}
-    virtual void AfterClose() {}
-    void Update() override;
+    Phase phase() const override { return state; }
+    void setPhase(Phase p) override { state = p; }
+    void OnPhaseAsked(Phase p) override;
+    bool PlayOpenClip() override { return PlayOpenAnimation(); }
+    bool PlayCloseClip() override { return PlayCloseAnimation(); }
+    bool OpenClipPlaying() const override { return Playing(OPEN_ANIM_NAME); }
+    bool CloseClipPlaying() const override { return Playing(CLOSE_ANIM_NAME); }
 
 private:
     // The animator's current state on layer 0 is name and has not played through once.
     bool Playing(const char* name) const;
-    static engine::GameObject* CreateCopy(engine::Transform* parent, const std::string& prefabName);
 };
-
-template <class T>
-T* UIDialog::Create(engine::Transform* parent, const std::string& prefabName) {
-    std::string name = prefabName;
-    if (name.empty()) {
-        name = singleton_detail::DottedTypeName(typeid(T));
-        name = name.substr(name.rfind('.') + 1);
-    }
-    engine::GameObject* copy = CreateCopy(parent, name);
-    return copy ? copy->GetComponent<T>() : nullptr;
-}
 
 // A dialog that closes on the back key and announces itself on the game's bus.
 class UIFloatDialog : public UIDialog {

@@ -4,6 +4,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ui/DialogMachine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "framework/Helper.h"
@@ -45,6 +46,8 @@ void UIManager::Update() {
 }
 
 bool UIManager::Back() {
+    // A dialog of the SDK's kit over the windows (the consent, the quit window) comes first.
+    if (engine::DialogMachine::Back()) return true;
     // Windows draw in hierarchy order, so the last active one is on top.
     if (engine::GameObject* canvas = mUICanvas.get()) {
         const std::vector<WndBase*> open = canvas->GetComponentsInChildren<WndBase>();
