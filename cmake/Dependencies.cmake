@@ -11,5 +11,10 @@ add_library(tidemoor_thirdparty INTERFACE)
 target_link_libraries(tidemoor_thirdparty INTERFACE
   PkgConfig::SDL2 SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json Threads::Threads)
 
+# The tests' and benchmarks' local https server (tests/common/TestServer.h).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(tidemoor_testserver INTERFACE)
+target_link_libraries(tidemoor_testserver INTERFACE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
+
 find_package(GTest)
 find_package(benchmark)

@@ -52,6 +52,17 @@ State& S() {
     return state;
 }
 
+std::atomic<bool> gLoopbackHttp{false};
+std::mutex gCaMutex;
+std::string gCaFile;
+
+bool StartsNoCase(std::string_view url, std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* job = static_cast<Job*>(user);
     const size_t n = size * count;
@@ -74,9 +85,15 @@ void Perform(Job& job) {
     curl_slist* headers = nullptr;
     for (const auto& h : job.options.headers) headers = curl_slist_append(headers, h.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    const bool plain = !StartsNoCase(job.url, "https://");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
+    // A redirect never leaves https, and a plain loopback request is never sent elsewhere.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    {
+        std::lock_guard lock(gCaMutex);
+        if (!gCaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, gCaFile.c_str());
+    }
+    if (!plain) curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.options.timeoutSeconds * 1000));
@@ -155,13 +172,23 @@ void InstallHooks(State& s) {
 }  // namespace
 
 bool WebRequest::IsAllowedUrl(std::string_view url) {
-    auto starts = [&](std::string_view scheme) {
-        if (url.size() <= scheme.size()) return false;
-        for (size_t i = 0; i < scheme.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
+    if (StartsNoCase(url, "https://")) return true;
+    if (!gLoopbackHttp || !StartsNoCase(url, "http://")) return false;
+    const std::string_view rest = url.substr(7);
+    for (std::string_view host : {"127.0.0.1", "localhost"})
+        if (rest.substr(0, host.size()) == host &&
+            (rest.size() == host.size() || rest[host.size()] == ':' || rest[host.size()] == '/'))
+            return true;
+    return false;
+}
+
+void WebRequest::AllowLoopbackHttpForTest(bool allow) {
+    gLoopbackHttp = allow;
+}
+
+void WebRequest::SetCaFileForTest(std::string path) {
+    std::lock_guard lock(gCaMutex);
+    gCaFile = std::move(path);
 }
 
 WebRequest::Id WebRequest::Send(std::string url, WebRequestOptions options, Callback done) {
@@ -175,8 +202,8 @@ WebRequest::Id WebRequest::Send(std::string url, WebRequestOptions options, Call
     job->id = s.nextId++;
     if (!IsAllowedUrl(job->url)) {
         // Answered like any other failure, on a later frame, and never fetched.
-        Log::Warning("web: refused " + job->url + ": only http and https addresses are fetched");
-        job->response.error = "refused: only http and https addresses are fetched";
+        Log::Warning("web: refused " + job->url + ": only https addresses are fetched");
+        job->response.error = "refused: only https addresses are fetched";
         job->finished = true;
     } else if (job->options.method != "GET" && job->options.method != "POST") {
         job->response.error = "refused: the method " + job->options.method + " is not supported";

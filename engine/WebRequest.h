@@ -1,7 +1,8 @@
 #pragma once
 // Web requests: libcurl on a worker thread per request, the answer handed back on the
-// main thread at the start of a later frame. Only http and https addresses are fetched;
-// every request has a time-out and a size limit.
+// main thread at the start of a later frame. Only https addresses are fetched (plain http
+// only to the loopback, and only once a test allowed it), redirects included; every request
+// has a time-out and a size limit.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,8 +47,14 @@ public:
     static void CancelAll();
     // Requests started whose callback has not run yet.
     static size_t InFlight();
-    // Whether the address is one the game may fetch (http or https).
+    // Whether the address is one the game may fetch: https, or http to 127.0.0.1 or localhost
+    // while a test allows it.
     static bool IsAllowedUrl(std::string_view url);
+    // Tests that serve plain http on the loopback turn this on, and off again.
+    static void AllowLoopbackHttpForTest(bool allow);
+    // The certificate authorities to trust instead of the system's (a test's own CA file);
+    // empty goes back to the system's.
+    static void SetCaFileForTest(std::string path);
 };
 
 }  // namespace engine

@@ -58,17 +58,20 @@ int StepUntil(F done, double limitSeconds = 5) {
     return frames;
 }
 
+// These cases serve plain http on the loopback, which the game itself never fetches.
 class WebRequestTest : public ::testing::Test {
 protected:
+    void SetUp() override { WebRequest::AllowLoopbackHttpForTest(true); }
     void TearDown() override {
         WebRequest::CancelAll();
         Flows::Reset();
+        WebRequest::AllowLoopbackHttpForTest(false);
     }
 };
 
-TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetchedAndARefusalArrivesOnALaterFrame) {
-    for (const char* url :
-         {"file:///etc/passwd", "ftp://example.com/", "javascript:alert(1)", "", "http:/x"}) {
+TEST_F(WebRequestTest, OnlyHttpsAndLoopbackHttpAreFetchedAndARefusalArrivesOnALaterFrame) {
+    for (const char* url : {"file:///etc/passwd", "ftp://example.com/", "javascript:alert(1)", "", "http:/x",
+                            "http://example.com/", "http://127.0.0.1.example.com/", "http://localhostx/"}) {
         std::optional<WebResponse> got;
         WebRequest::Send(url, {}, [&](const WebResponse& r) { got = r; });
         EXPECT_FALSE(got) << "never answered inside Send";
@@ -78,6 +81,9 @@ TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetchedAndARefusalArrivesOnALaterFrame
         EXPECT_NE(got->error.find("refused"), std::string::npos) << url;
     }
     EXPECT_TRUE(WebRequest::IsAllowedUrl("HTTPS://example.com"));
+    EXPECT_TRUE(WebRequest::IsAllowedUrl("http://127.0.0.1:8080/x"));
+    WebRequest::AllowLoopbackHttpForTest(false);
+    EXPECT_FALSE(WebRequest::IsAllowedUrl("http://127.0.0.1:8080/x"));
 }
 
 TEST_F(WebRequestTest, AnAnswerComesBackOnTheMainThread) {

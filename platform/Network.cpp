@@ -1,0 +1,47 @@
+#include "platform/Network.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/Paths.h"
+#include "platform/Hosts.h"
+
+namespace platform {
+
+engine::WebResponse Network::StandInAnswer(const std::string& pathAndQuery) {
+    engine::WebResponse r;
+    const std::string path = pathAndQuery.substr(0, pathAndQuery.find('?'));
+    if (path == "/watch/cat.php") {
+        r.status = 200;
+        r.body = R"({"is_hit":0,"is_teu":0})";
+        return r;
+    }
+    if (path == "/kelvara/unity_remote_config/" + Hosts::BundleId() + ".csv") {
+        std::ifstream in(engine::Paths::ResolveAsset(kShippedSettings), std::ios::binary);
+        if (in) {
+            std::ostringstream text;
+            text << in.rdbuf();
+            r.status = 200;
+            r.body = text.str();
+            return r;
+        }
+    }
+    r.status = 404;
+    return r;
+}
+
+engine::Task<engine::WebResponse> Network::Fetch(std::string url, engine::WebRequestOptions options) {
+    const std::string host = Hosts::kLocalStandIn;
+    if (url.compare(0, host.size(), host) == 0 && (url.size() == host.size() || url[host.size()] == '/')) {
+        engine::WebResponse r = StandInAnswer(url.substr(host.size()));
+        if (r.body.size() > options.maxBytes) {
+            r = {};
+            r.error = "the answer is longer than " + std::to_string(options.maxBytes) + " bytes";
+        }
+        co_await engine::NextFrame();
+        co_return r;
+    }
+    co_return co_await engine::WebRequest::Fetch(std::move(url), std::move(options));
+}
+
+}  // namespace platform
