@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/AutoPlay.h"
-#include "app/DevTable.h"
-#include "app/DevTank.h"
 #include "aquarium/AquariumTypes.h"
 #include "aquarium/BehaviorManager.h"
 #include "aquarium/GameController.h"
@@ -15,6 +12,9 @@
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
 #include "data/GuideManager.h"
+#include "devtools/AutoPlay.h"
+#include "devtools/DevTable.h"
+#include "devtools/DevTank.h"
 #include "devtools/TestToolManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -205,6 +205,16 @@ bool IsGaming() {
     return ctrl && ctrl->gameObject()->activeInHierarchy();
 }
 
+// The developer keys answer in a developer build run with --dev.
+bool DevKeysOn(const Options& options) {
+#ifdef TIDEMOOR_DEV_TOOLS
+    return options.dev;
+#else
+    (void)options;
+    return false;
+#endif
+}
+
 // What the reward flight reaches: the top bar's counters, the home screen's feed button and,
 // in a deal, the game window's coin counter. What a flight carries was paid before it
 // started; the counters only count.
@@ -356,14 +366,16 @@ void BuildFirstScene(const Options& options) {
     InstallSeams();
     RegisterAquariumTypes();
 #ifdef TIDEMOOR_DEV_TOOLS
-    if (options.dev && options.autoplaySeed >= 0) StartAutoPlay(static_cast<uint32_t>(options.autoplaySeed));
+    if (options.dev && options.autoplaySeed >= 0)
+        devtools::StartAutoPlay(static_cast<uint32_t>(options.autoplaySeed));
 #endif
     // The aquarium's render layers; "UI" is the engine's own.
     engine::Layers::Define(Define::FishLayer, "Fish");
     engine::Layers::Define(Define::ArchitectureLayer, "Architecture");
     engine::Layers::Define(Define::FoodLayer, "Food");
-    if (OpenDevTable(options)) return;
-    if (OpenDevTank(options)) return;
+    if (options.dev && options.tableLevel >= 0 && devtools::OpenDevTable(options.tableLevel)) return;
+    if (options.dev && options.tankId >= 0 && devtools::OpenDevTank(options.tankId, options.fishCount))
+        return;
     // The tank lies under the UI; its camera is the scene's main camera.
     if (engine::GameObject* tank = engine::Template::Instantiate("Fish/Tank"))
         if (auto* gc = tank->GetComponent<GameController>()) gc->devKeys = DevKeysOn(options);

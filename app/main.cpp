@@ -7,6 +7,7 @@
 
 #include "app/Composition.h"
 #include "app/Options.h"
+#include "devtools/DevTank.h"
 #include "engine/BackendFactory.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // The developer tank fills one tank of the table: refuse a tank or a shoal it cannot hold.
+    if (options.tankId >= 0)
+        if (auto error = devtools::CheckDevTank(options.tankId, options.fishCount)) {
+            std::fprintf(stderr, "tidemoor: %s\n", error->c_str());
+            return 2;
+        }
 
     engine::Engine& engine = engine::Engine::Get();
     if (!engine.Init(options.engine, engine::CreateBackend(options.engine))) return 1;

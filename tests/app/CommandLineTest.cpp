@@ -116,6 +116,9 @@ TEST_F(CommandLineTest, a_bad_command_line_is_refused_before_anything_runs) {
 #ifdef TIDEMOOR_DEV_TOOLS
         {{"--dev", "--table", "99999"}, "--table 99999 is not in the catalogue"},
         {{"--dev", "--table", "0"}, "--table 0 is not in the catalogue"},
+        {{"--dev", "--tank", "99"}, "--tank 99 is not in the tank table (tanks 1, 2, 3, 4, or 0 for all)"},
+        {{"--dev", "--tank", "1", "--fish", "1000"}, "--fish 1000 is more than tank 1 holds (8)"},
+        {{"--dev", "--tank", "0", "--fish", "9"}, "--fish 9 is more than the smallest tank holds (8)"},
 #endif
     };
     for (const Case& c : cases) {

@@ -46,7 +46,7 @@ protected:
 TEST_F(DevTankTest, ADeveloperTankHoldsTheFishAskedFor) {
 #ifdef TIDEMOOR_DEV_TOOLS
     app::Options options;
-    ASSERT_FALSE(app::ParseOptions({"--dev", "--tank", "1", "--fish", "12"}, options));
+    ASSERT_FALSE(app::ParseOptions({"--dev", "--tank", "3", "--fish", "12"}, options));
     Boot(options);
     ASSERT_EQ(FishBase::fishDict.size(), 12u);
     std::set<int> kinds;

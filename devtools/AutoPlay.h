@@ -5,9 +5,9 @@
 // kills such runs at random moments to check what a restart brings back.
 #include <cstdint>
 
-namespace app {
+namespace devtools {
 
 // Adds the player to the scene; it plays until the run ends.
 void StartAutoPlay(uint32_t seed);
 
-}  // namespace app
+}  // namespace devtools

@@ -1,4 +1,4 @@
-#include "app/AutoPlay.h"
+#include "devtools/AutoPlay.h"
 
 #include <cstdio>
 #include <random>
@@ -12,7 +12,9 @@
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
 
-namespace app {
+namespace devtools {
+
+#ifdef TIDEMOOR_DEV_TOOLS
 
 namespace {
 
@@ -83,4 +85,6 @@ void StartAutoPlay(uint32_t seed) {
     go->SetActive(true);
 }
 
-}  // namespace app
+#endif
+
+}  // namespace devtools

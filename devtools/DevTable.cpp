@@ -1,4 +1,4 @@
-#include "app/DevTable.h"
+#include "devtools/DevTable.h"
 
 #include "data/ClientManager.h"
 #include "data/DataStatistics.h"
@@ -14,7 +14,7 @@
 #include "solitaire/CardTable.h"
 #include "solitaire/GamePlayControl.h"
 
-namespace app {
+namespace devtools {
 
 namespace {
 
@@ -45,9 +45,8 @@ private:
 
 }  // namespace
 
-bool OpenDevTable(const Options& options) {
+bool OpenDevTable(int level) {
 #ifdef TIDEMOOR_DEV_TOOLS
-    if (!options.dev || options.tableLevel < 0) return false;
     GameScreens::InstallCardTableServices();
     DataStatistics::Instance();
     ClientManager::Instance();
@@ -64,13 +63,13 @@ bool OpenDevTable(const Options& options) {
                                          {"Retry", GameScreens::OnBtnRetryClick},
                                          {"New", GameScreens::OnBtnNewClick}});
     auto* host = engine::GameObject::Create("DevTable")->AddComponent<DevTableHost>();
-    host->level = options.tableLevel;
-    engine::Log::Info("developer table: level " + std::to_string(options.tableLevel));
+    host->level = level;
+    engine::Log::Info("developer table: level " + std::to_string(level));
     return true;
 #else
-    (void)options;
+    (void)level;
     return false;
 #endif
 }
 
-}  // namespace app
+}  // namespace devtools

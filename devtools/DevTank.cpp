@@ -1,4 +1,4 @@
-#include "app/DevTank.h"
+#include "devtools/DevTank.h"
 
 #include <memory>
 #include <stdexcept>
@@ -11,8 +11,10 @@
 #include "aquarium/TankDecorations.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
+#include "data/TableLoaders.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Task.h"
 #include "engine/Template.h"
 #include "engine/TimedTasks.h"
@@ -21,7 +23,7 @@
 #include "framework/PoolManager.h"
 #include "framework/ScheduleManager.h"
 
-namespace app {
+namespace devtools {
 
 #ifdef TIDEMOOR_DEV_TOOLS
 namespace {
@@ -124,18 +126,40 @@ Step Await(const char* name) {
 }  // namespace
 #endif
 
-bool DevKeysOn(const Options& options) {
+std::optional<std::string> CheckDevTank(int tank, int fishCount) {
 #ifdef TIDEMOOR_DEV_TOOLS
-    return options.dev;
+    const std::string table = "csv/SceneConfig";
+    auto asset = engine::Resources::Load<engine::TextAsset>(table);
+    if (!asset) return "the tank table " + table + " cannot be read";
+    std::vector<SceneInfo> tanks;
+    try {
+        tanks = tables::ParseSceneConfig(asset->text(), table);
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+    if (tanks.empty()) return "the tank table " + table + " lists no tank";
+    std::string ids;
+    int holds = -1;
+    for (const SceneInfo& info : tanks) {
+        ids += (ids.empty() ? "" : ", ") + std::to_string(info.id);
+        if (tank == info.id || (tank == 0 && (holds < 0 || info.fishCount < holds))) holds = info.fishCount;
+    }
+    if (holds < 0)
+        return "--tank " + std::to_string(tank) + " is not in the tank table (tanks " + ids +
+               ", or 0 for all)";
+    if (fishCount > holds)
+        return "--fish " + std::to_string(fishCount) + " is more than " +
+               (tank == 0 ? "the smallest tank" : "tank " + std::to_string(tank)) + " holds (" +
+               std::to_string(holds) + ")";
 #else
-    (void)options;
-    return false;
+    (void)tank;
+    (void)fishCount;
 #endif
+    return std::nullopt;
 }
 
-bool OpenDevTank(const Options& options) {
+bool OpenDevTank(int tankId, int fishCount) {
 #ifdef TIDEMOOR_DEV_TOOLS
-    if (!options.dev || options.tankId < 0) return false;
     engine::GameObject* tank = engine::Template::Instantiate("Fish/Tank");
     auto* gc = tank ? tank->GetComponent<GameController>() : nullptr;
     if (!gc) {
@@ -145,7 +169,7 @@ bool OpenDevTank(const Options& options) {
     gc->devKeys = true;
     engine::GameObject::Create("UICanvas")->AddComponent<engine::Canvas>();
     auto* boot = engine::GameObject::Create("ScheduleManager")->AddComponent<ScheduleManager>();
-    const int id = options.tankId, count = options.fishCount;
+    const int id = tankId, count = fishCount;
     boot->SetBootSteps(
         {Await<ClientManager>("ClientManager::Init"),
          Await<DataManager>("DataManager::Init"),
@@ -156,9 +180,10 @@ bool OpenDevTank(const Options& options) {
     engine::Log::Info("developer tank: tank " + std::to_string(id));
     return true;
 #else
-    (void)options;
+    (void)tankId;
+    (void)fishCount;
     return false;
 #endif
 }
 
-}  // namespace app
+}  // namespace devtools
