@@ -20,6 +20,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "framework/EventDefine.h"
 #include "framework/Helper.h"
 #include "framework/Messenger.h"
@@ -63,7 +64,8 @@ engine::Task<bool> GameController::Init() {
 
 void GameController::Update() {
 #ifdef TIDEMOOR_DEV_TOOLS
-    if (devKeys) DevKeys();
+    // A key typed into a text field (the developer panel's) is text, not a developer key.
+    if (devKeys && !engine::InputField::AnyFocused()) DevKeys();
 #endif
     IdleRule();
 }

@@ -44,6 +44,12 @@ void InputField::DeactivateInputField() {
     onEndEdit.Raise(mText);
 }
 
+bool InputField::AnyFocused() {
+    GameObject* selected = EventSystem::currentSelected();
+    auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    return field && field->mFocused && selected->activeInHierarchy();
+}
+
 void InputField::OnPointerClick(PointerEventData&) {
     ActivateInputField();
 }

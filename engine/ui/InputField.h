@@ -6,10 +6,9 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
-
-class Text;
 
 class InputField : public Selectable,
                    public IPointerClickHandler,
@@ -35,6 +34,8 @@ public:
     Event<std::string> onEndEdit;
 
     bool isFocused() const { return mFocused; }
+    // Whether a field takes the keys now: what is typed is text, not a shortcut.
+    static bool AnyFocused();
     void ActivateInputField();
     void DeactivateInputField();
 

@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/ui/InputField.h"
 #include "framework/EventDefine.h"
 #include "framework/UIManager.h"
 #include "framework/WndBase.h"
@@ -142,6 +143,11 @@ TEST_F(GameControllerTest, DeveloperKeysAnswerOnlyInADeveloperRun) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
 #ifdef TIDEMOOR_DEV_TOOLS
     gc->devKeys = true;
+    auto* field = engine::GameObject::Create("Field")->AddComponent<engine::InputField>();
+    field->ActivateInputField();
+    pressB();
+    EXPECT_EQ(client->UserData().Coin, coins) << "a B typed into a text field is text";
+    field->DeactivateInputField();
     pressB();
     EXPECT_LT(client->UserData().Coin, coins) << "--dev in a developer build wipes it";
 #endif
