@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
+#include "engine/Singleton.h"
 #include "sdk/core/AssetDownloader.h"
 #include "tests/common/TestServer.h"
 
@@ -26,6 +27,10 @@ void BM_DownloaderHundredFiles(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) server.Serve("/icon/" + std::to_string(i) + ".png", picture);
     KelvaraSDK::AssetDownloader::SetNetworkAllowed(true);
     auto* downloader = KelvaraSDK::AssetDownloader::Instance();
+    if (!downloader) {
+        state.SkipWithError("no downloader");
+        return;
+    }
     int answered = 0;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i)
@@ -38,7 +43,9 @@ void BM_DownloaderHundredFiles(benchmark::State& state) {
         state.SkipWithError("a file was not answered");
     state.SetItemsProcessed(state.iterations() * 100);
     KelvaraSDK::AssetDownloader::SetNetworkAllowed(false);
+    // The next run (a repetition) starts with a new downloader.
     engine::Scene::Current().Clear();
+    engine::singleton_core::ResetAll();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

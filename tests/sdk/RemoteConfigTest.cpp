@@ -76,6 +76,17 @@ TEST_F(RemoteConfigTest, a_service_that_answers_at_once_never_starts_the_schedul
     EXPECT_EQ(server->hits(TablePath()), 0u);
 }
 
+TEST_F(RemoteConfigTest, only_the_plain_provider_setting_drives_the_schedule) {
+    // With bidding on, the provider list is read from "ad_provider_abid": no count, no table.
+    platform::RemoteSettings::SetForStandIn({{"bidding_opts", "admob=1"}});
+    AdConfig config;
+    AttemptUntilReady(config, 15);
+    EXPECT_FALSE(config.isInit());
+    EXPECT_EQ(EngineRemoteConfig::retryTimes, 0);
+    EXPECT_FALSE(KelvaraSDK::AssetDownloader::Instance()->IsTaskExisted(
+        KelvaraSDK::KelvaraUtils::Md5Sum(RemoteConfigProvider::TableUrl())));
+}
+
 TEST_F(RemoteConfigTest, a_silent_service_falls_back_to_the_table_about_12_s_after_the_first_ask) {
     platform::RemoteSettings::SetForStandIn({{"ad_opts", "banner_on=0"}});
     server->Serve(TablePath(), "key,type,value\nad_provider,string,u3d=1\nad_opts,string,banner_on=1\n");
