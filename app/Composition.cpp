@@ -62,16 +62,6 @@ engine::Task<bool> Done(bool answer = true) {
     co_return answer;
 }
 
-// A manager's start-up step; a manager that cannot be had ends the chain.
-template <class M>
-Step Await(const char* name) {
-    return {name, []() -> engine::Task<bool> {
-                M* manager = M::Instance();
-                if (!manager) throw std::runtime_error("the manager is gone");
-                return manager->Init();
-            }};
-}
-
 // What the window manager reads and writes of the player's records.
 UIManager::PlayerHooks PlayerHooks() {
     UIManager::PlayerHooks h;
@@ -158,12 +148,12 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
                          wnd->Init();
                          return Done();
                      }});
-    steps.push_back(Await<ClientManager>("ClientManager::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<ClientManager>("ClientManager::Init"));
     steps.push_back({"RemoteConfigManager::Init", [] {
                          if (auto* remote = RemoteConfigManager::Instance()) remote->Init();  // not awaited
                          return Done();
                      }});
-    steps.push_back(Await<DataManager>("DataManager::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<DataManager>("DataManager::Init"));
     // The tables are read, so the catalogue is too: a game that cannot deal stops here,
     // not on a black table later.
     steps.push_back({"SolvableData::Init", [] { return Done(LoadLevelCatalogue()); }});
@@ -172,22 +162,22 @@ std::vector<Step> BootSteps(ScheduleManager* boot) {
                          ResultReward::PayPendingAtStart();
                          return Done();
                      }});
-    steps.push_back(Await<ViewManager>("ViewManager::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<ViewManager>("ViewManager::Init"));
     // A chest the last run opened but did not pay (stopped before its collect) pays now.
     steps.push_back({"ChestReward::PayPendingAtStart", [] {
                          ChestReward::PayPendingAtStart();
                          return Done();
                      }});
-    steps.push_back(Await<GameController>("GameController::Init"));
-    steps.push_back(Await<LoadSceneTexture>("LoadSceneTexture::Init"));
-    steps.push_back(Await<GuideManager>("GuideManager::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<GameController>("GameController::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<LoadSceneTexture>("LoadSceneTexture::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<GuideManager>("GuideManager::Init"));
     steps.push_back({"UIManager::Init", [boot] {
                          auto* ui = UIManager::Instance();
                          return Done(ui && ui->Init(boot->uiCanvas()));
                      }});
-    steps.push_back(Await<PoolManager>("PoolManager::Init"));
-    steps.push_back(Await<BehaviorManager>("BehaviorManager::Init"));
-    steps.push_back(Await<TestToolManager>("TestToolManager::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<PoolManager>("PoolManager::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<BehaviorManager>("BehaviorManager::Init"));
+    steps.push_back(ScheduleManager::AwaitInit<TestToolManager>("TestToolManager::Init"));
     steps.push_back({"LoadingWnd::Load", [loading] {
                          LoadingWnd* wnd = loading->get();
                          if (!wnd) throw std::runtime_error("the loading window is gone");

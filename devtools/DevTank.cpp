@@ -28,8 +28,6 @@ namespace devtools {
 #ifdef TIDEMOOR_DEV_TOOLS
 namespace {
 
-using Step = ScheduleManager::BootStep;
-
 // The fish of the tank: with --fish N, N fish of different kinds (fed to different degrees, and
 // not saved); otherwise the player's own fish of that tank.
 engine::Task<bool> Fill(int tank, int count) {
@@ -114,15 +112,6 @@ engine::Task<bool> Tour(int count) {
     co_return shown;
 }
 
-template <class M>
-Step Await(const char* name) {
-    return {name, []() -> engine::Task<bool> {
-                M* manager = M::Instance();
-                if (!manager) throw std::runtime_error("the manager is gone");
-                return manager->Init();
-            }};
-}
-
 }  // namespace
 #endif
 
@@ -171,11 +160,11 @@ bool OpenDevTank(int tankId, int fishCount) {
     auto* boot = engine::GameObject::Create("ScheduleManager")->AddComponent<ScheduleManager>();
     const int id = tankId, count = fishCount;
     boot->SetBootSteps(
-        {Await<ClientManager>("ClientManager::Init"),
-         Await<DataManager>("DataManager::Init"),
-         Await<GameController>("GameController::Init"),
-         Await<PoolManager>("PoolManager::Init"),
-         Await<BehaviorManager>("BehaviorManager::Init"),
+        {ScheduleManager::AwaitInit<ClientManager>("ClientManager::Init"),
+         ScheduleManager::AwaitInit<DataManager>("DataManager::Init"),
+         ScheduleManager::AwaitInit<GameController>("GameController::Init"),
+         ScheduleManager::AwaitInit<PoolManager>("PoolManager::Init"),
+         ScheduleManager::AwaitInit<BehaviorManager>("BehaviorManager::Init"),
          {"the tank's fish", [id, count] { return id == 0 ? Tour(count) : Fill(id, count); }}});
     engine::Log::Info("developer tank: tank " + std::to_string(id));
     return true;

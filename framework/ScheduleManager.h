@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -94,6 +95,17 @@ public:
         std::string name;
         std::function<engine::Task<bool>()> run;
     };
+
+    // A manager's start-up step: the Init of its one instance; a manager that cannot be had
+    // (the game is quitting) ends the chain.
+    template <class M>
+    static BootStep AwaitInit(std::string name) {
+        return {std::move(name), []() -> engine::Task<bool> {
+                    M* manager = M::Instance();
+                    if (!manager) throw std::runtime_error("the manager is gone");
+                    return manager->Init();
+                }};
+    }
 
     using ApplicatiQuitHandler = std::function<void()>;
 
