@@ -1,8 +1,14 @@
 #include "sdk/AdSdk.h"
 
 #include "engine/Log.h"
+#include "platform/AndroidBridge.h"
+#include "platform/Identity.h"
 
 namespace KelvaraSDK {
+
+void AdSdk::SentToBack() {
+    if (platform::Identity::IsAndroid()) platform::AndroidBridge::MoveTaskToBack();
+}
 
 AdSdkCalls LeastAdSdk() {
     AdSdkCalls c;

@@ -31,6 +31,8 @@ public:
     }
     static void ShowBanner() { AdSdkSeam::Call<&AdSdkCalls::showBanner>(); }
     static void HideBanner() { AdSdkSeam::Call<&AdSdkCalls::hideBanner>(); }
+    // On Android the activity moves its task to the back; elsewhere nothing happens.
+    static void SentToBack();
 };
 
 class RateController {

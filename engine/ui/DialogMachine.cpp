@@ -1,12 +1,8 @@
 #include "engine/ui/DialogMachine.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/Singleton.h"
 #include "engine/Template.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -24,12 +20,8 @@ GameObject* DialogMachine::CreateFromTemplate(Transform* parent, const std::stri
 }
 
 std::string DialogMachine::SimpleTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                               std::free);
-    std::string name = status == 0 && raw ? raw.get() : type.name();
-    const size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    const std::string dotted = DottedTypeName(type);
+    return dotted.substr(dotted.rfind('.') + 1);
 }
 
 void DialogMachine::ChangePhase(Phase p, bool isUpdate) {

@@ -1,0 +1,102 @@
+// The ad SDK's dialogs over the running game: the consent question made at the scene's top level
+// and the quit window under the game's canvas both draw over the windows and take the pointer
+// and the back key before them. SdkDialogShots writes pictures when TIDEMOOR_SHOTS names a folder.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "sdk/dialogs/DataGDPRConfirm.h"
+#include "sdk/dialogs/UIGDPRConfirmDialog.h"
+#include "sdk/dialogs/UIQuitWindow.h"
+#include "tests/common/ShotSupport.h"
+#include "tests/screens/ShopSupport.h"
+
+namespace {
+
+constexpr const char* kPlayer =
+    R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":420.0,"Level":5})";
+
+class SdkDialogsTest : public ShopTest {
+protected:
+    static void BackKey() {
+        engine::Input::QueueKey(engine::Key::Escape, true);
+        Frames(1);
+        engine::Input::QueueKey(engine::Key::Escape, false);
+        Frames(1);
+    }
+    static KelvaraSDK::UIQuitWindow* OpenQuit() {
+        auto* quit = KelvaraSDK::UIDialog::Create<KelvaraSDK::UIQuitWindow>(Ui().uiCanvas()->transform());
+        if (quit) quit->Show();
+        Frames(2);
+        return quit;
+    }
+};
+
+TEST_F(SdkDialogsTest, the_consent_question_over_the_home_screen_takes_the_pointer_and_keeps_the_back_key) {
+    Player(kPlayer);
+    Boot();
+    ASSERT_TRUE(Shown(eUi_mainWnd));
+    std::optional<bool> answer;
+    KelvaraSDK::UIGDPRConfirmDialog::Ask(nullptr, [&](bool agree) { answer = agree; });
+    Frames(2);
+    auto* consent = engine::Scene::Current().FindComponent<KelvaraSDK::UIGDPRConfirmDialog>();
+    ASSERT_NE(consent, nullptr);
+
+    BackKey();  // swallowed: neither the question nor a window of the game moves
+    EXPECT_TRUE(consent->GetDialogActiveSelf());
+    EXPECT_TRUE(Shown(eUi_mainWnd));
+    EXPECT_FALSE(answer.has_value());
+
+    Press(consent->gameObject(), "Panel/Items/btnDisagree");
+    EXPECT_EQ(answer, false);
+    EXPECT_FALSE(KelvaraSDK::DataGDPRConfirm::Instance()->GetGDPRFirstShow());
+    EXPECT_EQ(engine::Scene::Current().FindComponent<KelvaraSDK::UIGDPRConfirmDialog>(true), nullptr);
+}
+
+TEST_F(SdkDialogsTest, the_back_key_closes_the_quit_window_and_leaves_the_window_under_it_alone) {
+    Player(kPlayer);
+    Boot();
+    Open(eUi_settingWnd);
+    ASSERT_TRUE(Shown(eUi_settingWnd));
+    KelvaraSDK::UIQuitWindow* quit = OpenQuit();
+    ASSERT_NE(quit, nullptr);
+    ASSERT_TRUE(quit->GetDialogActiveSelf());
+
+    BackKey();
+    EXPECT_FALSE(quit->GetDialogActiveSelf());
+    EXPECT_TRUE(Shown(eUi_settingWnd));
+    EXPECT_FALSE(Wnd<WndBase>(eUi_settingWnd)->IsClosing());
+
+    // Shown again, its stay button closes it through the pointer, over the settings.
+    quit->Show();
+    Press(quit->gameObject(), "Panel/Items/btnClose");
+    EXPECT_FALSE(quit->GetDialogActiveSelf());
+    EXPECT_TRUE(Shown(eUi_settingWnd));
+}
+
+using SdkDialogShots = Shots<SdkDialogsTest>;
+
+TEST_P(SdkDialogShots, ConsentAndQuitOverTheHomeScreen) {
+    Player(kPlayer);
+    Boot();
+    Frames(60);
+    KelvaraSDK::UIGDPRConfirmDialog::Ask(nullptr, {});
+    Frames(2);
+    Shot("sdk-consent");
+    auto* consent = engine::Scene::Current().FindComponent<KelvaraSDK::UIGDPRConfirmDialog>();
+    ASSERT_NE(consent, nullptr);
+    consent->ClickAgree();
+    Frames(2);
+    ASSERT_NE(OpenQuit(), nullptr);
+    Shot("sdk-quit");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SdkDialogShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+}  // namespace
