@@ -44,6 +44,7 @@
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/MetaScreens.h"
 #include "sdk/AdSdk.h"
+#include "services/AdInit.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
 #include "services/RemoteConfigManager.h"
@@ -227,7 +228,7 @@ FlyItemTargets FlightTargets() {
 DataStatistics::Hooks StatisticsHooks() {
     DataStatistics::Hooks h;
     h.SendUserPropsSet = [](const std::string& key, int value, const std::string& extra) {
-        KelvaraGame::TAEvent::SendUserProps(KelvaraGame::TAEventType::Set, key, value, extra);
+        KelvaraGame::TAEvent::SendUserProps(KelvaraGame::TAEventType::SET, key, value, extra);
     };
     h.IsGaming = IsGaming;
     // The developer panel's new level order: the running deal counts as lost and the
@@ -380,6 +381,8 @@ void BuildFirstScene(const Options& options) {
     GameScreens::PlaceWindows(canvas);
     MetaScreens::PlaceWindows(canvas);
 
+    // The ads' start-up object, which also keeps the reminder.
+    engine::GameObject::Create("AdInit")->AddComponent<KelvaraGame::AdInit>();
     engine::GameObject* bootObject = engine::GameObject::Create("ScheduleManager");
     bootObject->AddComponent<UpdateFrame>();
     auto* boot = bootObject->AddComponent<ScheduleManager>();

@@ -14,6 +14,8 @@
 #include "engine/Paths.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "platform/CallLog.h"
+#include "platform/Store.h"
 #include "solitaire/SolvableData.h"
 
 int main(int argc, char** argv) {
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
                      engine::Paths::DataDir().c_str());
         return 1;
     }
+    // What the game would have sent to the store and the analytics, readable in the data folder;
+    // a purchase the game did not finish is delivered again at the next start.
+    platform::CallLog::WriteFiles(true);
+    platform::Store::KeepOnDisk(true);
     engine::Random::InitState(options.engine.seedGiven ? options.engine.seed
                                                        : static_cast<int32_t>(std::time(nullptr)));
     if (options.engine.headless && options.engine.fixedDeltaTime <= 0)

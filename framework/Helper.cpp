@@ -160,6 +160,12 @@ std::string Helper::FloatText(double value) {
     return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
 }
 
+std::string Helper::ShortFloatText(float value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+}
+
 std::vector<std::string> Helper::Split(const std::string& text, char separator) {
     std::vector<std::string> out;
     size_t start = 0;

@@ -61,6 +61,8 @@ public:
     static std::optional<float> ParseFloat(const std::string& text);
     static std::optional<double> ParseDouble(const std::string& text);
     static std::string FloatText(double value);
+    // The shortest text that reads back as the same 32-bit float (0.693f is "0.693").
+    static std::string ShortFloatText(float value);
 
     // Table-cell splitters. Empty text answers none; a piece that is not a number throws
     // std::invalid_argument naming it. With excludeSingleZero a lone 0 also answers none.

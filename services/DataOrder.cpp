@@ -39,10 +39,25 @@ OrderObject* DataOrder::GetByOrderId(const std::string& orderId) {
     return nullptr;
 }
 
+OrderObject* DataOrder::CreateOrder(const std::string& orderId, const std::string& produceName) {
+    if (GetByOrderId(orderId)) {
+        Save();
+        return nullptr;
+    }
+    datasave.orderList.push_back({orderId, produceName, kPending});
+    Save();
+    return &datasave.orderList.back();
+}
+
+std::vector<std::string> DataOrder::GetUserProducts() const {
+    std::vector<std::string> out;
+    for (const OrderObject& order : datasave.orderList)
+        if (order.status == kDelivered) out.push_back(order.produceName);
+    return out;
+}
+
 void DataOrder::SetOrder(const std::string& orderId, int status, bool flush) {
-    OrderObject* order = GetByOrderId(orderId);
-    if (!order) return;
-    order->status = status;
+    if (OrderObject* order = GetByOrderId(orderId)) order->status = status;
     if (flush)
         Save();
     else

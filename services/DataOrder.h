@@ -1,7 +1,6 @@
 #pragma once
 // The purchase-order ledger saved under "DataOrderSave": every store purchase, pending
-// until its coins were granted. Until the store subsystem is built, only loading,
-// saving and re-announcing what is pending.
+// until its coins were granted, in the order bought; orders are never removed.
 #include <string>
 #include <vector>
 
@@ -31,12 +30,17 @@ public:
         co_return true;
     }
     void Save();
-    // Announces every pending order again on the bus as "purchase_success".
+    // Adds a pending order and saves; nothing (and the ledger unchanged) when the id is in it.
+    OrderObject* CreateOrder(const std::string& orderId, const std::string& produceName);
+    // Announces every pending order again on the bus as "purchase_success", oldest first, so
+    // one that cannot be paid does not hold back the ones after it.
     void CheckOrders();
+    // The products of the delivered orders, in ledger order, repeats kept.
+    std::vector<std::string> GetUserProducts() const;
     // The order of that id in the ledger; null when there is none.
     OrderObject* GetByOrderId(const std::string& orderId);
     // Sets the state of the order of that id (nothing when there is none) and saves the
-    // ledger; without flush it is only written, for a caller whose own save follows at once.
+    // ledger in either case; without flush it is only written, for a caller whose own save follows at once.
     void SetOrder(const std::string& orderId, int status, bool flush = true);
     static constexpr int kPending = 2, kDelivered = 3;
 

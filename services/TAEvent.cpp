@@ -29,10 +29,20 @@ void TAEvent::SendRateEvent(int stars) {
     engine::Log::Debug("[TAEvent] game_rate rate_stars=" + std::to_string(stars));
 }
 
-void TAEvent::SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra) {
+void TAEvent::SendEvent(const std::string& key, const TAProperties& prop, const std::string&) {
+    engine::Log::Debug("[TAEvent] " + key + " with " + std::to_string(prop.size()) + " properties");
+}
+
+void TAEvent::SendUserProps(TAEventType type, const std::string& key, const TAValue& value,
+                            const std::string&) {
+    std::string text;
+    if (const auto* i = std::get_if<int>(&value)) text = std::to_string(*i);
+    if (const auto* s = std::get_if<std::string>(&value)) text = *s;
     engine::Log::Debug(std::string("[TAEvent] SendUserProps ") +
-                       (type == TAEventType::Once ? "once " : "set ") + key + " " + std::to_string(value) +
-                       " " + extra);
+                       (type == TAEventType::ONCE  ? "once "
+                        : type == TAEventType::ADD ? "add "
+                                                   : "set ") +
+                       key + " " + text);
 }
 
 void TAEvent::SendFishTapEvent(const std::string& id, const std::string& level,

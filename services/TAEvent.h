@@ -2,11 +2,21 @@
 // The event-analytics wrapper. Until the analytics services are built, every event the game
 // sends is written to the debug log as "[TAEvent] <operation> <arguments>".
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/Time.h"
 
 namespace KelvaraGame {
 
-// The operations on a user property.
-enum class TAEventType { Set, Once };
+// The operation of a user property, or the kind of a global event.
+enum class TAEventType { ONCE = 0, ADD = 1, SET = 2 };
+
+// A property's value, typed as the service takes it.
+using TAValue = std::variant<std::string, int, double, float, bool, engine::LocalDateTime>;
+// Properties in the order they are given.
+using TAProperties = std::vector<std::pair<std::string, TAValue>>;
 
 class TAEvent {
 public:
@@ -22,8 +32,9 @@ public:
     static void SendFishfoodGetEvent(const std::string& reason, int num);
     // "game_rate" with the stars chosen (0 when the window was closed without a choice).
     static void SendRateEvent(int stars);
-    // A user property ("game_progress" set to the progress index).
-    static void SendUserProps(TAEventType type, const std::string& key, int value, const std::string& extra);
+    static void SendEvent(const std::string& key, const TAProperties& prop, const std::string& appId = "");
+    static void SendUserProps(TAEventType type, const std::string& key, const TAValue& value,
+                              const std::string& appId = "");
     // "fish_tap" with the fish id, the player's six-digit level and the reaction code.
     static void SendFishTapEvent(const std::string& id, const std::string& level,
                                  const std::string& actionIndex);

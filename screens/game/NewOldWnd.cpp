@@ -25,7 +25,7 @@ void NewOldWnd::Choose(int type) {
     Hide();  // the game window opens here, before the answer is stored
     if (auto* client = ClientManager::Instance()) client->SetNewOld(type);
     TAEvent::SendFunnelNewPlayerEvent("usergroup_click");
-    TAEvent::SendUserProps(KelvaraGame::TAEventType::Once, "user_group", type, "");
+    TAEvent::SendUserProps(KelvaraGame::TAEventType::ONCE, "user_group", type, "");
 }
 
 void NewOldWnd::OnHide() {

@@ -17,6 +17,7 @@
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
 #include "framework/UIManager.h"
+#include "platform/Later.h"
 #include "tests/engine/TestSupport.h"
 
 class FrameworkTest : public ::testing::Test {
@@ -48,6 +49,7 @@ protected:
         engine::TimedTasks::Reset();
         engine::Tweens::Reset();
         engine::Flows::Reset();
+        platform::ResetStandInsForTest();
         engine::Scene::Current().Clear();
         singleton_detail::ResetAll();
         Messenger::Cleanup();

@@ -393,6 +393,8 @@ TEST_F(ShopTest, TheCoinShopBringsThePreviewBackAndAPackGoesToTheStoreAsOnePendi
         Messenger::AddListener<std::string>(KelvaraGame::EventDefine::PURCHASE_SUCCESS,
                                             [&](std::string receipt) { receipts.push_back(receipt); });
     Press(shop->items()[1]->row(), "Box/btnBuy");
+    EXPECT_TRUE(receipts.empty()) << "the store answers in a later frame";
+    Frames(1);
     ASSERT_EQ(receipts.size(), 1u);
     auto& orders = SolitaireReefholm::DataOrder::Instance()->datasave.orderList;
     ASSERT_FALSE(orders.empty());
