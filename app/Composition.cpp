@@ -33,6 +33,7 @@
 #include "framework/UIManager.h"
 #include "framework/Utils.h"
 #include "framework/ViewManager.h"
+#include "platform/Store.h"
 #include "platform/UrlOpener.h"
 #include "screens/game/CardTableServices.h"
 #include "screens/game/GameScreens.h"
@@ -389,6 +390,19 @@ void BuildFirstScene(const Options& options) {
     boot->SetBootSteps(BootSteps(boot));
     // Nothing on screen would say why the game stopped, so the run ends with the log line.
     boot->SetBootFailedHandler([](const std::string&) { engine::Engine::Get().RequestQuit(1); });
+}
+
+void InstallStoreConfirm() {
+    platform::StoreConfirm confirm;
+    confirm.ask = [](const std::string& productId, std::function<void(bool)> answer) {
+        UIManager* ui = UIManager::Instance();
+        if (!ui) {
+            answer(false);
+            return;
+        }
+        ui->ShowWnd(eUi_storeConfirmWnd, std::vector<std::any>{productId, answer});
+    };
+    platform::StoreConfirmSeam::Install(confirm);
 }
 
 }  // namespace app

@@ -11,5 +11,7 @@ bool LoadLevelCatalogue();
 
 // Builds the first scene: the canvas "UICanvas" and the boot object.
 void BuildFirstScene(const Options& options);
+// On the desktop a purchase asks the player first, in the stand-in store's confirmation window.
+void InstallStoreConfirm();
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "platform/CallLog.h"
+#include "platform/EventAnalytics.h"
 #include "platform/Store.h"
 #include "solitaire/SolvableData.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     // a purchase the game did not finish is delivered again at the next start.
     platform::CallLog::WriteFiles(true);
     platform::Store::KeepOnDisk(true);
+    platform::EventAnalytics::KeepOnDisk(true);
     engine::Random::InitState(options.engine.seedGiven ? options.engine.seed
                                                        : static_cast<int32_t>(std::time(nullptr)));
     if (options.engine.headless && options.engine.fixedDeltaTime <= 0)
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
     engine::Engine& engine = engine::Engine::Get();
     if (!engine.Init(options.engine, engine::CreateBackend(options.engine))) return 1;
     app::BuildFirstScene(options);
+    app::InstallStoreConfirm();
     const int code = engine.Run();
     engine.Shutdown();
     return code;

@@ -34,4 +34,5 @@ enum eUi : int {
     eUi_levelComingSoonWnd = 30,
     eUi_commonGetCoinWnd = 31,
     eUi_upUpdateWnd = 32,
+    eUi_storeConfirmWnd = 33,
 };

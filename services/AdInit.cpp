@@ -1,13 +1,28 @@
 #include "services/AdInit.h"
 
 #include "engine/Time.h"
+#include "platform/Attribution.h"
+#include "platform/GameAnalytics.h"
+#include "services/AttributionEvents.h"
+#include "services/EventLogger.h"
 #include "services/NotificationSender.h"
 #include "services/TAEvent.h"
 
 namespace KelvaraGame {
 
+void AdInit::Awake() {
+    if (auto* logger = EventLogger::Instance()) logger->Init();
+    platform::GameAnalytics::Initialize();
+}
+
 void AdInit::Start() {
     if (auto* sender = NotificationSender::Instance()) sender->Init();
+    // Until the player has answered the consent dialog, consent counts as not given.
+    TAEvent::SetConsent(false);
+    TAEvent::Init();
+    platform::Attribution::Start(attributionDevKey);
+    TAEvent::SendUserProps(TAEventType::ONCE, TAEvent::FIRST_GAME_START_TIME, engine::WallClock::NowLocal());
+    AttributionEvents::SetStartEvent();
 }
 
 void AdInit::OnApplicationPause(bool pauseStatus) {
@@ -17,7 +32,7 @@ void AdInit::OnApplicationPause(bool pauseStatus) {
         return;
     }
     if (sender) sender->CancelAll();
-    TAEvent::SendUserProps(TAEventType::SET, "last_game_start_time", engine::WallClock::NowLocal());
+    TAEvent::SendUserProps(TAEventType::SET, TAEvent::LAST_GAME_START_TIME, engine::WallClock::NowLocal());
 }
 
 }  // namespace KelvaraGame

@@ -5,6 +5,7 @@
 #include "framework/Helper.h"
 #include "framework/Messenger.h"
 #include "platform/Attribution.h"
+#include "platform/Identity.h"
 #include "services/AttributionEvents.h"
 #include "services/DataOrder.h"
 #include "services/GAEvent.h"
@@ -78,7 +79,7 @@ void IAPManager::RestorePurchases() {
         Messenger::Broadcast(EventDefine::PURCHASE_FAIL, std::string());
         return;
     }
-    if (platformName == "IPhonePlayer" || platformName == "OSXPlayer") {
+    if (platform::Identity::IsIOS()) {
         engine::Log::Info("RestorePurchases started ...");
         m_StoreExtensionProvider->GetAppleExtensions()->RestoreTransactions([](bool result) {
             engine::Log::Info(std::string("RestorePurchases continuing: ") + (result ? "True" : "False") +
@@ -87,7 +88,8 @@ void IAPManager::RestorePurchases() {
         return;
     }
     Messenger::Broadcast(EventDefine::PURCHASE_FAIL, std::string());
-    engine::Log::Info("RestorePurchases FAIL. Not supported on this platform. Current = " + platformName);
+    engine::Log::Info("RestorePurchases FAIL. Not supported on this platform. Current = " +
+                      std::string(platform::Identity::Name(platform::Identity::Current())));
 }
 
 bool IAPManager::HasProduct(const std::string& name) {

@@ -46,9 +46,6 @@ public:
     platform::PurchaseProcessingResult ProcessPurchase(const platform::Product& purchased) override;
     void OnPurchaseFailed(const platform::Product& product, platform::PurchaseFailureReason reason) override;
 
-    // The platform the store runs on, for restoring ("IPhonePlayer", "OSXPlayer", "Android", ...).
-    static inline std::string platformName = "Android";
-
 protected:
     void Awake() override;
     void Start() override;

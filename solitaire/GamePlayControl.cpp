@@ -300,7 +300,7 @@ void GamePlayControl::RestartGame() {
     Stats::Instance().SetGameStartReason(Stats::REASON_REPEAT);
     Messenger::Broadcast<int, LevelType>(EventDefine::START_GAME, ds->lastPlayLevelId(),
                                          ds->lastPlayLevelType());
-    TableAnalytics("SendGameStartEvent", round->roundId, "true");
+    TableAnalytics("SendGameStartEvent", round->roundId, "false");
     // Held as dealing from now on, so a second press cannot queue another replay.
     StopFlow();
     mDealing = true;

@@ -553,6 +553,23 @@ def coin_grant_wnds():
     save("UIPrefab/Prefab/CommonGetCoinWnd/CommonGetCoinWnd", popup("CommonGetCoinWnd", (1000, 900), "shop.title.gotcoins", grant))
 
 
+def store_confirm_wnd():
+    body = [
+        node("Icon", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -190), size=(300, 250)), [image("UI/UI3/coin_pile5", aspect=True)]),
+        node("Coin", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -460), size=(440, 120)), [image("UI/Kit/Chip", sliced=True)], [
+            node("Icon", rect((0, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(90, 90)), [image("UI/Kit/IconCoin", aspect=True)]),
+            label("Num", full((120, 0, 20, 0)), None, 64, colour=rgb("#ffffff"), outline=6, text_="0"),
+        ]),
+        label("Price", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -600), size=(860, 90)), None, 60, text_="$0.00"),
+        label("Text", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -700), size=(920, 200)), "store.confirm.text", 44, bold=False, wrap=True),
+        node("BtnGroup", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(960, 170)), [], [
+            button("BtnCancel", rect((0, 0.5), pivot=(0, 0.5), pos=(20, 0), size=(420, 160)), "UI/Kit/ButtonRed", "common.btn.cancel"),
+            button("BtnBuy", rect((1, 0.5), pivot=(1, 0.5), pos=(-20, 0), size=(420, 160)), "UI/Kit/ButtonGreen", "store.confirm.buy"),
+        ]),
+    ]
+    save("UIPrefab/Prefab/StoreConfirmWnd/StoreConfirmWnd", popup("StoreConfirmWnd", (1100, 1160), "store.confirm.title", body))
+
+
 def fish_models():
     """A fish for the UI: its tank sprite on a body that swims up and down and sways."""
     controller = {
@@ -631,6 +648,7 @@ def main():
     sell_fish_wnd()
     coin_shop_wnd()
     coin_grant_wnds()
+    store_confirm_wnd()
     fish_models()
 
 

@@ -9,6 +9,7 @@
 #include "screens/game/GameWnd.h"
 #include "screens/game/ResultAnimManager.h"
 #include "screens/game/ResultReward.h"
+#include "services/TAEvent.h"
 #include "solitaire/TableServices.h"
 
 namespace GameScreens {
@@ -60,9 +61,7 @@ void InstallCardTableServices() {
         engine::Log::Info("start interstitial");
         if (done) done();
     };
-    s.analytics = [](const std::string& op, const std::string& a, const std::string& b) {
-        engine::Log::Debug("[TAEvent] " + op + " " + a + " " + b);
-    };
+    s.analytics = KelvaraGame::TAEvent::FromTable;
     SolitaireReefholm::TableSeam::Install(std::move(s));
 }
 

@@ -19,6 +19,7 @@
 #include "screens/meta/SceneWnd.h"
 #include "screens/meta/SellFishWnd.h"
 #include "screens/meta/StarBoxWnd.h"
+#include "screens/meta/StoreConfirmWnd.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void RegisterWindows() {
     UIManager::RegisterWndClass<GiftBoxWnd>(eUi_giftBoxWnd);
     UIManager::RegisterWndClass<BoxTipsWnd>(eUi_boxTipsWnd);
     UIManager::RegisterWndClass<LevelComingSoonWnd>(eUi_levelComingSoonWnd);
+    UIManager::RegisterWndClass<StoreConfirmWnd>(eUi_storeConfirmWnd);
 }
 
 void PlaceWindows(engine::GameObject* canvas) {
@@ -83,6 +85,7 @@ void PlaceWindows(engine::GameObject* canvas) {
     Place<GiftBoxWnd>(canvas, "GiftBoxWnd");
     Place<BoxTipsWnd>(canvas, "BoxTipsWnd");
     Place<LevelComingSoonWnd>(canvas, "LevelComingSoonWnd");
+    Place<StoreConfirmWnd>(canvas, "StoreConfirmWnd");
 }
 
 }  // namespace MetaScreens

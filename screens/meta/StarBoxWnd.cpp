@@ -19,6 +19,8 @@
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/ChestUi.h"
 #include "sdk/AdSdk.h"
+#include "services/TAEvent.h"
+#include "services/TEAEventType.h"
 
 void StarBoxWnd::OnInit() {
     btnOpen = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnOpen");
@@ -160,6 +162,15 @@ void StarBoxWnd::FlyItemAnim() {
     const bool isAD = paid->isWatchAD > 1;
     const int coins = static_cast<int>(std::trunc(paid->Coins()));
     const int food = paid->FishFood();
+    const int times = isAD ? paid->isWatchAD : 1;
+    if (coins > 0) {
+        if (isAD) KelvaraGame::TAEvent::SendCoinsUpdateEvent(TEAEventType::StarBoxDouble, coins / times);
+        KelvaraGame::TAEvent::SendCoinsUpdateEvent(TEAEventType::StarBox, coins / times);
+    }
+    if (food > 0) {
+        if (isAD) KelvaraGame::TAEvent::SendFishfoodGetEvent(TEAEventType::StarBoxDouble, food / times);
+        KelvaraGame::TAEvent::SendFishfoodGetEvent(TEAEventType::StarBox, food / times);
+    }
     auto foodStep = [food, isAD] {
         if (food > 0) FlyItem::FlyItemIcon(FlyItem::kFishFood, food, nullptr, isAD);
     };

@@ -56,6 +56,10 @@ TEST_P(ShopShots, EveryShopWindow) {
     Frames(1);
     bar->OnBtnStoreClick();
     Shot("coin-shop");
+    Open(eUi_storeConfirmWnd, {std::string("tidemoor_coin_0003"), std::function<void(bool)>([](bool) {})});
+    Shot("store-confirm");
+    Ui().HideWnd(eUi_storeConfirmWnd);
+    Frames(30);
     bar->OnBtnHomeClick();
     Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
     Shot("free-coins");

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "app/Composition.h"
 #include "data/DataManager.h"
 #include "data/GuideManager.h"
 #include "engine/ui/Graphic.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
+#include "platform/Store.h"
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/CoinShopWnd.h"
 #include "screens/meta/FishDisplayWnd.h"
@@ -19,6 +21,7 @@
 #include "screens/meta/FishTrade.h"
 #include "screens/meta/SceneWnd.h"
 #include "screens/meta/SellFishWnd.h"
+#include "screens/meta/StoreConfirmWnd.h"
 #include "sdk/AdSdk.h"
 #include "services/DataOrder.h"
 #include "tests/screens/ShopSupport.h"
@@ -455,6 +458,75 @@ TEST_F(ShopTest, ACoinGrantPaysOnceAndAFreeCoinVideoPaysOnlyWhileItsWindowIsUp) 
     pending();
     EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350 + reward);
     KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
+}
+
+// The coin shop's road through the store: a receipt the store delivers twice pays once, a pack
+// paid but not yet acknowledged when the game is killed is announced at the next start and paid
+// once, and the desktop's confirmation cancels or goes on.
+TEST_F(ShopTest, ACoinPackThroughTheStorePaysOnceWhateverTheStoreRepeatsOrAKillInBetween) {
+    Player(User(5));
+    Boot();
+    platform::Store::Script().outcomes = {platform::PurchaseOutcome::DeliveredTwice};
+    Open(eUi_coinShopWnd, {std::string("shop_btn")});
+    Frames(60);
+    auto* shop = Wnd<CoinShopWnd>(eUi_coinShopWnd);
+    const int packCoins = shop->items()[1]->info()->coinNum;
+    Press(shop->items()[1]->row(), "Box/btnBuy");
+    Frames(5);
+    ASSERT_TRUE(Shown(eUi_purSucWnd));
+    Press(eUi_purSucWnd, "Content/Box/btnOk");
+    Frames(120);
+    EXPECT_FALSE(Shown(eUi_purSucWnd)) << "the second delivery opens no second window";
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 5 + packCoins);
+
+    // Paid, then killed before the OK: the next start announces the order and pays it once.
+    if (!Shown(eUi_coinShopWnd)) Open(eUi_coinShopWnd, {std::string("shop_btn")});
+    Frames(60);
+    shop = Wnd<CoinShopWnd>(eUi_coinShopWnd);
+    Press(shop->items()[1]->row(), "Box/btnBuy");
+    Frames(5);
+    ASSERT_TRUE(Shown(eUi_purSucWnd));
+    KillAndRestart();
+    Frames(120);
+    ASSERT_TRUE(Shown(eUi_purSucWnd));
+    Press(eUi_purSucWnd, "Content/Box/btnOk");
+    Frames(120);
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 5 + 2 * packCoins);
+    const auto& orders = SolitaireReefholm::DataOrder::Instance()->datasave.orderList;
+    ASSERT_EQ(orders.size(), 2u);
+    for (const auto& o : orders) EXPECT_EQ(o.status, SolitaireReefholm::DataOrder::kDelivered);
+    KillAndRestart();
+    Frames(120);
+    EXPECT_FALSE(Shown(eUi_purSucWnd));
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 5 + 2 * packCoins);
+}
+
+TEST_F(ShopTest, OnTheDesktopThePlayerConfirmsInAWindowThatTakesNoMoney) {
+    Player(User(5));
+    Boot();
+    app::InstallStoreConfirm();
+    std::vector<std::string> failed;
+    auto token = Messenger::AddListener<std::string>(KelvaraGame::EventDefine::PURCHASE_FAIL,
+                                                     [&](std::string id) { failed.push_back(id); });
+    Open(eUi_coinShopWnd, {std::string("shop_btn")});
+    Frames(60);
+    auto* shop = Wnd<CoinShopWnd>(eUi_coinShopWnd);
+    const std::string id = shop->items()[0]->info()->platformID;
+    Press(shop->items()[0]->row(), "Box/btnBuy");
+    ASSERT_TRUE(Shown(eUi_storeConfirmWnd));
+    EXPECT_EQ(Wnd<StoreConfirmWnd>(eUi_storeConfirmWnd)->productId(), id);
+    Press(eUi_storeConfirmWnd, "Content/Center/BtnGroup/BtnCancel");
+    Frames(30);
+    EXPECT_EQ(failed, std::vector<std::string>{id});
+    EXPECT_TRUE(SolitaireReefholm::DataOrder::Instance()->datasave.orderList.empty());
+
+    Press(shop->items()[0]->row(), "Box/btnBuy");
+    ASSERT_TRUE(Shown(eUi_storeConfirmWnd));
+    Press(eUi_storeConfirmWnd, "Content/Center/BtnGroup/BtnBuy");
+    Frames(30);
+    EXPECT_EQ(SolitaireReefholm::DataOrder::Instance()->datasave.orderList.size(), 1u);
+    EXPECT_TRUE(Shown(eUi_purSucWnd));
+    platform::StoreConfirmSeam::Uninstall();
 }
 
 }  // namespace

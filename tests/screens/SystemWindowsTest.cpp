@@ -43,8 +43,8 @@ TEST_F(SystemWindowsTest, the_greeting_takes_one_answer_and_opens_the_game_once)
     EXPECT_EQ(User().PlayerNewOld, 0);
     EXPECT_EQ(User().isShowNewPlayerWnd, 0);
     EXPECT_NE(engine::PlayerPrefs::GetString("UserData").find("\"isShowNewPlayerWnd\":0"), std::string::npos);
-    EXPECT_EQ(Count(log, "SendFunnelNewPlayerEvent usergroup_click"), 1);
-    EXPECT_EQ(Count(log, "SendUserProps once user_group 0"), 1);
+    EXPECT_EQ(Count(log, "key = funnel_key; value = usergroup_click"), 1);
+    EXPECT_EQ(Count(log, "TAEvent SendUserProps type = ONCE; key = user_group; value = 0"), 1);
 
     // Shown again with a continuation: hiding it twice still runs that continuation once.
     int runs = 0;
@@ -104,7 +104,8 @@ TEST_F(SystemWindowsTest,
         enginetest::LogCapture log;
         Press(eUi_commentWnd, c.press, 30);
         EXPECT_FALSE(Shown(eUi_commentWnd));
-        EXPECT_EQ(Count(log, "game_rate rate_stars=" + std::to_string(c.stars)), 1);
+        EXPECT_EQ(Count(log, "eventName = game_rate; key = rate_stars; value = " + std::to_string(c.stars)),
+                  1);
         EXPECT_EQ(Count(log, "[KelvaraSDK]:rated 1"), 1);
         EXPECT_EQ(opened, c.store ? std::vector<std::string>{"market://details?id=com.tidemoor.solitaire"}
                                   : std::vector<std::string>{});

@@ -6,6 +6,7 @@
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
 #include "platform/CallLog.h"
+#include "platform/Identity.h"
 #include "platform/Store.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
@@ -174,16 +175,15 @@ TEST_F(PurchaseTest, AnEmptyReceiptStaysWithTheStoreAndIsNoOrder) {
 
 TEST_F(PurchaseTest, RestoreOnlyOnApplePlatforms) {
     IAPManager& iap = Start();
-    IAPManager::platformName = "Android";
+    platform::ScopedIdentity android(platform::Platform::Android);
     iap.RestorePurchases();
     EXPECT_EQ(fail, std::vector<std::string>{""});
     EXPECT_TRUE(CallLog::Of("store", "RestoreTransactions").empty());
 
-    IAPManager::platformName = "IPhonePlayer";
+    platform::ScopedIdentity ios(platform::Platform::IOS);
     Store::Script().restorable = {IAPManager::L_COIN_PACK};
     iap.RestorePurchases();
     Frames(3);
-    IAPManager::platformName = "Android";
     EXPECT_EQ(CallLog::Of("store", "RestoreTransactions").size(), 1u);
     ASSERT_EQ(success.size(), 1u);  // a restored purchase arrives like a new one
     EXPECT_EQ(DataOrder::Instance()->GetByOrderId(success[0])->produceName, IAPManager::L_COIN_PACK);
