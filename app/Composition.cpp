@@ -45,6 +45,7 @@
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/MetaScreens.h"
 #include "sdk/AdSdk.h"
+#include "sdk/core/AssetDownloader.h"
 #include "services/AdInit.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
@@ -310,6 +311,13 @@ void InstallSeams() {
     DataStatistics::HooksSeam::Install(StatisticsHooks());
     ClientManagerSeam::Install(ClientHooks());
     AquariumSeam::Install(AquariumCalls());
+    // The analytics whitelist comes through the SDK's one download queue.
+    KelvaraGame::WhitelistDownloadSeam::Install(
+        {.downloadContent = [](const std::string& url, float delay, int retries,
+                               std::function<void(const std::string&)> handler) {
+            if (auto* downloads = KelvaraSDK::AssetDownloader::Instance())
+                downloads->DownloadContent(url, delay, retries, std::move(handler));
+        }});
     KelvaraGame::MusicSettingSeam::Install({.isMusicOn = [] {
         auto* setting = SolitaireReefholm::DataSetting::Instance();
         return !setting || setting->GetMusic();
