@@ -7,6 +7,7 @@
 #include "engine/Paths.h"
 #include "engine/Time.h"
 #include "platform/Later.h"
+#include "platform/StandInState.h"
 
 namespace platform {
 
@@ -18,19 +19,12 @@ struct State {
 };
 
 State& S() {
-    static State* s = new State();
-    return *s;
-}
-
-void Reset() {
-    S().calls.clear();
+    return StandInState<State>();
 }
 
 }  // namespace
 
 void CallLog::Record(std::string_view service, std::string_view name, CallArgs args) {
-    static const bool registered = (RegisterStandInReset(&Reset), true);
-    (void)registered;
     S().calls.push_back({std::string(service), std::string(name), std::move(args)});
     if (!S().files) return;
     const PlatformCall& call = S().calls.back();

@@ -11,6 +11,7 @@
 #include "engine/Paths.h"
 #include "platform/CallLog.h"
 #include "platform/Later.h"
+#include "platform/StandInState.h"
 
 namespace platform {
 
@@ -26,12 +27,7 @@ struct State {
 };
 
 State& S() {
-    static State* s = new State();
-    return *s;
-}
-
-void Reset() {
-    S() = State();
+    return StandInState<State>();
 }
 
 std::string InstallPath() {
@@ -64,8 +60,6 @@ void SaveInstall() {
 
 // The install's ids, made on first use.
 void Load() {
-    static const bool registered = (RegisterStandInReset(&Reset), true);
-    (void)registered;
     if (S().loaded) return;
     S().loaded = true;
     if (S().onDisk) {

@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "platform/CallLog.h"
 #include "platform/Later.h"
+#include "platform/StandInState.h"
 
 namespace platform {
 
@@ -16,17 +17,10 @@ struct State {
 };
 
 State& S() {
-    static State* s = new State();
-    return *s;
-}
-
-void Reset() {
-    S() = State();
+    return StandInState<State>();
 }
 
 void Record(std::string_view name, CallArgs args = CallArgs::object()) {
-    static const bool registered = (RegisterStandInReset(&Reset), true);
-    (void)registered;
     CallLog::Record("notifications", name, std::move(args));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "platform/CallLog.h"
 #include "platform/Later.h"
+#include "platform/StandInState.h"
 
 namespace platform {
 
@@ -25,17 +26,10 @@ struct State {
 };
 
 State& S() {
-    static State* s = new State();
-    return *s;
-}
-
-void Reset() {
-    S() = State();
+    return StandInState<State>();
 }
 
 void Record(std::string_view name, CallArgs args = CallArgs::object()) {
-    static const bool registered = (RegisterStandInReset(&Reset), true);
-    (void)registered;
     CallLog::Record("remote_config", name, std::move(args));
 }
 
@@ -188,8 +182,6 @@ ConfigValue RemoteConfig::GetValue(const std::string& key) {
 }
 
 RemoteConfigScript& RemoteConfig::Script() {
-    static const bool registered = (RegisterStandInReset(&Reset), true);
-    (void)registered;
     return S().script;
 }
 

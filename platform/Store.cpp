@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "platform/CallLog.h"
 #include "platform/Later.h"
+#include "platform/StandInState.h"
 
 namespace platform {
 
@@ -34,23 +35,10 @@ struct State {
 };
 
 State& S() {
-    static State* s = new State();
-    return *s;
-}
-
-void Reset() {
-    S().listener = nullptr;
-    S().catalogue.clear();
-    S().initialized = S().failed = false;
-    S().unfinished.clear();
-    S().script = {};
-    S().issued = 0;
-    S().onDisk = S().loaded = false;
+    return StandInState<State>();
 }
 
 void Record(std::string_view name, CallArgs args = CallArgs::object()) {
-    static const bool registered = (RegisterStandInReset(&Reset), true);
-    (void)registered;
     CallLog::Record("store", name, std::move(args));
 }
 
@@ -274,8 +262,6 @@ void Store::Forget(StoreListener* listener) {
 }
 
 StoreScript& Store::Script() {
-    static const bool registered = (RegisterStandInReset(&Reset), true);
-    (void)registered;
     return S().script;
 }
 

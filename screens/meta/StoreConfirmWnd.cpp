@@ -1,8 +1,10 @@
 #include "screens/meta/StoreConfirmWnd.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "data/DataManager.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "screens/game/WndChildren.h"
 #include "screens/meta/ShopUi.h"
@@ -31,7 +33,7 @@ void StoreConfirmWnd::OnShow(const std::vector<std::any>& wndParams) {
     GameScreens::SetPartText(gameObject(), "Content/Center/Price", price);
 }
 
-void StoreConfirmWnd::Answer(bool confirmed) {
+void StoreConfirmWnd::Reply(bool confirmed) {
     auto answer = std::exchange(mAnswer, nullptr);
     Hide();
     if (answer) answer(confirmed);

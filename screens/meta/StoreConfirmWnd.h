@@ -13,9 +13,8 @@ class Button;
 
 class StoreConfirmWnd : public WndBase {
 public:
-    using Answer = std::function<void(bool confirmed)>;
-    void OnBtnBuyClick() { Answer(true); }
-    void OnBtnCancelClick() { Answer(false); }
+    void OnBtnBuyClick() { Reply(true); }
+    void OnBtnCancelClick() { Reply(false); }
     const std::string& productId() const { return mProductId; }
 
 protected:
@@ -24,7 +23,7 @@ protected:
     void OnAfterHide() override;
 
 private:
-    void Answer(bool confirmed);
+    void Reply(bool confirmed);
     std::string mProductId;
     std::function<void(bool)> mAnswer;
 };

@@ -4,6 +4,7 @@
 // records at the end are those the tables give.
 #include "data/GuideManager.h"
 #include "engine/ui/Text.h"
+#include "platform/CallLog.h"
 #include "screens/game/GameWnd.h"
 #include "screens/game/ResultAnimManager.h"
 #include "screens/game/TopInfoWnd.h"
@@ -66,6 +67,22 @@ TEST_F(MainRoadTest, MainRoad_first_start_to_a_won_deal_its_collected_reward_and
     // It hands over to the result window, which counts and wakes its buttons.
     ASSERT_TRUE(FramesUntil([] { return Shown(eUi_resultWnd) && Result()->ButtonsAlive(); }, 3600));
     EXPECT_EQ(Result()->CurScore(), misc.winAddCoin + fishCoins);
+    {
+        // What the event analytics heard of the won deal, in the catalogue's order.
+        std::vector<std::string> heard;
+        for (const auto& c : platform::CallLog::Of("event_analytics", "Track")) {
+            const std::string name = c.args["name"];
+            if (name == "funnel_new_player") {
+                const std::string step = c.args["properties"]["funnel_key"];
+                if (step.rfind("level1_cardflip_", 0) != 0) heard.push_back(step);
+            } else if (name != "item_hint_used") {
+                heard.push_back(name);
+            }
+        }
+        EXPECT_EQ(heard, (std::vector<std::string>{"loading_finish", "usergroup_click", "game_start",
+                                                   "auto_complete", "game_win", "game_finish",
+                                                   "celebration_anim_play", "victory_popup"}));
+    }
     Click(ResultButton("btnAck"));
     ASSERT_TRUE(FramesUntil([] { return !Shown(eUi_resultWnd) && FlyItem::ActiveFlights() == 0; }));
     Frames(120);

@@ -122,7 +122,7 @@ TEST_F(SettingsTest, over_a_deal_it_pauses_it_once_and_its_switches_change_the_r
     Press(eUi_settingWnd, "Content/Box/AutoGuide/btnAutoGuideOpen");
     EXPECT_FALSE(HintTimerRuns());
     Press(eUi_settingWnd, "Content/Box/AutoGuide/btnAutoGuideClose");
-    EXPECT_TRUE(log.Contains("auto_hint true"));
+    EXPECT_TRUE(log.Contains("key = auto_hint; value = True"));
 
     Close();
     EXPECT_EQ(pauses, 1);

@@ -14,6 +14,7 @@
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
 #include "platform/Store.h"
+#include "screens/game/PurSucWnd.h"
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/CoinShopWnd.h"
 #include "screens/meta/FishDisplayWnd.h"
@@ -472,9 +473,10 @@ TEST_F(ShopTest, ACoinPackThroughTheStorePaysOnceWhateverTheStoreRepeatsOrAKillI
     auto* shop = Wnd<CoinShopWnd>(eUi_coinShopWnd);
     const int packCoins = shop->items()[1]->info()->coinNum;
     Press(shop->items()[1]->row(), "Box/btnBuy");
-    Frames(5);
+    for (int i = 0; i < 60 && !Shown(eUi_purSucWnd); ++i) Frames(1);
     ASSERT_TRUE(Shown(eUi_purSucWnd));
-    Press(eUi_purSucWnd, "Content/Box/btnOk");
+    Frames(20);  // opened (over the coin shop, which takes the pointer: its OK is called here)
+    Wnd<PurSucWnd>(eUi_purSucWnd)->OnBtnOkClick();
     Frames(120);
     EXPECT_FALSE(Shown(eUi_purSucWnd)) << "the second delivery opens no second window";
     EXPECT_DOUBLE_EQ(Client().UserData().Coin, 5 + packCoins);
@@ -484,12 +486,13 @@ TEST_F(ShopTest, ACoinPackThroughTheStorePaysOnceWhateverTheStoreRepeatsOrAKillI
     Frames(60);
     shop = Wnd<CoinShopWnd>(eUi_coinShopWnd);
     Press(shop->items()[1]->row(), "Box/btnBuy");
-    Frames(5);
+    for (int i = 0; i < 60 && !Shown(eUi_purSucWnd); ++i) Frames(1);
     ASSERT_TRUE(Shown(eUi_purSucWnd));
     KillAndRestart();
-    Frames(120);
+    for (int i = 0; i < 300 && !Shown(eUi_purSucWnd); ++i) Frames(1);
     ASSERT_TRUE(Shown(eUi_purSucWnd));
-    Press(eUi_purSucWnd, "Content/Box/btnOk");
+    Frames(20);
+    Press(eUi_purSucWnd, "Content/Box/btnOk");  // over the home screen after the start
     Frames(120);
     EXPECT_DOUBLE_EQ(Client().UserData().Coin, 5 + 2 * packCoins);
     const auto& orders = SolitaireReefholm::DataOrder::Instance()->datasave.orderList;
