@@ -52,6 +52,7 @@ struct Store {
     std::unordered_map<std::string, Value> values;
     std::unordered_set<std::string> dirty;
     bool clearAll = false;
+    int64_t commits = 0;  // transactions saved since the process started
     bool hooksInstalled = false;
     bool shutdownHookInstalled = false;
     ListenerToken pauseToken, quitToken;
@@ -297,7 +298,11 @@ bool OpenForWriting(Store& s, std::string& error) {
         return false;
     }
     s.failFast = false;
+    // The folder lock keeps every other copy out, so the store takes the file for itself: in
+    // exclusive mode the log's index lives in this process's memory, not in a -shm file mapped
+    // into it, which ends the game with SIGBUS once that file is cut short under it.
     const bool ok =
+        Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", &error) &&
         Exec(s.db, "PRAGMA journal_mode=WAL", &error) && Exec(s.db, "PRAGMA synchronous=FULL", &error) &&
         Exec(s.db,
              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -387,6 +392,15 @@ void Forget(Store& s) {
 void OpenLocked(Store& s) {
     Forget(s);
     const std::string folder = s.folder.empty() ? Paths::DataDir() : s.folder;
+    if (folder.empty()) {
+        // Never the working folder: with no data folder the run keeps its preferences in memory.
+        s.opened = true;
+        s.fileRead = false;
+        s.faultReported = true;
+        InstallHooks(s);
+        Log::Error("prefs: there is no data folder; this run keeps its preferences in memory only");
+        return;
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     s.path = (fs::path(folder) / PlayerPrefs::kFileName).string();
@@ -506,6 +520,12 @@ bool SaveLocked(Store& s) {
         }
         return false;
     }
+    ++s.commits;
+    // The log is emptied into the file at once, so a run killed after a save leaves a file
+    // that holds every save: a folder that is full or read-only at the next start can still
+    // be read without the log's index (see ReadExisting). A checkpoint that cannot run now
+    // leaves the save in the log, where it is just as durable.
+    sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (s.faultReported) Log::Info("prefs: saving to " + s.path + " works again");
     s.faultReported = false;
     s.failFast = false;
@@ -655,6 +675,12 @@ bool PlayerPrefs::HasPendingChanges() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
     return !s.dirty.empty() || s.clearAll;
+}
+
+int64_t PlayerPrefs::SavedTransactions() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.commits;
 }
 
 bool PlayerPrefs::IsMemoryOnly() {

@@ -55,6 +55,8 @@ public:
 
     // The store file in use; empty while none is open.
     static std::string FilePath();
+    // Transactions written to the file by this process so far.
+    static int64_t SavedTransactions();
     // Whether unsaved changes are waiting.
     static bool HasPendingChanges();
     // Whether the store lives in memory only for now (its file is not open for writing).

@@ -197,6 +197,37 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenKeepsValuesInMemoryAndSaysSo) {
     EXPECT_EQ(ReadAll(blocked), "a file where the folder should be");
 }
 
+// The write-ahead log's index file cut short and made unwritable under a running game (as a
+// full disk or another program can) ends no run: saving goes on and every save is on disk.
+// A child process plays the run, so a store that dies of it fails the case, not the program.
+TEST_F(PlayerPrefsTest, AnIndexFileCutShortWhileTheGameRunsEndsNothing) {
+    PlayerPrefs::SetInt("before", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string shm = dir.file(std::string(PlayerPrefs::kFileName) + "-shm");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::error_code ec;
+        if (std::filesystem::exists(shm, ec)) {
+            std::filesystem::resize_file(shm, 0, ec);
+            chmod(shm.c_str(), 0);
+        }
+        bool saved = true;
+        for (int i = 0; i < 50; ++i) {
+            PlayerPrefs::SetString("k" + std::to_string(i), std::string(3000, 'x'));
+            saved = PlayerPrefs::Save() && saved;
+        }
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the run died of signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed or the run died";
+    PlayerPrefs::SimulateKill();  // read again what the run left on disk
+    EXPECT_EQ(PlayerPrefs::GetInt("before"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("k49").size(), 3000u);
+}
+
 // Every sqlite sleep counts: a connection waiting on a busy lock sleeps through its VFS.
 class CountingVfs {
 public:

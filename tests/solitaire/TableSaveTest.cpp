@@ -1,47 +1,19 @@
 // The saved table in the real preference store: each logical change is one store transaction
-// (counted as commits in the store's write-ahead log), and a kill of the app right after a
-// save finds the whole table.
-#include <sqlite3.h>
-
+// (as the store counts them), and a kill of the app right after a save finds the whole table.
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <vector>
 
 #include "tests/solitaire/TableSceneSupport.h"
 
 namespace tabletest {
 namespace {
 
-uint32_t BigEndian(const unsigned char* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
-}
-
-// Transactions the store commits while fn runs: the log is checkpointed away first, then its
-// commit frames (those that end a transaction, of the log's current generation) are counted.
+// Transactions the store commits while fn runs.
 int CommitsDuring(const std::function<void()>& fn) {
     engine::PlayerPrefs::Save();
-    const std::string path = engine::PlayerPrefs::FilePath();
-    EXPECT_FALSE(path.empty());
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    // A connection learns the file is in WAL mode on its first read.
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    EXPECT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    const int64_t before = engine::PlayerPrefs::SavedTransactions();
     fn();
-    std::ifstream in(path + "-wal", std::ios::binary);
-    std::vector<unsigned char> wal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (wal.size() < 32) return 0;
-    const uint32_t pageSize = BigEndian(&wal[8]);
-    int commits = 0;
-    for (size_t at = 32; at + 24 + pageSize <= wal.size(); at += 24 + pageSize) {
-        const bool sameGeneration = std::equal(&wal[at + 8], &wal[at + 16], &wal[16]);
-        if (!sameGeneration) break;
-        if (BigEndian(&wal[at + 4]) != 0) commits += 1;
-    }
-    return commits;
+    return static_cast<int>(engine::PlayerPrefs::SavedTransactions() - before);
 }
 
 using SaveTest = TableTest;
