@@ -44,8 +44,15 @@ int main(int argc, char** argv) {
     }
     // The data folder and the environment variables are the game's own, known before the engine starts.
     engine::GameIdentity::Install(options.engine.identity);
-    engine::Paths::SetDataDir(options.engine.dataDir.empty() ? engine::Paths::DefaultDataDir()
-                                                             : options.engine.dataDir);
+    if (options.engine.dataDir.empty()) {
+        const auto dir = engine::Paths::DefaultDataDir();
+        if (!dir) {
+            std::fprintf(stderr, "tidemoor: no data folder: %s\n", engine::Paths::kNoDataDir);
+            return 1;
+        }
+        options.engine.dataDir = *dir;
+    }
+    engine::Paths::SetDataDir(options.engine.dataDir);
     options.engine.dataDir = engine::Paths::DataDir();
     if (!options.engine.assetsDir.empty()) engine::Paths::SetAssetsDir(options.engine.assetsDir);
     if (std::error_code ec; !std::filesystem::is_directory(engine::Paths::AssetsDir(), ec)) {

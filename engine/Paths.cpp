@@ -24,16 +24,26 @@ void Paths::SetAssetsDir(std::string dir) {
     gAssets = std::move(dir);
 }
 
-std::string Paths::DefaultDataDir() {
+std::optional<std::string> Paths::DefaultDataDir() {
     const std::string& folder = GameIdentity::Current().dataFolder;
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rule says.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/" + folder;
+    if (xdg && *xdg == '/') return std::string(xdg) + "/" + folder;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/" + folder;
+    if (home && *home == '/') return std::string(home) + "/.local/share/" + folder;
+    return std::nullopt;
 }
 
 const std::string& Paths::DataDir() {
-    if (gData.empty()) SetDataDir(DefaultDataDir());
+    if (gData.empty()) {
+        if (auto dir = DefaultDataDir()) {
+            SetDataDir(std::move(*dir));
+        } else {
+            static bool told = false;
+            if (!told) Log::Error(std::string("no data folder: ") + kNoDataDir);
+            told = true;
+        }
+    }
     return gData;
 }
 

@@ -182,4 +182,16 @@ TEST_F(CommandLineTest, a_start_up_that_cannot_finish_ends_the_run_with_the_reas
         << out.err;
 }
 
+// Without a home and with only a relative XDG_DATA_HOME there is no data folder: the game
+// says how to give one and writes nothing where it was started.
+TEST_F(CommandLineTest, NoDataFolderIsAClearErrorNamingTheOption) {
+    const std::string relative = "tidemoor-relative-xdg";
+    const Outcome out = Run({"--headless", "--frames", "1"}, {"HOME", "XDG_DATA_HOME=" + relative});
+    EXPECT_EQ(out.status, 1) << out.err;
+    EXPECT_NE(out.err.find("--data-dir"), std::string::npos) << out.err;
+    EXPECT_FALSE(fs::exists(relative));
+    std::error_code ec;
+    fs::remove_all(relative, ec);
+}
+
 }  // namespace

@@ -51,6 +51,20 @@ TEST_F(EngineStartTest, WithoutABackendOnlyAHeadlessRunStarts) {
     EXPECT_TRUE(Engine::Get().backend()->IsHeadless());
 }
 
+// XDG: a relative XDG_DATA_HOME is ignored, and without an absolute HOME there is no folder
+// at all rather than one under wherever the game was started.
+TEST_F(EngineStartTest, TheDataFolderFollowsTheXdgRule) {
+    ScopedEnv env;
+    GameIdentity::Install({.dataFolder = "zzgame"});
+    env.Set("HOME", "/home/player");
+    env.Set("XDG_DATA_HOME", "relative/data");
+    EXPECT_EQ(Paths::DefaultDataDir(), "/home/player/.local/share/zzgame");
+    env.Set("HOME", "");
+    EXPECT_EQ(Paths::DefaultDataDir(), std::nullopt);
+    env.Set("XDG_DATA_HOME", "/xdg");
+    EXPECT_EQ(Paths::DefaultDataDir(), "/xdg/zzgame");
+}
+
 TEST_F(EngineStartTest, TheGamesIdentityNamesItsDataFolderAndEnvironment) {
     ScopedEnv env;
     env.Set("XDG_DATA_HOME", "/somewhere");
