@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "aquarium/ArchitectureBase.h"
 #include "aquarium/BGCamera.h"
@@ -207,12 +208,16 @@ engine::Task<void> GameController::CreateFishInScene() {
     auto* client = ClientManager::Peek();
     if (!client) co_return;
     const int tank = client->UserData().CurSceneID;
-    // A copy: a fish made here may write its record back.
-    const auto fish = client->FishDataDict();
-    for (const auto& [uid, record] : fish) {
-        if (record.sceneID != tank) continue;
-        CreateFishByID(record.id, record);  // not awaited: fish creation does not wait
-        ++mCurFishNum;
+    {
+        // Copies: a fish made here may write its record back, and the records are saved once.
+        ClientManager::FishSaveHold once(*client);
+        std::vector<FishData> fish;
+        for (const auto& [uid, record] : client->FishDataDict())
+            if (record.sceneID == tank) fish.push_back(record);
+        for (const FishData& record : fish) {
+            CreateFishByID(record.id, record);  // not awaited: fish creation does not wait
+            ++mCurFishNum;
+        }
     }
     const auto decorations = client->ArchitectureDataDict();
     for (const auto& [uid, record] : decorations)

@@ -9,6 +9,9 @@
 
 #include "data/DataManager.h"
 #include "data/GuideManager.h"
+#include "data/LevelInfo.h"
+#include "data/SceneInfo.h"
+#include "data/StarBoxInfo.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "framework/GameSaveData.h"
@@ -85,6 +88,7 @@ public:
                  std::to_string(hi));
             return false;
         }
+        NoteText(v, place);
         out = *n;
         return true;
     }
@@ -115,6 +119,7 @@ public:
             Note(Place(key) + " holds " + Shown(*m) + ", outside " + Helper::FloatText(lo) + " to " +
                  Helper::FloatText(hi) + "; it takes " + Helper::FloatText(fallback));
         } else {
+            NoteText(*m, [&] { return Place(key); });
             field = *d;
             return true;
         }
@@ -159,6 +164,14 @@ public:
     SaveDamage& damage() { return mDamage; }
 
 private:
+    // The game writes numbers as numbers: one saved as the text that spells it still loads,
+    // so nothing is lost, but it is damage all the same and is logged and kept aside.
+    template <class PlaceOf>
+    void NoteText(const ReadJson& v, PlaceOf&& place) {
+        if (v.is_string())
+            Note(place() + " holds the text " + Shown(v) + ", not a number; it is read as a number");
+    }
+
     const ReadJson& mJson;
     SaveDamage& mDamage;
     std::string mWhere;
@@ -207,11 +220,19 @@ std::map<std::string, R> ReadMembers(Reader& r, const char* what, Read&& readOne
     return dict;
 }
 
+// Written member by member: the map's keys are unique already, and an ordered object would
+// look each new key up by a scan, so a map of n records would cost n squared.
 template <class R, class Write>
 std::string MembersText(const std::map<std::string, R>& d, Write&& writeOne) {
-    Json j = Json::object();
-    for (const auto& [key, r] : d) j[key] = writeOne(r);
-    return j.dump();
+    std::string text = "{";
+    for (const auto& [key, r] : d) {
+        if (text.size() > 1) text += ',';
+        text += Json(key).dump();
+        text += ':';
+        text += writeOne(r).dump();
+    }
+    text += '}';
+    return text;
 }
 
 AdsMethodData::TwAdData ReadCounter(Reader& r, const char* key) {
@@ -459,6 +480,12 @@ void ClientManager::InitUserData() {
                 }
             }
         }
+        // The tank shown is one the player owns.
+        if (std::find(d.SceneIDs.begin(), d.SceneIDs.end(), d.CurSceneID) == d.SceneIDs.end()) {
+            r.Note(r.Place("CurSceneID") + " holds " + std::to_string(d.CurSceneID) +
+                   ", a tank the player does not own; it takes " + std::to_string(fresh.CurSceneID));
+            d.CurSceneID = fresh.CurSceneID;
+        }
         // A chest granted twice is two chests to open.
         if (const ReadJson* m = r.Kind("LevelBoxIDs", &ReadJson::is_array, "a list")) {
             d.LevelBoxIDs.reserve(m->size());
@@ -668,40 +695,147 @@ void ClientManager::ApplyStartCoins(double startCoins) {
     mCoinIsNewPlayers = false;
 }
 
+namespace {
+
+// Drops the elements keep refuses, noting them in one line with the first few: a hostile
+// list of a million entries makes one log line, not a million.
+template <class C, class Keep>
+void DropRefused(C& list, Keep&& keep, SaveDamage& damage, const std::string& what) {
+    size_t dropped = 0;
+    std::string shown;
+    std::erase_if(list, [&](const auto& entry) {
+        std::string why;
+        if (keep(entry, why)) return false;
+        if (++dropped <= 3) shown += (shown.empty() ? "" : ", ") + why;
+        return true;
+    });
+    if (dropped == 0) return;
+    damage.Note(what + ": " + std::to_string(dropped) + " entr" + (dropped == 1 ? "y" : "ies") + " (" +
+                shown + (dropped > 3 ? ", ..." : "") + ") the tables cannot give; dropped");
+}
+
+// The whole text is kept aside first; the record is then saved without what was dropped, so
+// the next start does not read it again.
+bool KeepIfDamaged(const char* key, const SaveDamage& damage) {
+    if (damage.empty()) return false;
+    GameSaveData::KeepDamaged(key, engine::PlayerPrefs::GetString(key, ""), damage);
+    return true;
+}
+
+}  // namespace
+
+void ClientManager::CheckAgainstTables(const DataManager& data) {
+    SaveDamage user;
+    ::UserData& u = mUserData;
+    DropRefused(
+        u.SceneIDs,
+        [&](int id, std::string& why) {
+            why = "tank " + std::to_string(id);
+            return id == 1 || data.GetSceneInfo(id);
+        },
+        user, "\"SceneIDs\"");
+    if (std::find(u.SceneIDs.begin(), u.SceneIDs.end(), u.CurSceneID) == u.SceneIDs.end()) {
+        user.Note("\"CurSceneID\" holds " + std::to_string(u.CurSceneID) +
+                  ", a tank the player does not own; it takes 1");
+        u.CurSceneID = 1;
+    }
+    // A level chest is queued when a level that grants it is reached, so no more wait than the
+    // level table grants (one chest may wait twice: the tables may have changed meanwhile).
+    std::map<int, int> grants;
+    int granted = 0;
+    for (const LevelInfo* level : data.GetLevelAllInfo())
+        for (size_t k = 0; k < level->prizeTypes.size() && k < level->prizeIDs.size(); ++k)
+            if (level->prizeTypes[k] == eItemType_levelBox && data.GetLevelBoxInfo(level->prizeIDs[k])) {
+                ++grants[level->prizeIDs[k]];
+                ++granted;
+            }
+    int queued = 0;
+    DropRefused(
+        u.LevelBoxIDs,
+        [&](int id, std::string& why) {
+            why = "chest " + std::to_string(id);
+            return data.GetLevelBoxInfo(id) && ++queued <= granted;
+        },
+        user, "\"LevelBoxIDs\"");
+    DropRefused(
+        u.buyFishCount,
+        [&](const std::pair<const int, int>& entry, std::string& why) {
+            why = "fish " + std::to_string(entry.first);
+            return data.GetFishInfo(entry.first) != nullptr;
+        },
+        user, "\"buyFishCount\"");
+    if (KeepIfDamaged(SaveDataDefine::UserData, user)) SaveUserData();
+
+    SaveDamage fish;
+    std::map<int, int> inTank;
+    DropRefused(
+        mFishDataDict,
+        [&](const std::pair<const std::string, FishData>& entry, std::string& why) {
+            const FishData& f = entry.second;
+            why = "fish \"" + entry.first + "\" of id " + std::to_string(f.id);
+            if (!data.GetFishInfo(f.id)) return false;
+            const SceneInfo* tank = data.GetSceneInfo(f.sceneID);
+            why += " in tank " + std::to_string(f.sceneID);
+            return !tank || ++inTank[f.sceneID] <= tank->fishCount;
+        },
+        fish, "fish");
+    if (KeepIfDamaged(SaveDataDefine::FishData, fish)) SaveFishData();
+
+    // A decoration is won from a level chest, so no more are owned than the chests the levels
+    // grant hold, unless a star chest holds one: those can be won without end.
+    int won = 0;
+    bool endless = false;
+    for (const auto& [box, times] : grants)
+        for (int type : data.GetLevelBoxInfo(box)->prizeTypes) won += type == eItemType_building ? times : 0;
+    for (const StarBoxInfo* chest : data.GetStarBoxAllInfo())
+        for (int type : chest->prizeTypes) endless = endless || type == eItemType_building;
+    int owned = 0;
+    SaveDamage decorations;
+    DropRefused(
+        mArchitectureDataDict,
+        [&](const std::pair<const std::string, ArchitectureData>& entry, std::string& why) {
+            const int id = entry.second.id;
+            why = "decoration \"" + entry.first + "\" of id " + std::to_string(id);
+            return data.GetArchitectureInfo(id) && (endless || ++owned <= won);
+        },
+        decorations, "decorations");
+    if (KeepIfDamaged(SaveDataDefine::ArchitectureData, decorations)) SaveArchitectureData();
+}
+
 void ClientManager::AddCoin(double num) {
-    mUserData.Coin += num;
+    mUserData.Coin = AddToAmount(mUserData.Coin, num);
     coinChangeEvent.Raise(static_cast<int>(num));
     SaveUserData();
 }
 
 void ClientManager::AddExp(double num) {
-    mUserData.Exp += num;
+    mUserData.Exp = AddToAmount(mUserData.Exp, num);
     if (auto* data = DataManager::Instance()) data->GetLevelWhenAddExp();
     expChangeEvent.Raise();
     SaveUserData();
 }
 
 void ClientManager::LevelUp() {
-    mUserData.Level += 1;
+    mUserData.Level = AddToCount(mUserData.Level, 1);
     levelChangeEvent.Raise();
     SaveUserData();
 }
 
 void ClientManager::AddStar(int num) {
-    mUserData.Star += num;
-    mUserData.CurStar += num;
+    mUserData.Star = AddToAmount(mUserData.Star, num);
+    mUserData.CurStar = AddToAmount(mUserData.CurStar, num);
     starChangeEvent.Raise();
     SaveUserData();
 }
 
 void ClientManager::AddFishFood(int num) {
-    mUserData.FishFoodNum += num;
+    mUserData.FishFoodNum = AddToCount(mUserData.FishFoodNum, num);
     fishFoodChangeEvent.Raise(num);
     SaveUserData();
 }
 
 void ClientManager::AddRestarItem(int num) {
-    mUserData.RestartItemNum += num;
+    mUserData.RestartItemNum = AddToCount(mUserData.RestartItemNum, num);
     restartItemChangeEvent.Raise();
     SaveUserData();
 }
@@ -748,7 +882,8 @@ bool ClientManager::CheckDailyChallenge(int year, int month, int day) const {
 }
 
 void ClientManager::AddBuyFishCount(int id) {
-    mUserData.buyFishCount[id] += 1;
+    int& count = mUserData.buyFishCount[id];
+    count = AddToCount(count, 1);
     SaveUserData();
 }
 
@@ -793,8 +928,9 @@ engine::Task<void> ClientManager::BuyFish(int fishID, int price, std::optional<i
     FishData record(uid, fishID, uid);
     record.sceneID = mUserData.CurSceneID;
     FishData& stored = mFishDataDict[uid] = std::move(record);
-    mUserData.Coin -= price;
-    mUserData.buyFishCount[fishID] += 1;
+    mUserData.Coin = AddToAmount(mUserData.Coin, -price);
+    int& bought = mUserData.buyFishCount[fishID];
+    bought = AddToCount(bought, 1);
     if (guideStep) mUserData.GuideStep = *guideStep;
     StoreTogether({{SaveDataDefine::UserData, saved::ToText(mUserData)},
                    {SaveDataDefine::FishData, saved::ToText(mFishDataDict)}});
@@ -813,7 +949,7 @@ void ClientManager::SellFish(const std::vector<std::string>& uids, int coins) {
         sold.push_back(it->second.id);
         mFishDataDict.erase(it);
     }
-    mUserData.Coin += coins;
+    mUserData.Coin = AddToAmount(mUserData.Coin, coins);
     StoreTogether({{SaveDataDefine::UserData, saved::ToText(mUserData)},
                    {SaveDataDefine::FishData, saved::ToText(mFishDataDict)}});
     for (int id : sold) fishSellEvent.Raise(id);
@@ -869,7 +1005,21 @@ void ClientManager::SaveUserData() {
     Store(SaveDataDefine::UserData, saved::ToText(mUserData));
 }
 void ClientManager::SaveFishData() {
+    if (mFishSaveHolds > 0) {
+        mFishSaveAsked = true;
+        return;
+    }
     Store(SaveDataDefine::FishData, saved::ToText(mFishDataDict));
+}
+
+ClientManager::FishSaveHold::FishSaveHold(ClientManager& client) : mClient(client) {
+    ++mClient.mFishSaveHolds;
+}
+
+ClientManager::FishSaveHold::~FishSaveHold() {
+    if (--mClient.mFishSaveHolds > 0 || !mClient.mFishSaveAsked) return;
+    mClient.mFishSaveAsked = false;
+    mClient.SaveFishData();
 }
 void ClientManager::SaveArchitectureData() {
     Store(SaveDataDefine::ArchitectureData, saved::ToText(mArchitectureDataDict));

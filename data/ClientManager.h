@@ -29,6 +29,8 @@ struct ClientManagerHooks {
 };
 using ClientManagerSeam = engine::Seam<ClientManagerHooks>;
 
+class DataManager;
+
 class ClientManager : public Singleton<ClientManager> {
 public:
     // Loads every record, rolls the daily counters over and writes them; always true. A
@@ -76,6 +78,7 @@ public:
     void SetSkinData(int id);
 
     void SaveUserData();
+    // While a FishSaveHold lives, only notes that the fish records changed.
     void SaveFishData();
     void SaveArchitectureData();
     void SaveSettingData();
@@ -96,9 +99,27 @@ public:
     // The misc table's StartCoins become the balance of a new player, and of a saved player
     // record that held no readable balance; any other balance stays.
     void ApplyStartCoins(double startCoins);
+    // Once the tables are loaded: what the records hold must be what the tables can give. A
+    // tank, level chest, purchase count or fish the tables do not know is dropped, a list holds
+    // no more than the tables grant (a tank's fish at most its capacity), and the shown tank
+    // is an owned one; each drop is logged with the record's key and its text kept aside.
+    void CheckAgainstTables(const DataManager& data);
 
     // A new uid: the time stamp now, or one past the last uid when the clock has not moved on.
     std::string NewUid();
+
+    // While one is alive, SaveFishData only notes that it was asked, and the last one to end
+    // saves the fish records once: the fish of a tank made together save once, not once each.
+    class FishSaveHold {
+    public:
+        explicit FishSaveHold(ClientManager& client);
+        ~FishSaveHold();
+        FishSaveHold(const FishSaveHold&) = delete;
+        FishSaveHold& operator=(const FishSaveHold&) = delete;
+
+    private:
+        ClientManager& mClient;
+    };
 
     engine::Event<int> coinChangeEvent;
     engine::Event<> levelChangeEvent;
@@ -133,6 +154,8 @@ private:
     std::map<std::string, FishData> mFishDataDict;
     std::map<std::string, ArchitectureData> mArchitectureDataDict;
     int64_t mLastUid = 0;
+    int mFishSaveHolds = 0;
+    bool mFishSaveAsked = false;
     bool mCoinIsNewPlayers = false;  // the saved record had no readable balance
 };
 

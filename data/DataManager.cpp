@@ -84,6 +84,7 @@ engine::Task<bool> DataManager::Init() {
     co_await engine::WhenAll(std::move(loads));
     CheckTablesAgree();
     mLoaded = true;
+    if (auto* client = ClientManager::Peek()) client->CheckAgainstTables(*this);
     co_return true;
 }
 
@@ -115,6 +116,7 @@ void DataManager::LoadFromTexts(const std::function<std::optional<std::string>(c
     ApplyTodayFreeCoin();
     CheckTablesAgree();
     mLoaded = true;
+    if (auto* client = ClientManager::Peek()) client->CheckAgainstTables(*this);
 }
 
 // A fish a level unlocks is bought and sold through its shop entry, found by the fish id;

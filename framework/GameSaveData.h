@@ -67,6 +67,13 @@ inline int AddToCount(int count, int add) {
     return static_cast<int>(std::clamp<int64_t>(int64_t{count} + add, 0, SaveDamage::kMaxCount));
 }
 
+// A saved amount (coins, experience, stars) moved by add, kept within 0 to
+// SaveDamage::kMaxAmount: the range a load accepts, so a balance earned is a balance loaded.
+inline double AddToAmount(double amount, double add) {
+    if (!std::isfinite(add)) return amount;
+    return std::clamp(amount + add, 0.0, SaveDamage::kMaxAmount);
+}
+
 namespace saverecord {
 
 // Where in a record a value sits, formatted only when something there is noted.

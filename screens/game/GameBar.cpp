@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "framework/GameSaveData.h"
 #include "framework/UiParts.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
@@ -56,7 +57,7 @@ void WakeForClock() {
 void OnBtnUndoClick() {
     if (auto* c = GamePlayControl::instance) {
         c->ResetAutoHintCardTimer();
-        Stats::Instance().undo += 1;
+        Stats::Instance().undo = AddToCount(Stats::Instance().undo, 1);
         c->UndoMove();
     }
 }
@@ -64,7 +65,7 @@ void OnBtnUndoClick() {
 void OnBtnHintClick() {
     if (auto* c = GamePlayControl::instance) {
         c->ResetAutoHintCardTimer();
-        Stats::Instance().hints += 1;
+        Stats::Instance().hints = AddToCount(Stats::Instance().hints, 1);
         c->ShowHint();
     }
 }

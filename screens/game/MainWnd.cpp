@@ -347,7 +347,8 @@ void MainWnd::OnBtnADClick() {
         client->AddCoin(coins);
         KelvaraGame::TAEvent::SendCoinsUpdateEvent(kAdSituation, coins);
         FlyItem::FlyItemIcon(FlyItem::kCoin, coins, nullptr, false);
-        client->AdsMethodsData().HomeFreeCoin.num += 1;
+        auto& shown = client->AdsMethodsData().HomeFreeCoin.num;
+        shown = AddToCount(shown, 1);
         client->SaveAdsMethodsData();
         if (MainWnd* w = self.get()) w->ShowBtnAD();
     });

@@ -106,7 +106,8 @@ void PauseWnd::OnBtnWatchADClick() {
             false);
         PauseWnd* wnd = self.get();
         if (wnd) wnd->Hide();
-        client->AdsMethodsData().PauseCoin.num += 1;
+        auto& shown = client->AdsMethodsData().PauseCoin.num;
+        shown = AddToCount(shown, 1);
         client->SaveAdsMethodsData();
         if (wnd) wnd->ShowBtnAD();
     });

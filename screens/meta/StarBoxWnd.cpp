@@ -50,7 +50,7 @@ void StarBoxWnd::OnShow() {
     ChestUi::ClearChildren(prefabPos);
     mBoxRewardList.clear();
     if (client) {
-        client->StarBoxLimitData().num += 1;
+        client->StarBoxLimitData().num = AddToCount(client->StarBoxLimitData().num, 1);
         client->SaveStarLimitData();
     }
     ShowBtnAD();
@@ -64,7 +64,7 @@ void StarBoxWnd::ShowBtnAD() {
     auto* data = DataManager::Instance();
     if (!client || !data) return;
     auto& counter = client->AdsMethodsData().StarBoxDouble;
-    counter.frq += 1;
+    counter.frq = AddToCount(counter.frq, 1);
     if (auto schedule = data->GetAdsMethodsData())
         mCanDouble =
             data->GetTodayAdsMethods(schedule->StarBoxDouble, counter) && KelvaraSDK::AdSdk::IsVideoReady();
@@ -143,7 +143,8 @@ void StarBoxWnd::OnBtnADClick() {
         wnd->isWatchAD = 2;
         wnd->OnBtnClaimClick();
         if (auto* client = ClientManager::Instance()) {
-            client->AdsMethodsData().StarBoxDouble.num += 1;
+            auto& shown = client->AdsMethodsData().StarBoxDouble.num;
+            shown = AddToCount(shown, 1);
             client->SaveAdsMethodsData();
         }
     });

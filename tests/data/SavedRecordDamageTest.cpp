@@ -8,6 +8,7 @@
 
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
+#include "data/LevelInfo.h"
 #include "framework/GameSaveData.h"
 #include "framework/Helper.h"
 #include "tests/data/CaseNames.h"
@@ -224,6 +225,127 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(Statistics().firstLoginTimestamp, kNoon);
                }}),
     CaseName());
+
+// Records the store can read but the tables cannot stand behind.
+std::string ManyEntries(const std::string& member, int n, const std::function<std::string(int)>& entry) {
+    std::string t = "\"" + member + "\":";
+    const bool object = member == "buyFishCount";
+    t += object ? "{" : "[";
+    for (int i = 0; i < n; ++i) t += (i ? "," : "") + entry(i);
+    return t + (object ? "}" : "]");
+}
+const std::string& MillionEntryLists() {
+    static const std::string text =
+        "{\"Coin\":80," + ManyEntries("SceneIDs", 100000, [](int i) { return std::to_string(i + 1); }) + "," +
+        ManyEntries("LevelBoxIDs", 100000, [](int) { return std::string("1"); }) + "," +
+        ManyEntries("buyFishCount", 100000, [](int i) { return "\"" + std::to_string(i + 1) + "\":1"; }) +
+        "}";
+    return text;
+}
+const std::string& CrowdedTank() {
+    static const std::string text = [] {
+        std::string t = "{";
+        for (int i = 0; i < 50; ++i)
+            t += (i ? "," : "") + std::string("\"") + std::to_string(1000 + i) + R"(":{"uid":")" +
+                 std::to_string(1000 + i) + R"(","id":3,"sceneID":1})";
+        return t + R"(,"9000":{"uid":"9000","id":3,"sceneID":-1}})";
+    }();
+    return text;
+}
+// 30 copies of decoration 101 and one of a decoration the table lacks.
+const std::string& ManyDecorations() {
+    static const std::string text = [] {
+        std::string t = R"({"999":{"uid":"999","id":999,"sceneID":1})";
+        for (int i = 0; i < 30; ++i)
+            t += ",\"" + std::to_string(1000 + i) + R"(":{"uid":")" + std::to_string(1000 + i) +
+                 R"(","id":101,"sceneID":1})";
+        return t + "}";
+    }();
+    return text;
+}
+// The shipped levels grant each level chest once.
+int DecorationGrants() {
+    int n = 0;
+    for (const LevelBoxInfo* chest : DataManager::Instance()->GetLevelBoxAllInfo())
+        for (int type : chest->prizeTypes) n += type == eItemType_building;
+    return n;
+}
+int LevelChestGrants() {
+    int n = 0;
+    for (const LevelInfo* level : DataManager::Instance()->GetLevelAllInfo())
+        for (int type : level->prizeTypes) n += type == eItemType_levelBox;
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AgainstTheTables, SavedRecordDamage,
+    ::testing::Values(
+        Damage{"fish not in the fish table", "FishData",
+               R"({"a":{"uid":"1","id":3,"sceneID":1},"b":{"uid":"2","id":999,"sceneID":1}})", true,
+               [] {
+                   const auto& fish = ClientManager::Instance()->FishDataDict();
+                   ASSERT_EQ(fish.size(), 1u);
+                   EXPECT_EQ(fish.count("a"), 1u);
+               }},
+        Damage{"more fish in a tank than it holds", "FishData", CrowdedTank().c_str(), true,
+               [] {
+                   const auto& fish = ClientManager::Instance()->FishDataDict();
+                   EXPECT_EQ(fish.size(), DataManager::Instance()->GetSceneInfo(1)->fishCount + 1u);
+                   EXPECT_EQ(fish.count("9000"), 1u) << "a fish put away is in no tank";
+               }},
+        Damage{"a decoration not in the table and more than the chests give", "ArchitectureData",
+               ManyDecorations().c_str(), true,
+               [] {
+                   const auto& decorations = ClientManager::Instance()->ArchitectureDataDict();
+                   EXPECT_EQ(decorations.size(), static_cast<size_t>(DecorationGrants()));
+                   EXPECT_EQ(decorations.count("999"), 0u);
+               }},
+        Damage{"a shown tank the player does not own", "UserData",
+               R"({"Coin":80,"SceneIDs":[2],"CurSceneID":3})", true,
+               [] {
+                   EXPECT_EQ(User().CurSceneID, 1);
+                   EXPECT_EQ(User().SceneIDs, (std::vector<int>{1, 2}));
+               }},
+        Damage{
+            "a tank or chest the tables do not hold", "UserData",
+            R"({"Coin":80,"SceneIDs":[2,99],"CurSceneID":99,"LevelBoxIDs":[1,777],"buyFishCount":{"3":1,"999":2}})",
+            true,
+            [] {
+                EXPECT_EQ(User().SceneIDs, (std::vector<int>{1, 2}));
+                EXPECT_EQ(User().CurSceneID, 1);
+                EXPECT_EQ(User().LevelBoxIDs, (std::vector<int>{1}));
+                EXPECT_EQ(User().buyFishCount, (std::map<int, int>{{3, 1}}));
+            }},
+        Damage{"a level saved as text", "UserData", R"({"Coin":80,"Level":"7"})", true,
+               [] { EXPECT_EQ(User().Level, 7) << "the number it spells still loads"; }},
+        Damage{"lists longer than the tables can fill", "UserData", MillionEntryLists().c_str(), true,
+               [] {
+                   EXPECT_EQ(User().SceneIDs.size(), DataManager::Instance()->GetSceneAllInfo().size());
+                   EXPECT_LE(User().LevelBoxIDs.size(), static_cast<size_t>(LevelChestGrants()));
+                   EXPECT_LE(User().buyFishCount.size(), DataManager::Instance()->GetFishAllInfo().size());
+                   EXPECT_EQ(User().Coin, 80);
+               }}),
+    CaseName());
+
+// Adding and loading accept one range: a balance earned past the top stops there and still
+// loads at the next start.
+TEST_F(DataTest, AmountsAndCountsStopAtTheTopOfTheRangeALoadAccepts) {
+    engine::ManualWallClock clock(kNoon, 0);
+    engine::PlayerPrefs::SetString("UserData", R"({"Coin":999999990.0,"Level":3,"FishFoodNum":99999999})");
+    Boot();
+    Client().AddCoin(100);
+    Client().AddStar(2000000000);
+    Client().AddFishFood(5);
+    EXPECT_EQ(User().Coin, SaveDamage::kMaxAmount);
+    EXPECT_EQ(User().FishFoodNum, SaveDamage::kMaxCount);
+    Restart();
+    LogCapture log;
+    Boot();
+    EXPECT_EQ(User().Coin, SaveDamage::kMaxAmount);
+    EXPECT_EQ(User().Star, SaveDamage::kMaxAmount);
+    EXPECT_EQ(User().FishFoodNum, SaveDamage::kMaxCount);
+    EXPECT_FALSE(log.Has("saved record 'UserData'"));
+}
 
 TEST_F(DataTest, CountersAtTheTopOfTheirRangeStopThereInsteadOfWrapping) {
     engine::ManualWallClock clock(kNoon, 0);
