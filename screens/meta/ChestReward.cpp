@@ -20,6 +20,48 @@ int Whole(double v) {
     return static_cast<int>(std::clamp(std::trunc(v), 0.0, SaveDamage::kMaxAmount));
 }
 
+// A claim pays at most what its chest's row gives: each prize must be one of the row's, and
+// no larger; a prize the row does not hold (or a claim of no row) pays nothing.
+template <class Row>
+void HoldToRow(ChestReward& c, const Row* row, SaveDamage& damage) {
+    std::vector<bool> used(row ? row->prizeTypes.size() : 0, false);
+    ChestReward kept = c;
+    kept.prizeTypes.clear();
+    kept.prizeIDs.clear();
+    kept.prizeNums.clear();
+    for (size_t k = 0; k < c.prizeTypes.size(); ++k) {
+        const std::string prize =
+            "prize " + std::to_string(c.prizeTypes[k]) + "/" + std::to_string(c.prizeIDs[k]);
+        size_t j = 0;
+        while (j < used.size() &&
+               (used[j] || row->prizeTypes[j] != c.prizeTypes[k] || row->prizeIDs[j] != c.prizeIDs[k]))
+            ++j;
+        if (j == used.size()) {
+            damage.Note(prize + " is not one of chest " + std::to_string(c.id) +
+                        "'s in the table; it pays nothing");
+            continue;
+        }
+        used[j] = true;
+        double num = c.prizeNums[k];
+        if (num > row->prizeNums[j]) {
+            damage.Note(prize + " holds " + tables::PlainNumber(num) + ", more than the table's " +
+                        tables::PlainNumber(row->prizeNums[j]) + "; it pays that");
+            num = row->prizeNums[j];
+        }
+        kept.prizeTypes.push_back(c.prizeTypes[k]);
+        kept.prizeIDs.push_back(c.prizeIDs[k]);
+        kept.prizeNums.push_back(num);
+    }
+    c = std::move(kept);
+}
+
+void HoldToRow(ChestReward& c, const DataManager& data, SaveDamage& damage) {
+    if (c.boxType == eItemType_starBox)
+        HoldToRow(c, data.GetStarBoxInfo(c.id), damage);
+    else
+        HoldToRow(c, c.boxType == eItemType_levelBox ? data.GetLevelBoxInfo(c.id) : nullptr, damage);
+}
+
 // A claim still waiting from an earlier opening is paid before a new chest opens, so
 // neither is lost.
 void PayWaiting() {
@@ -102,6 +144,7 @@ std::optional<ChestReward> ChestReward::Pending() {
             c.prizeNums.clear();
         }
         for (double& n : c.prizeNums) damage.Limit(n, 0.0, SaveDamage::kMaxAmount, "prizeNums", 0.0);
+        if (auto* data = DataManager::Peek(); data && data->IsLoaded()) HoldToRow(c, *data, damage);
     });
 }
 

@@ -276,6 +276,21 @@ TEST_F(ChestsTest, AChestOpenedByARunThatWasKilledPaysOnceAtTheNextStart) {
     EXPECT_EQ(ClientManager::Instance()->ArchitectureDataDict().size(), 1u);
 }
 
+// A saved claim pays at most what its chest's row gives: star chest 1 holds 80 coins and 3
+// food, so a claim of a million food pays 3 and a decoration the row lacks pays nothing.
+TEST_F(ChestsTest, ASavedClaimPaysAtMostWhatItsChestsRowGives) {
+    const std::string claim =
+        R"({"boxType":6,"id":1,"prizeTypes":[0,4,8],"prizeIDs":[0,0,101],"prizeNums":[80.0,1000000.0,1.0],)"
+        R"("isWatchAD":1})";
+    engine::PlayerPrefs::SetString(ChestReward::kSaveKey, claim);
+    Boot();
+    EXPECT_EQ(User().Coin, 100 + 80);
+    EXPECT_EQ(User().FishFoodNum, 3);
+    EXPECT_TRUE(ClientManager::Instance()->ArchitectureDataDict().empty());
+    EXPECT_EQ(engine::PlayerPrefs::GetString(GameSaveData::CorruptKey(ChestReward::kSaveKey)), claim);
+    EXPECT_FALSE(ChestReward::Pending());
+}
+
 TEST_F(ChestsTest, TheTankCollectionPaysTanksAsTanksAndAChestWithoutOneStillLeavesTheQueue) {
     engine::PlayerPrefs::SetString(
         "UserData",
