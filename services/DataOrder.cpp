@@ -10,12 +10,22 @@ namespace {
 // An order without its id or with a state of its own cannot be paid or matched; it is
 // dropped, and the rest of the ledger stays.
 void CheckSaved(DataOrder::DataOrderSave& save, SaveDamage& damage) {
+    int pending = 0, overflow = 0;
     std::erase_if(save.orderList, [&](const OrderObject& order) {
-        if (!order.orderId.empty() && (order.status == 2 || order.status == 3)) return false;
-        damage.Note("an order of \"orderList\" has no order id or the state " + std::to_string(order.status) +
-                    "; the entry is dropped");
-        return true;
+        if (order.orderId.empty() || (order.status != 2 && order.status != 3)) {
+            damage.Note("an order of \"orderList\" has no order id or the state " +
+                        std::to_string(order.status) + "; the entry is dropped");
+            return true;
+        }
+        if (order.status == DataOrder::kPending && ++pending > DataOrder::kMaxPending) {
+            ++overflow;
+            return true;
+        }
+        return false;
     });
+    if (overflow > 0)
+        damage.Note(std::to_string(overflow) + " pending orders of \"orderList\" beyond the first " +
+                    std::to_string(DataOrder::kMaxPending) + " are dropped");
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ public:
     // ledger in either case; without flush it is only written, for a caller whose own save follows at once.
     void SetOrder(const std::string& orderId, int status, bool flush = true);
     static constexpr int kPending = 2, kDelivered = 3;
+    // A store finishes a purchase before it takes the next of that pack, so a few orders wait
+    // at most; a saved ledger with more pending is damage, and the rest are dropped at load.
+    static constexpr int kMaxPending = 100;
 
     DataOrderSave datasave;
 };

@@ -40,6 +40,23 @@ TEST_P(DamagedLedger, KeepsEveryReadableOrderAndSetsTheTextAside) {
     EXPECT_EQ(engine::PlayerPrefs::GetString(GameSaveData::CorruptKey(DataOrder::SaveName)), l.text);
 }
 
+// A ledger of more pending orders than a store lets wait (100): the first ones are kept.
+constexpr int kMaxPending = 100;
+const std::string& ManyPending() {
+    static const std::string text = [] {
+        std::string t = R"({"orderList":[)";
+        for (int i = 0; i < kMaxPending + 50; ++i)
+            t += (i ? "," : "") + std::string(R"({"orderId":"r)") + std::to_string(i) + R"(","status":2})";
+        return t + "]}";
+    }();
+    return text;
+}
+std::vector<std::string> FirstPending() {
+    std::vector<std::string> ids;
+    for (int i = 0; i < kMaxPending; ++i) ids.push_back("r" + std::to_string(i));
+    return ids;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedLedger,
     ::testing::Values(Ledger{"not_JSON", R"({"orderList":[{"orderId":"r1","status":2})", {}},
@@ -54,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Ledger{"a_state_of_the_wrong_type",
                              R"({"orderList":[{"orderId":"r1","status":"paid"},{"orderId":"r2","status":7},)"
                              R"({"orderId":"r3","status":2}]})",
-                             {"r3"}}),
+                             {"r3"}},
+                      Ledger{"more_pending_orders_than_a_store_keeps", ManyPending().c_str(),
+                             FirstPending()}),
     [](const ::testing::TestParamInfo<Ledger>& info) { return std::string(info.param.name); });
 
 }  // namespace
