@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 #include "data/ClientManager.h"
@@ -470,10 +471,11 @@ std::string PileRecord(int pile) {
     return "SaveHistory_" + TableModel::PileKey(pile);
 }
 
+// The level is written as its plain decimal digits; any other text names no level.
 std::optional<CardSolvableRound> ReadLevel(const std::string& text) {
     int level = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d%c", &level, &tail) != 1) return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return SolvableData::Instance().GetNormalRoundById(level);
 }
 
@@ -574,6 +576,13 @@ bool GamePlayControl::LoadGame() {
     if (why.empty() && !ReadDate(dateText, date)) why = "unreadable date '" + dateText + "'";
     const std::optional<CardSolvableRound> round = ReadLevel(levelText);
     if (why.empty() && !round) why = "no catalogue level '" + levelText + "'";
+    // The cards must be the level's deal: a level cut short ("924" saved as "9") names another.
+    // The very table this run holds, of its level, is one it dealt or already accepted.
+    if (why.empty() && (read.piles != model.piles || round->levelId != currentLevelId)) {
+        engine::RandomGenerator rng;
+        if (const std::string notDealt = read.CheckPlayedFrom(DealLevel(*round, rng)); !notDealt.empty())
+            why = "not a deal of level " + levelText + ": " + notDealt;
+    }
     if (!why.empty()) {
         SetAsideTable(why);
         return false;

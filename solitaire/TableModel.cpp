@@ -271,6 +271,23 @@ bool TableModel::PileFromJsonString(int pile, const std::string& text) {
     return true;
 }
 
+std::string TableModel::CheckPlayedFrom(const TableModel& dealt) const {
+    for (int col = anchorIndex; col < pileCount; ++col) {
+        const auto& now = piles[col];
+        const auto& then = dealt.piles[col];
+        for (size_t i = 0; i < now.size() && !now[i].flip; ++i)
+            if (i >= then.size() || !now[i].SameCard(then[i]))
+                return "the face-down " + CardText(now[i]) + " of " + PileKey(col) + " was not dealt there";
+    }
+    bool inStock[64] = {};
+    for (const CardModel& c : dealt.piles[deckIndex]) inStock[DeckIndexOf(c.suit, c.rank)] = true;
+    for (int pile : {deckIndex, drawIndex})
+        for (const CardModel& c : piles[pile])
+            if (!inStock[DeckIndexOf(c.suit, c.rank)])
+                return CardText(c) + " of " + PileKey(pile) + " was not dealt to the stock";
+    return {};
+}
+
 std::string TableModel::ReadSavedTable(const std::array<std::string, pileCount>& texts) {
     TableModel read;
     for (int p = 0; p < pileCount; ++p) {

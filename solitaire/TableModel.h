@@ -105,6 +105,10 @@ public:
     // built up by suit, face-up column runs in order above the face-down cards, the stock
     // face down and the waste face up); empty when it is one.
     std::string Check() const;
+    // Why this table cannot have been played from dealt, the table of its deal at the start
+    // of play: a card still face down in a column lies where it was dealt, and the stock and
+    // the waste hold only cards dealt to the stock. Empty when it can.
+    std::string CheckPlayedFrom(const TableModel& dealt) const;
 
     // The key a pile is saved under after "SaveHistory_": "CardSite_0", "CardDraw",
     // "CardDeck", "CardAnchor_7"; "CardSlot" for the placeholder.

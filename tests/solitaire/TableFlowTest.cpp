@@ -201,6 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A level cut short ("31" saved as "3") names another catalogue level: the cards are not that
+// level's deal, so the table is set aside and the level it names is dealt afresh.
+TEST_F(FlowTest, ATableWhoseLevelWasCutShortIsNotResumedWithAnotherLevelsCards) {
+    Build();
+    Deal(31);
+    TapStock();
+    Frames(30);
+    Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
+    store.Save("SaveHistory_Level", "3");
+    Restart();
+    ctrl->ResumeGame();
+    EXPECT_TRUE(Logged("not a deal of level 3"));
+    for (int i = 0; i < 600 && !ctrl->IsSettled(); ++i) Frames(1);
+    EXPECT_EQ(ctrl->currentLevelId, 3);
+    engine::RandomGenerator rng;
+    EXPECT_EQ(Model().piles, DealLevel(*SolvableData::Instance().GetNormalRoundById(3), rng).piles);
+    EXPECT_EQ(store.Load("SaveHistory_Level.corrupt").value_or("<none>"), "3");
+}
+
 TEST_F(FlowTest, AWonDealIsNotRebuiltAndRestartRepeatsTheSameDeal) {
     Build();
     DataStatistics::Instance()->dataSave.roundOrder = 0;

@@ -4,6 +4,7 @@
 // the game's own preference store (each test process has its own).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -232,9 +233,20 @@ protected:
     }
 
     // Puts a table on the scene the way a player gets one back: as a saved table, resumed.
+    // The arranged table is no level's deal, so it is put in memory first: a saved table that
+    // the run already holds is resumed without a deal to compare it with.
     void ArrangeTable(const TableModel& t, int level = 1) {
+        std::array<std::string, pileCount> texts;
         for (int p = 0; p < pileCount; ++p)
-            if (p != emptyIndex) store.Save("SaveHistory_" + TableModel::PileKey(p), t.PileToJsonString(p));
+            if (p != emptyIndex) {
+                texts[p] = t.PileToJsonString(p);
+                store.Save("SaveHistory_" + TableModel::PileKey(p), texts[p]);
+            }
+        TableModel held;
+        ASSERT_EQ(held.ReadSavedTable(texts), "");
+        ctrl->model = held;
+        ctrl->currentLevelId = level;
+        MoveHistory::Instance().Clear();  // a fresh table has nothing to undo
         store.Save("Stats", Stats().ToJsonString());
         store.Save("SaveHistory_DateTime", "12/27/2026");
         store.Save("SaveHistory_Level", std::to_string(level));
