@@ -8,6 +8,7 @@
 
 #include "app/Composition.h"
 #include "bench/ScreenBench.h"
+#include "data/ClientManager.h"
 #include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
@@ -72,7 +73,45 @@ void BM_BootToFirstWindow_Returning(benchmark::State& state) {
     Boot(state, false);
 }
 
+// A returning player whose fish record holds a million fish: all in tank 1, which holds a few,
+// so the rest are set aside at the start; or all put away, kept and none of them made.
+void BM_BootToFirstWindow_MillionFish(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "tidemoor-bench-boot-fish").string();
+    std::filesystem::create_directories(dir);
+    engine::Paths::SetDataDir(dir);
+    engine::RegisterDrawingTypes();
+    const std::string tank = std::to_string(state.range(0));
+    std::string fish = "{";
+    for (int i = 0; i < 1000000; ++i) {
+        const std::string uid = std::to_string(1700000000 + i);
+        fish += (i ? ",\"" : "\"") + uid + R"(":{"uid":")" + uid + R"(","id":3,"hunger":5,"eatTime":")" +
+                uid + R"(","name":"f","sceneID":)" + tank + "}";
+    }
+    fish += "}";
+    int frames = 0;
+    size_t kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        screenbench::ForgetRun();
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::SetString("UserData", R"({"Coin":500.0,"Level":3,"GuideStep":999,)"
+                                                   R"("isGetLevelUpReward":1,"isShowNewPlayerWnd":0})");
+        engine::PlayerPrefs::SetString("FishData", fish);
+        engine::PlayerPrefs::Save();
+        state.ResumeTiming();
+        frames = BootFrames();
+        if (frames < 0) state.SkipWithError("the boot stopped");
+        kept = ClientManager::Instance()->FishDataDict().size();
+    }
+    state.counters["frames"] = frames;
+    state.counters["fish kept"] = static_cast<double>(kept);
+    screenbench::ForgetRun();
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BootToFirstWindow_FirstStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BootToFirstWindow_Returning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BootToFirstWindow_MillionFish)->Arg(1)->Arg(-1)->Iterations(2)->Unit(benchmark::kSecond);

@@ -1,10 +1,12 @@
 // Loading saved records that hold very long lists: the player record with N distinct tanks,
-// the fish record with N fish, and the order ledger with N orders. A damaged or hostile
-// save must not stall the start-up, so each load grows linearly (n log n for the maps).
+// the fish record with N fish (and writing its text), and the order ledger with N orders. A
+// damaged or hostile save must not stall the start-up, so each grows linearly (n log n for the
+// maps).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "data/ClientManager.h"
@@ -72,6 +74,24 @@ BENCHMARK(BM_LoadFishRecordWithFish)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
+
+// The fish record's text for N fish, as every fish change writes it.
+void BM_WriteFishRecordWithFish(benchmark::State& state) {
+    std::map<std::string, FishData> fish;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const std::string uid = std::to_string(1700000000 + i);
+        fish.emplace_hint(fish.end(), uid, FishData(uid, 3, uid));
+    }
+    size_t size = 0;
+    for (auto _ : state) size = saved::ToText(fish).size();
+    state.counters["bytes"] = static_cast<double>(size);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WriteFishRecordWithFish)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_LoadOrderLedger(benchmark::State& state) {
     Quiet();
