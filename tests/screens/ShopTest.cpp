@@ -268,8 +268,12 @@ TEST_F(ShopTest, SellingPicksFishShowsTheirValueAndPaysOnceFromTheTankList) {
 }
 
 TEST_F(ShopTest, AFishWithoutAShopRowCannotBePickedAndPaysNothing) {
-    Player(User(10), Fish({{4242, 1}, {1, 1}}));
+    Player(User(10), Fish({{1, 1}}));
     Boot();
+    // The start drops a saved fish the fish table lacks; one that comes in later still sells for nothing.
+    FishData strayRecord("4242", 4242, "4242");
+    strayRecord.sceneID = 1;
+    Client().FishDataDict().emplace("4242", strayRecord);
     Open(eUi_sellFishWnd, {1});
     auto* sell = Wnd<SellFishWnd>(eUi_sellFishWnd);
     SellFishItem* stray = nullptr;
@@ -291,7 +295,7 @@ TEST_F(ShopTest, TheSellGridShrinksWithTheNumberOfFish) {
         float scale;
         engine::Vec2 cell;
     } cases[] = {{6, 1.0f, {400, 400}}, {7, 0.85f, {280, 300}}, {13, 0.7f, {200, 220}}};
-    std::vector<std::pair<int, int>> many(13, {1, 3});
+    std::vector<std::pair<int, int>> many(13, {1, -1});  // put away: more than a tank holds
     Player(User(10), Fish(many));
     Boot();
     for (const Case& c : cases) {
