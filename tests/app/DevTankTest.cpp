@@ -85,7 +85,8 @@ TEST_F(DevTankTest, TankZeroShowsEveryTankInTurn) {
 }
 
 TEST_F(DevTankTest, TheNormalStartShowsThePlayersFishUnderTheHomeWindow) {
-    engine::PlayerPrefs::SetString("UserData", R"({"GuideStep":999,"isGetLevelUpReward":1,"CurSceneID":2})");
+    engine::PlayerPrefs::SetString(
+        "UserData", R"({"GuideStep":999,"isGetLevelUpReward":1,"SceneIDs":[1,2],"CurSceneID":2})");
     engine::PlayerPrefs::SetString(
         "FishData",
         R"({"1700000001":{"uid":"1700000001","id":4,"hunger":10,"eatTime":"1700000001","name":"a","sceneID":2},)"
