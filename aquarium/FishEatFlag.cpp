@@ -10,6 +10,7 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
+#include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
@@ -28,6 +29,22 @@ using Handler = ScheduleManager::ScheduleUpdateHandler;
 namespace {
 constexpr const char* kCloseBar = "FishEatFlag.CloseHungerBar";
 constexpr const char* kCheckTrigger = "FishEatFlag.CheckTriggerTimer";
+
+// The window manager, looked for again only in a new frame or once components came or went:
+// every fish asks, and a look that finds none (the developer tank has no windows) walks the
+// whole scene.
+UIManager* WindowManager() {
+    static int64_t frame = -1;
+    static size_t components = 0;
+    static engine::Handle<UIManager> found;
+    const size_t now = engine::Scene::Current().componentCount();
+    if (frame != engine::Time::frameCount() || components != now) {
+        frame = engine::Time::frameCount();
+        components = now;
+        found = UIManager::Peek();
+    }
+    return found.get();
+}
 }  // namespace
 
 FishEatFlag::FishEatFlag(engine::Transform* trans, FishBase* fishBase) : mTrans(trans), mFishBase(fishBase) {
@@ -61,7 +78,7 @@ const char* FishEatFlag::HungerBarSprite(int hunger) {
 }
 
 bool FishEatFlag::Suspended() const {
-    auto* ui = UIManager::Peek();
+    auto* ui = WindowManager();
     if (!ui) return false;
     GameController* gc = GameController::Peek();
     if (gc && gc->IsGaming) return true;

@@ -102,11 +102,18 @@ void UpdateCase(benchmark::State& state, Builder build, void (*perFrame)(int fra
         return;
     }
     int frame = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (perFrame) perFrame(++frame);
         Engine::Get().StepFrame(1.0 / 60);
     }
-    state.counters["fish"] = static_cast<double>(FishBase::fishDict.size());
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const double fish = static_cast<double>(FishBase::fishDict.size());
+    // The cost per fish per frame, the same at any count when nothing a fish does scans them all.
+    state.counters["us_per_fish"] =
+        us / std::max(1.0, static_cast<double>(state.iterations())) / std::max(1.0, fish);
+    state.counters["fish"] = fish;
     state.counters["decorations"] = static_cast<double>(ArchitectureBase::allList().size());
     Scene::Current().Clear();
 }
@@ -148,7 +155,7 @@ void Feeding() {
 void BM_TankUpdate(benchmark::State& state) {
     UpdateCase(state, BuildTank, nullptr);
 }
-BENCHMARK(BM_TankUpdate)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TankUpdate)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_TankDrawSoftware(benchmark::State& state) {
     DrawCase(state, BuildTank, nullptr);
@@ -158,7 +165,7 @@ BENCHMARK(BM_TankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
 void BM_HomeTankUpdate(benchmark::State& state) {
     UpdateCase(state, BuildHomeTank, FeedEvery3s);
 }
-BENCHMARK(BM_HomeTankUpdate)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeTankUpdate)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_HomeTankDrawSoftware(benchmark::State& state) {
     DrawCase(state, BuildHomeTank, Feeding);

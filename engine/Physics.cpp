@@ -328,27 +328,44 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 void Physics::StepTriggers() {
     auto& pairs = Pairs();
     const std::vector<Collider*> list = Registry();  // a handler may enable or disable colliders
-    std::vector<std::pair<Collider*, Collider*>> now;
-    for (size_t i = 0; i < list.size(); ++i)
-        for (size_t j = i + 1; j < list.size(); ++j) {
-            Collider* a = list[i];
-            Collider* b = list[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
+    // Each trigger against every other collider (a tank has a few triggers and many fish),
+    // the pairs then in the order of a walk over every pair of the list.
+    std::vector<std::pair<size_t, size_t>> found;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]->isTrigger) continue;
+        for (size_t j = 0; j < list.size(); ++j) {
+            if (j == i || (j < i && list[j]->isTrigger)) continue;  // a pair of triggers once
+            Collider* a = list[std::min(i, j)];
+            Collider* b = list[std::max(i, j)];
             if (a->gameObject() == b->gameObject()) continue;
-            if (Overlap(*a, *b)) now.emplace_back(a, b);
+            if (Overlap(*a, *b)) found.emplace_back(std::min(i, j), std::max(i, j));
         }
-    auto has = [](const std::vector<TriggerPair>& v, uint64_t a, uint64_t b) {
-        return std::any_of(v.begin(), v.end(), [&](const TriggerPair& p) { return p.a == a && p.b == b; });
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<Collider*, Collider*>> now;
+    now.reserve(found.size());
+    for (auto [i, j] : found) now.emplace_back(list[i], list[j]);
+    auto keys = [](const std::vector<TriggerPair>& v) {
+        std::vector<std::pair<uint64_t, uint64_t>> k;
+        k.reserve(v.size());
+        for (const TriggerPair& p : v) k.emplace_back(p.a, p.b);
+        std::sort(k.begin(), k.end());
+        return k;
+    };
+    const auto before = keys(pairs);
+    auto has = [](const std::vector<std::pair<uint64_t, uint64_t>>& k, uint64_t a, uint64_t b) {
+        return std::binary_search(k.begin(), k.end(), std::pair{a, b});
     };
     std::vector<TriggerPair> next;
     std::vector<std::pair<Collider*, Collider*>> entered;
     for (auto [a, b] : now) {
         next.push_back({a->sequence(), b->sequence(), Handle<Collider>(a), Handle<Collider>(b)});
-        if (!has(pairs, a->sequence(), b->sequence())) entered.emplace_back(a, b);
+        if (!has(before, a->sequence(), b->sequence())) entered.emplace_back(a, b);
     }
+    const auto after = keys(next);
     std::vector<TriggerPair> ended;
     for (const TriggerPair& p : pairs)
-        if (!has(next, p.a, p.b)) ended.push_back(p);
+        if (!has(after, p.a, p.b)) ended.push_back(p);
     pairs = std::move(next);
     // An overlap with a collider that was destroyed ends without a word: there is no other to name.
     for (const TriggerPair& p : ended)
