@@ -38,6 +38,12 @@ void DrawList::ClearTarget(Color color) {
     mCommands.push_back(c);
 }
 
+void DrawList::RetargetScreen(Texture* target) {
+    for (DrawCommand& c : mCommands)
+        if (c.kind != DrawCommand::Kind::Geometry && !c.target) c.target = target;
+    if (!mTarget) mTarget = target;
+}
+
 DrawVertex DrawList::MakeVertex(Vec2 p, Vec2 uv, Color c) {
     auto b = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
     return {p.x, p.y, b(c.r), b(c.g), b(c.b), b(c.a), uv.x, uv.y};

@@ -49,6 +49,8 @@ public:
     void SetTarget(Texture* target);
     Texture* target() const { return mTarget; }
     void ClearTarget(Color color);
+    // What was drawn into the screen so far draws into target instead.
+    void RetargetScreen(Texture* target);
 
     // A quad from four corners in order lower-left, upper-left, upper-right, lower-right.
     void AddQuad(Texture* texture, const Vec2 pos[4], const Vec2 uv[4], Color color,

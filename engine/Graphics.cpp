@@ -4,9 +4,12 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/KeptUnder.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/ShownFrame.h"
+#include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -20,6 +23,47 @@ bool Graphics::drawsInSoftware = false;
 namespace {
 
 FrameStats gStats;
+
+// Everything drawn into the screen up to a graphic that keeps what is under it: the list of
+// the last frame, and once a frame has drawn the same again, the picture of it.
+struct KeptUnder {
+    ShownFrame last;
+    std::shared_ptr<Texture> picture;
+    bool valid = false;
+};
+KeptUnder gUnder;
+Handle<Graphic> gKeeper;
+bool gUnderDone = false;  // one keep a frame, the lowest
+
+// Called right after a keeping graphic drew into the screen.
+void KeepUnder(DrawList& list) {
+    gUnderDone = true;
+    KeptUnder& k = gUnder;
+    const int w = Screen::width(), h = Screen::height();
+    if (!k.last.Matches(list)) {
+        k.last.Keep(list);
+        k.valid = false;
+        return;
+    }
+    if (!k.picture || k.picture->width() != w || k.picture->height() != h) {
+        k.picture = Texture::CreateRenderTarget(w, h, true);
+        k.valid = false;
+    }
+    if (k.valid) {
+        list.Reset();
+    } else {
+        // The second frame alike: this one draws it into the picture, later ones copy it.
+        list.RetargetScreen(k.picture.get());
+        k.valid = true;
+    }
+    list.SetTarget(nullptr);
+    const Vec2 pos[4] = {{0, static_cast<float>(h)},
+                         {0, 0},
+                         {static_cast<float>(w), 0},
+                         {static_cast<float>(w), static_cast<float>(h)}};
+    const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    list.AddQuad(k.picture.get(), pos, uv, Color::White(), BlendMode::Opaque);
+}
 
 void CollectRenderers(GameObject* go, std::vector<Renderer*>& out) {
     if (!go->activeSelf()) return;
@@ -58,6 +102,11 @@ void DrawUiLayer(DrawList& list, const UiLayer& layer, const Projection& proj) {
         else
             static_cast<Renderer*>(item.drawable)->Draw(ctx);
         ++gStats.uiItems;
+        if (item.graphic && item.graphic == gKeeper.get() && Graphics::drawsInSoftware && !list.target() &&
+            !gUnderDone) {
+            list.SetClip(std::nullopt);
+            KeepUnder(list);
+        }
     }
     list.SetClip(std::nullopt);
 }
@@ -75,6 +124,11 @@ void RunChain(EffectContext& effects, const std::vector<ImageEffect*>& chain, Te
 
 }  // namespace
 
+void SetKeepsUnder(Graphic* graphic) {
+    gKeeper = graphic;
+    gUnder = {};
+}
+
 const FrameStats& Graphics::lastFrame() {
     return gStats;
 }
@@ -82,6 +136,7 @@ const FrameStats& Graphics::lastFrame() {
 void Graphics::BuildFrame(DrawList& list) {
     ResetEffectTemporaries();
     gStats = {};
+    gUnderDone = false;
     list.Reset();
     list.SetTarget(nullptr);
     list.ClearTarget(clearColor);

@@ -11,6 +11,7 @@
 #include "engine/Animator.h"
 #include "engine/Fades.h"
 #include "engine/GameObject.h"
+#include "engine/KeptUnder.h"
 #include "engine/RectTransform.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -98,6 +99,9 @@ void GameWnd::OnInit() {
     for (const char* backdrop : {"Felt", "TouchMask"})
         if (engine::GameObject* go = GameScreens::FindNamed(root, backdrop))
             if (auto* rt = go->GetComponent<engine::RectTransform>()) rt->setFillsWindow(true);
+    // While the deal shows, the still tank under the felt is drawn once and kept.
+    if (engine::GameObject* felt = GameScreens::FindNamed(root, "Felt"))
+        if (auto* image = felt->GetComponent<engine::Image>()) engine::SetKeepsUnder(image);
     gamePlay = SolitaireReefholm::BuildCardTable(FindObject(root, "Table", kWnd));
 
     Bind(btnSetting, [this] { OnBtnSettingClick(); });

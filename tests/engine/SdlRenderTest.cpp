@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
+#include "engine/KeptUnder.h"
 #include "engine/Paths.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
@@ -300,6 +301,62 @@ TEST_P(SdlRenderTest, AScaledImageAtRestKeepsItsPixelsAndFollowsItsTexture) {
     const Vec2 outside = Screen::CanvasToScreen({-100, 300});
     ASSERT_TRUE(backend->ReadPixel(static_cast<int>(outside.x), static_cast<int>(outside.y), px));
     ExpectColor(px, 0, 0, 255);
+}
+
+TEST_P(SdlRenderTest, WhatIsKeptUnderAGraphicShowsAsDrawnAndFollowsEveryChange) {
+    // A picture under a see-through felt, a card over it: the frames that copy what lies under
+    // the felt must show exactly what drawing it all shows, and a change under it at once.
+    auto tex = Texture::Create(64, 96);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, {x / 63.0f, y / 95.0f, 0.5f, 1});
+    tex->Apply();
+    GameObject* canvas = MakeCanvas();
+    GameObject* under = GameObject::Create("Under", canvas);
+    auto* underRect = under->AddComponent<RectTransform>();
+    underRect->setSizeDelta({1200, 2000});
+    under->AddComponent<RawImage>()->setTexture(tex);
+    Image* felt = MakeImage(canvas, "Felt", {0, 0}, {1440, 2560}, {0.04f, 0.26f, 0.30f, 0.72f});
+    Image* card = MakeImage(canvas, "Card", {100, 100}, {300, 400}, {1, 1, 1, 1});
+    auto screen = [&] {
+        std::vector<std::array<uint8_t, 4>> out;
+        for (int y = 0; y < Screen::height(); y += 3)
+            for (int x = 0; x < Screen::width(); x += 3) {
+                std::array<uint8_t, 4> px{};
+                backend->ReadPixel(x, y, px.data());
+                out.push_back(px);
+            }
+        return out;
+    };
+    auto drawnWhole = [&] {
+        SetKeepsUnder(nullptr);
+        Engine::Get().StepFrames(1);
+        auto picture = screen();
+        SetKeepsUnder(felt);
+        return picture;
+    };
+    auto expected = drawnWhole();
+    const int64_t whole = Graphics::lastFrame().vertices;
+    for (int frame = 1; frame <= 4; ++frame) {
+        Engine::Get().StepFrames(1);
+        EXPECT_TRUE(screen() == expected) << "frame " << frame;
+    }
+    EXPECT_EQ(Graphics::lastFrame().vertices, whole - 4);      // the copy and the card for three quads
+    card->rectTransform()->setAnchoredPosition({-200, -300});  // over the felt: nothing kept changes
+    expected = drawnWhole();
+    Engine::Get().StepFrames(2);
+    EXPECT_TRUE(screen() == expected);
+    underRect->setAnchoredPosition({150, 0});  // under it
+    Engine::Get().StepFrames(1);
+    const auto moved = screen();
+    EXPECT_FALSE(moved == expected);
+    EXPECT_TRUE(moved == drawnWhole());
+    tex->Fill({1, 0, 0, 1});  // a new version of a picture under it
+    tex->Apply();
+    Engine::Get().StepFrames(1);
+    const auto refilled = screen();
+    EXPECT_TRUE(refilled == drawnWhole());
+    Engine::Get().StepFrames(2);
+    EXPECT_TRUE(screen() == refilled);
 }
 
 TEST_P(SdlRenderTest, PerspectiveCameraDrawsFarSpritesSmallerAndBehind) {
