@@ -362,6 +362,21 @@ bool LoadLevelCatalogue() {
     return true;
 }
 
+// A window on the real clock shows the loading screen at once, on a canvas of its own that
+// goes again: the window is never left black while the tank and the windows load their
+// pictures, and the scene is then built in its usual order (the first frame shows the same).
+static void PresentLoadingScreen() {
+    engine::Engine& engine = engine::Engine::Get();
+    engine::Backend* backend = engine.backend();
+    if (!backend || backend->IsHeadless() || engine.config().headless || engine.config().fixedDeltaTime > 0)
+        return;
+    engine::GameObject* canvas = engine::GameObject::Create("LoadingCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    LoadingWnd::Create(canvas);
+    backend->Render(engine::Scene::Current());
+    engine::GameObject::DestroyImmediate(canvas);
+}
+
 void BuildFirstScene(const Options& options) {
     InstallSeams();
     RegisterAquariumTypes();
@@ -376,6 +391,7 @@ void BuildFirstScene(const Options& options) {
     if (options.dev && options.tableLevel >= 0 && devtools::OpenDevTable(options.tableLevel)) return;
     if (options.dev && options.tankId >= 0 && devtools::OpenDevTank(options.tankId, options.fishCount))
         return;
+    PresentLoadingScreen();
     // The tank lies under the UI; its camera is the scene's main camera.
     if (engine::GameObject* tank = engine::Template::Instantiate("Fish/Tank"))
         if (auto* gc = tank->GetComponent<GameController>()) gc->devKeys = DevKeysOn(options);
@@ -389,6 +405,7 @@ void BuildFirstScene(const Options& options) {
     MetaScreens::RegisterWindows();
     GameScreens::PlaceWindows(canvas);
     MetaScreens::PlaceWindows(canvas);
+    LoadingWnd::Create(canvas);  // over every window
 
     // The ads' start-up object, which also keeps the reminder.
     engine::GameObject::Create("AdInit")->AddComponent<KelvaraGame::AdInit>();

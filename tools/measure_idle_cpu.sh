@@ -3,7 +3,8 @@
 # draws one card from the stock (the game's clock runs from then on), waits until the idle
 # hint has shone, and reports the process's share of one core over the still stretch that
 # follows. With SCENE=tank it answers the greeting "Old player" instead and measures the home
-# tank with nothing swimming: only the water moves (distortion and floor caustics).
+# tank with nothing swimming: only the water moves (distortion and floor caustics); with
+# SCENE=greeting it leaves the greeting over the tank untouched.
 # Usage: tools/measure_idle_cpu.sh [BINARY] [SECONDS]
 #   BINARY   the game (default build/release/bin/tidemoor, built when missing)
 #   SECONDS  how long to measure (default 10)
@@ -55,7 +56,9 @@ tap() {
     sleep 0.3
     xdotool mousemove 1270 1270  # the pointer rests outside the window, on nothing
 }
-if [ "${SCENE:-table}" = tank ]; then
+if [ "${SCENE:-table}" = greeting ]; then
+    :  # the greeting over the tank, untouched
+elif [ "${SCENE:-table}" = tank ]; then
     tap 270 528  # the greeting's "Old player": the home tank
 else
     tap 270 431  # the greeting's "New player": the first level is dealt

@@ -7,13 +7,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <unordered_map>
 
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/DrawingTypes.h"
+#include "engine/GameIdentity.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -756,6 +759,11 @@ void SdlBackend::Present() {
     ++mPresented;
     if (mCaptureFrames) CaptureFrame();
     SDL_RenderPresent(mRenderer);
+    // How long a player looks at an empty window, whatever the log keeps:
+    // tools/measure_first_frame.sh sets PREFIX_REPORT_FIRST_FRAME and reads this line.
+    if (mPresented == 1 && mMode == Mode::Window && GameIdentity::Current().Environment("REPORT_FIRST_FRAME"))
+        std::fprintf(stderr, "first frame presented after %.3f s of CPU\n",
+                     static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
 }
 
 void SdlBackend::Render(Scene&) {

@@ -97,7 +97,6 @@ void PlaceWindows(engine::GameObject* canvas) {
     PlaceTemplate<MenuWnd>(canvas, "MenuWnd");
     PlaceTemplate<PauseWnd>(canvas, "PauseWnd");
     PlaceTemplate<LoadingGameWnd>(canvas, "LoadingGameWnd");
-    LoadingWnd::Create(canvas);
 }
 
 }  // namespace GameScreens
