@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "platform/Attribution.h"
 #include "platform/GameAnalytics.h"
+#include "sdk/dialogs/DataGDPRConfirm.h"
 #include "services/AttributionEvents.h"
 #include "services/EventLogger.h"
 #include "services/NotificationSender.h"
@@ -17,8 +18,9 @@ void AdInit::Awake() {
 
 void AdInit::Start() {
     if (auto* sender = NotificationSender::Instance()) sender->Init();
-    // Until the player has answered the consent dialog, consent counts as not given.
-    TAEvent::SetConsent(false);
+    // The player's kept answer to the consent question; until answered, not given.
+    const auto* consent = KelvaraSDK::DataGDPRConfirm::Instance();
+    TAEvent::SetConsent(consent && !consent->GetGDPRFirstShow() && consent->GetGDPRAgreeState());
     TAEvent::Init();
     platform::Attribution::Start(attributionDevKey);
     TAEvent::SendUserProps(TAEventType::ONCE, TAEvent::FIRST_GAME_START_TIME, engine::WallClock::NowLocal());
