@@ -67,7 +67,11 @@ void Thing::OnDestroy() {
         handler(this);
     }
     mOnDestroyHandler = nullptr;
-    if (mGO && sceneObjectAlive()) engine::GameObject::Destroy(mGO);
+    // This object is freed before its scene object: what waits on the scene object ends now.
+    if (mGO && sceneObjectAlive()) {
+        mGO->EndWork();
+        engine::GameObject::Destroy(mGO);
+    }
     mGO = nullptr;
     mTrans = nullptr;
     mVisualGo = nullptr;

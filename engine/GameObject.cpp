@@ -6,11 +6,34 @@
 #include "engine/GuardedCall.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Task.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
 namespace {
 int gNextInstanceId = 1;
+
+// The liveness tokens of objects and their components, held so no address is reused
+// while work is matched against them.
+std::vector<std::shared_ptr<bool>> TokensOf(const std::vector<GameObject*>& objects) {
+    std::vector<std::shared_ptr<bool>> tokens;
+    for (GameObject* go : objects) {
+        tokens.push_back(go->AliveToken().lock());
+        for (const auto& c : go->components()) tokens.push_back(c->AliveToken().lock());
+    }
+    return tokens;
+}
+
+void EndWorkOf(const std::vector<std::shared_ptr<bool>>& tokens) {
+    std::vector<const bool*> keys;
+    keys.reserve(tokens.size());
+    for (const auto& t : tokens)
+        if (t) keys.push_back(t.get());
+    std::sort(keys.begin(), keys.end());
+    Tweens::KillLinkedTo(keys);
+    Flows::StopBoundTo(keys);
+}
 
 }  // namespace
 
@@ -62,6 +85,7 @@ void GameObject::DestroyImmediate(GameObject* object) {
     if (!object) return;
     std::vector<GameObject*> subtree;
     object->CollectSubtree(subtree);
+    const auto tokens = TokensOf(subtree);
     for (GameObject* go : subtree) {
         go->mDestroyRequested = true;
         for (size_t i = 0; i < go->mComponents.size(); ++i) {
@@ -73,6 +97,8 @@ void GameObject::DestroyImmediate(GameObject* object) {
             }
         }
     }
+    // Nothing tied to them runs once they are freed (work the hooks started included).
+    EndWorkOf(tokens);
     // The hooks above may have moved or destroyed the object already.
     if (!object->IsAlive()) return;
     if (GameObject* parent = object->mParent) {
@@ -163,6 +189,12 @@ void GameObject::RemoveComponentNow(Component* component) {
         auto owned = std::move(*it);
         mComponents.erase(it);
     }
+}
+
+void GameObject::EndWork() {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(subtree);
+    EndWorkOf(TokensOf(subtree));
 }
 
 void GameObject::CollectSubtree(std::vector<GameObject*>& out) {

@@ -26,6 +26,10 @@ public:
     static void Destroy(Component* component);
     // Destroys now; for teardown and tests.
     static void DestroyImmediate(GameObject* object);
+    // Ends now what is tied to this object, its children and their components: their tweens
+    // are killed (OnKill runs), their coroutines and timed steps stopped. A destroy does this
+    // before it frees them; an owner whose own memory goes first calls it itself.
+    void EndWork();
     // Keeps a root object alive when the scene is unloaded.
     static void DontDestroyOnLoad(GameObject* object);
 

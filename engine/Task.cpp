@@ -222,6 +222,18 @@ void Flows::Reset() {
     sched.live.clear();
 }
 
+int Flows::StopBoundTo(const std::vector<const bool*>& owners) {
+    std::vector<detail::StatePtr> hit;
+    for (detail::TaskState* s : detail::Sched().live) {
+        if (!s->bound || s->done) continue;
+        auto owner = s->owner.lock();
+        if (owner && std::binary_search(owners.begin(), owners.end(), owner.get()))
+            if (auto state = s->weak_from_this().lock()) hit.push_back(std::move(state));
+    }
+    for (auto& s : hit) detail::Stop(s);
+    return static_cast<int>(hit.size());
+}
+
 size_t Flows::LiveCount() {
     return detail::Sched().live.size();
 }

@@ -390,6 +390,9 @@ public:
     static void Reset();
     // Coroutines alive right now (running or suspended).
     static size_t LiveCount();
+    // Stops every coroutine bound to one of these liveness tokens (sorted): a suspended one at
+    // once, a running one at its next wait. Answers how many it stopped.
+    static int StopBoundTo(const std::vector<const bool*>& owners);
     // Unscaled seconds from this frame until a parked wait or a delivered outcome needs a
     // Coroutines phase: 0 for NextFrame, WaitUntil, EndOfFrame and delivered outcomes;
     // infinity when nothing is parked (or only scaled waits while time stands still).

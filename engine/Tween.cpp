@@ -565,6 +565,15 @@ int Tweens::KillById(std::string_view id, bool complete) {
 int Tweens::KillAll(bool complete) {
     return KillWhere([](const detail::TweenCore&) { return true; }, complete);
 }
+int Tweens::KillLinkedTo(const std::vector<const bool*>& owners) {
+    return KillWhere(
+        [&owners](const detail::TweenCore& t) {
+            if (!t.hasAlive) return false;
+            auto alive = t.alive.lock();
+            return alive && std::binary_search(owners.begin(), owners.end(), alive.get());
+        },
+        false);
+}
 bool Tweens::IsTweening(const void* target) {
     if (!target) return false;
     for (const auto& t : detail::Run().tweens)

@@ -242,6 +242,8 @@ public:
     static int Kill(const void* target, bool complete = false);
     static int KillById(std::string_view id, bool complete = false);
     static int KillAll(bool complete = false);
+    // Kills every tween whose target or link has one of these liveness tokens (sorted).
+    static int KillLinkedTo(const std::vector<const bool*>& owners);
     static bool IsTweening(const void* target);
     static size_t ActiveCount();
 
