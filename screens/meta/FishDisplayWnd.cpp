@@ -50,7 +50,12 @@ void FishDisplayWnd::OnShow(const std::vector<std::any>& wndParams) {
         if (auto* row = std::any_cast<const FishShopInfo*>(&wndParams[0])) mInfo = *row;
     auto* ui = UIManager::Instance();
     if (ui) ui->HideWnd(eUi_fishShopWnd);
-    if (auto* gc = GameController::Peek()) gc->ShowGaussianBlur();
+    // One blur per showing, taken back on whichever way the preview is left.
+    if (!mBlurred)
+        if (auto* gc = GameController::Peek()) {
+            gc->ShowGaussianBlur();
+            mBlurred = true;
+        }
     if (auto* top = ShopUi::TopBar()) {
         top->OnlyShowTop();
         top->ShowFishShopTop();
@@ -141,7 +146,7 @@ void FishDisplayWnd::OnBtnAck() {
 
     Hide();
     if (auto* top = ShopUi::TopBar()) top->OnBtnHomeClick();
-    if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
+    TakeBlurBack();
     if (auto* top = ShopUi::TopBar()) top->HideFishShopTop();
     if (auto* ui = UIManager::Instance()) ui->HideWnd(eUi_fishShopWnd);
     if (auto* top = ShopUi::TopBar()) top->ShowMainTop();
@@ -174,24 +179,31 @@ void FishDisplayWnd::OnHide() {
     ShopUi::SetShown(CoinLackTips, false);
 }
 
+void FishDisplayWnd::TakeBlurBack() {
+    if (!mBlurred) return;
+    mBlurred = false;
+    if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
+}
+
 void FishDisplayWnd::OnAfterHide() {
     ++mShowing;
     DestroyModel();
-    auto* ui = UIManager::Instance();
-    if (!ui) return;
-    switch (state) {
-        case cancel:
-            if (ui->topInfoWnd) ui->topInfoWnd->Show();
-            ui->ShowWnd(eUi_fishShopWnd);
-            break;
-        case buy:
-        case full:
-            if (ui->topInfoWnd) ui->topInfoWnd->Show();
-            break;
-        case coinlack:
-            if (auto* top = ShopUi::TopBar()) top->ShowCoinStoreWnd("fish_shop_jump", mInfo);
-            break;
-    }
+    if (auto* ui = UIManager::Instance()) switch (state) {
+            case cancel:
+                if (ui->topInfoWnd) ui->topInfoWnd->Show();
+                ui->ShowWnd(eUi_fishShopWnd);
+                break;
+            case buy:
+            case full:
+                if (ui->topInfoWnd) ui->topInfoWnd->Show();
+                break;
+            case coinlack:
+                if (auto* top = ShopUi::TopBar()) top->ShowCoinStoreWnd("fish_shop_jump", mInfo);
+                break;
+        }
+    // After the next screen is up and has blurred for itself, so the home screen does not
+    // flash between them.
+    TakeBlurBack();
 }
 
 void FishFullWnd::OnInit() {

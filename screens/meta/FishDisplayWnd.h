@@ -38,12 +38,14 @@ private:
     void RefreshData();
     engine::Task<void> Create3DFish();
     void DestroyModel();
+    void TakeBlurBack();
 
     const FishShopInfo* mInfo = nullptr;
     const FishInfo* mFishInfo = nullptr;
     int curPrice = 0;
-    int mShowing = 0;     // one per showing: a model that loads after it ended is dropped
-    bool mActed = false;  // the buy button acts once per showing
+    int mShowing = 0;       // one per showing: a model that loads after it ended is dropped
+    bool mBlurred = false;  // this showing's blur is still to be taken back
+    bool mActed = false;    // the buy button acts once per showing
     engine::GameObject* mMiddle = nullptr;
     engine::Handle<engine::GameObject> mFish;
     engine::GameObject* newGo = nullptr;

@@ -3,9 +3,11 @@
 // once), capacity by the saved records, late fish models, and the coin shop's round trips.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "app/Composition.h"
+#include "aquarium/GameController.h"
 #include "data/DataManager.h"
 #include "data/GuideManager.h"
 #include "engine/ui/Graphic.h"
@@ -224,6 +226,49 @@ TEST_F(ShopTest, AFullTankByItsRecordsRefusesTheFishAndKeepsTheCoins) {
     EXPECT_FALSE(Shown(eUi_fishDisplayWnd));
     ASSERT_TRUE(Shown(eUi_sellFishWnd));
     EXPECT_EQ(Wnd<SellFishWnd>(eUi_sellFishWnd)->sceneID(), 1);
+}
+
+// Every way out of the preview takes back the blur it added, so once the windows after it
+// close the home screen is back, unblurred, with its chests and feed button.
+TEST_F(ShopTest, EveryWayOutOfThePreviewGivesTheHomeScreenBack) {
+    struct Way {
+        const char* name;
+        double coins;
+        int fishInTank;
+        std::function<void()> leave;
+    };
+    const char* buy = "Content/Center/Box/OtherGroup/BtnGroup/BtnBuy";
+    const std::vector<Way> ways = {
+        {"cancel", 500, 0,
+         [] { Press(eUi_fishDisplayWnd, "Content/Center/Box/OtherGroup/BtnGroup/BtnCancel"); }},
+        {"back key", 500, 0, [] { Ui().Back(); }},
+        {"too few coins", 0, 0, [&] { Press(eUi_fishDisplayWnd, buy); }},
+        {"full tank", 500, 8,
+         [&] {
+             Press(eUi_fishDisplayWnd, buy);
+             Press(eUi_fishFullWnd, "Content/Center/BtnGroup/btnOk");
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Player(User(way.coins), Fish(std::vector<std::pair<int, int>>(way.fishInTank, {1, 1})));
+        Boot();
+        ASSERT_TRUE(Shown(eUi_mainWnd));
+        Open(eUi_fishShopWnd);
+        Open(eUi_fishDisplayWnd, {DataManager::Instance()->GetFishShopAllInfo()[1]});
+        way.leave();
+        Frames(30);
+        // The coin shop brings the preview back when it closes; then that closes too.
+        for (eUi ui : {eUi_coinShopWnd, eUi_fishDisplayWnd, eUi_sellFishWnd, eUi_sceneWnd, eUi_fishShopWnd}) {
+            Ui().HideWnd(ui);
+            Frames(30);
+        }
+        EXPECT_FALSE(Shown(eUi_fishDisplayWnd));
+        EXPECT_EQ(GameController::Instance()->blurCount(), 0);
+        EXPECT_TRUE(Shown(eUi_mainWnd));
+        engine::Scene::Current().Clear();
+        Fresh();
+    }
 }
 
 // ---------------------------------------------------------------- selling
