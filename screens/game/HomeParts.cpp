@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "data/ClientManager.h"
+#include "data/DataManager.h"
 #include "data/LevelInfo.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -18,6 +20,20 @@ engine::GameObject* Child(engine::GameObject* root, const std::string& path) {
 
 void SetActive(engine::GameObject* go, bool on) {
     if (go && go->activeSelf() != on) go->SetActive(on);
+}
+
+void DropUnshowableLevelChests() {
+    auto* client = ClientManager::Peek();
+    auto* data = DataManager::Peek();
+    if (!client || !data) return;
+    auto& queue = client->UserData().LevelBoxIDs;
+    const auto unshowable = [&](int id) {
+        if (data->GetLevelBoxInfo(id)) return false;
+        engine::Log::Error("level chest: queued chest " + std::to_string(id) +
+                           " has no row in the level-chest table; dropped from the queue");
+        return true;
+    };
+    if (std::erase_if(queue, unshowable) > 0) client->SaveUserData();
 }
 
 std::string Whole(double value) {

@@ -36,5 +36,8 @@ std::string Format(std::string fmt, const std::string& arg);
 // What the next level reward is, in the information popup: the coming-soon window past the
 // table's end, the level chest's contents, or the fish or tank that level unlocks.
 void ShowUnlockInfo(const LevelInfo* row);
+// Queued level chests with no row in the level-chest table cannot be shown: each leaves the
+// queue with a log line (saved), and the rest of the queue stays in order.
+void DropUnshowableLevelChests();
 
 }  // namespace HomeParts

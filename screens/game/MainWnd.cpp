@@ -223,6 +223,7 @@ void MainWnd::RefreshLevelBox() {
     ClientManager* client = Client();
     DataManager* data = Data();
     if (!client || !data) return;
+    HomeParts::DropUnshowableLevelChests();
     const ::UserData& user = client->UserData();
     int boxId = 0;
     const bool ready = !user.LevelBoxIDs.empty();

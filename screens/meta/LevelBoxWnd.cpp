@@ -56,8 +56,11 @@ void LevelBoxWnd::OnShow() {
     mPaidCoins = 0;
     ShowOpened(false);
     if (!mLevelBoxInfo) {
+        // With nothing to open the window has no way out: it closes again.
         engine::Log::Error("level chest: no chest waits to be opened");
         if (btnOpen) btnOpen->gameObject()->SetActive(false);
+        Hide();
+        return;
     }
     engine::Audio::Play("ChestDive");
 }

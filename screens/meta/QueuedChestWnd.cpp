@@ -8,6 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "screens/game/HomeParts.h"
 #include "screens/meta/ChestUi.h"
 
 void QueuedChestWnd::OnInit() {
@@ -22,6 +23,7 @@ void QueuedChestWnd::OnInit() {
 }
 
 void QueuedChestWnd::FindHeadChest() {
+    HomeParts::DropUnshowableLevelChests();
     auto* client = ClientManager::Instance();
     auto* data = DataManager::Instance();
     mUserData = client ? &client->UserData() : nullptr;

@@ -9,6 +9,12 @@ void SceneCollectWnd::OnShow() {
     StartShowing();
     FindHeadChest();
     if (btnOpen) btnOpen->gameObject()->SetActive(mLevelBoxInfo != nullptr);
+    if (!mLevelBoxInfo) {
+        // With nothing to open the window has no way out: it closes again.
+        engine::Log::Error("tank chest: no chest waits to be opened");
+        Hide();
+        return;
+    }
     if (btnClaim) btnClaim->gameObject()->SetActive(false);
     if (auto* go = gameObject()->FindChild("Panel/BoxClose")) go->SetActive(true);
     if (auto* go = gameObject()->FindChild("Panel/BoxOpen")) go->SetActive(false);

@@ -37,6 +37,7 @@
 #include "sdk/AdSdk.h"
 #include "tests/common/GameBoot.h"
 #include "tests/common/GameTest.h"
+#include "tests/common/ShotSupport.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -307,6 +308,30 @@ TEST_F(ChestsTest, TheTankCollectionPaysTanksAsTanksAndAChestWithoutOneStillLeav
     EXPECT_TRUE(ClientManager::Instance()->ArchitectureDataDict().empty()) << "no decoration from a tank id";
 }
 
+// A chest id with no row in the table cannot be shown: it leaves the queue (saved) and the
+// chests after it still open; a window asked to show no chest closes instead of locking in.
+TEST_F(ChestsTest, AQueuedChestWithNoTableRowLeavesTheQueueAndTheRestStillOpen) {
+    engine::PlayerPrefs::SetString(
+        "UserData",
+        R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"LevelBoxIDs":[999,2,998,1]})");
+    Boot();
+    EXPECT_EQ(User().LevelBoxIDs, (std::vector<int>{2, 1}));
+    KillAndRestart();
+    EXPECT_EQ(User().LevelBoxIDs, (std::vector<int>{2, 1}));
+    Ui().ShowWnd(eUi_levelBoxWnd);
+    Open(eUi_levelBoxWnd);
+    Press(eUi_levelBoxWnd, "Panel/btnClaim");
+    Frames(60);
+    EXPECT_EQ(User().LevelBoxIDs, std::vector<int>{1});
+    for (eUi ui : {eUi_levelBoxWnd, eUi_sceneCollectWnd}) {
+        User().LevelBoxIDs = {997};
+        Ui().ShowWnd(ui);
+        Frames(30);
+        EXPECT_FALSE(Shown(ui)) << ui;
+        EXPECT_TRUE(User().LevelBoxIDs.empty());
+    }
+}
+
 TEST_F(ChestsTest, TheInformationPopupExplainsEachKind) {
     Boot();
     struct Case {
@@ -433,37 +458,17 @@ TEST_F(CalendarTest, StepsBackOneMonthAcrossTheYearEndAndShowsEachYearsOwnCups) 
 
 }  // namespace
 
-// Pictures of every window and popup, at 540x960 and 1280x720, written only when
-// TIDEMOOR_SHOTS names a folder (TIDEMOOR_SHOTS=/tmp/shots build/dev/screens_tests
-// --gtest_filter='ChestShots*').
-class ChestShots : public ChestsTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+// Pictures of every window and popup, at 540x960 and 1280x720, each with the parts that must
+// show on it; written when TIDEMOOR_SHOTS names a folder (TIDEMOOR_SHOTS=/tmp/shots
+// build/dev/screens_tests --gtest_filter='ChestShots*').
+class ChestShots : public Shots<ChestsTest> {
 protected:
-    void SetUp() override {
-        const char* dir = std::getenv("TIDEMOOR_SHOTS");
-        if (!dir || !*dir) GTEST_SKIP() << "TIDEMOOR_SHOTS is not set";
-        mDir = dir;
-        std::filesystem::create_directories(mDir);
-        ChestsTest::SetUp();
-        engine::EngineConfig config;
-        config.windowWidth = GetParam().first;
-        config.windowHeight = GetParam().second;
-        config.screenshotPath = mDir + "/last.png";  // every frame is kept for the shot
-        auto backend = std::make_unique<engine::SdlBackend>(engine::SdlBackend::Mode::Surface);
-        mBackend = backend.get();
-        ASSERT_TRUE(engine::Engine::Get().Init(config, std::move(backend)));
-    }
-    void TearDown() override {
-        if (mDir.empty()) return;
-        ChestsTest::TearDown();
-        engine::Engine::Get().Init(engine::EngineConfig{.headless = true});
-    }
-    void Shot(const std::string& name) {
+    void Shot(const std::string& name, eUi ui, std::vector<std::string> parts) {
         Frames(2);
-        const std::string size = std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second);
-        EXPECT_TRUE(mBackend->SaveScreenshot(mDir + "/" + name + "-" + size + ".png"));
+        Shots<ChestsTest>::Shot(name);
+        WndBase* wnd = Ui().SetWnd(ui);
+        ExpectOnPicture(wnd ? wnd->gameObject() : nullptr, parts, name);
     }
-    std::string mDir;
-    engine::SdlBackend* mBackend = nullptr;
 };
 
 TEST_P(ChestShots, EveryWindow) {
@@ -476,47 +481,50 @@ TEST_P(ChestShots, EveryWindow) {
     ClientManager::Instance()->SetDayChallengeSuc(2027, 1, 3);
     ClientManager::Instance()->SetDayChallengeSuc(2027, 1, 9);
     Ui().ShowWnd(eUi_starBoxWnd);
-    Shot("StarBoxWnd-closed");
+    Shot("StarBoxWnd-closed", eUi_starBoxWnd, {"Panel/BoxClose", "Panel/btnOpen"});
     Open(eUi_starBoxWnd);
-    Shot("StarBoxWnd-open");
+    Shot("StarBoxWnd-open", eUi_starBoxWnd, {"Panel/BoxOpen", "Panel/posPart"});
     Ui().HideWnd(eUi_starBoxWnd);
     Frames(30);
     for (const char* name : {"tank", "decoration", "coins"}) {
         Ui().ShowWnd(eUi_levelBoxWnd);
-        Shot(std::string("LevelBoxWnd-") + name + "-closed");
+        Shot(std::string("LevelBoxWnd-") + name + "-closed", eUi_levelBoxWnd,
+             {"Panel/BoxClose", "Panel/btnOpen"});
         Open(eUi_levelBoxWnd);
-        Shot(std::string("LevelBoxWnd-") + name + "-open");
+        Shot(std::string("LevelBoxWnd-") + name + "-open", eUi_levelBoxWnd,
+             {"Panel/BoxOpen", "Panel/btnClaim"});
         Press(eUi_levelBoxWnd, "Panel/btnClaim");
         Frames(120);
     }
     ClientManager::Instance()->UserData().LevelBoxIDs = {25};
     Ui().ShowWnd(eUi_sceneCollectWnd);
     Open(eUi_sceneCollectWnd);
-    Shot("SceneCollectWnd-open");
+    Shot("SceneCollectWnd-open", eUi_sceneCollectWnd, {"Panel/BoxOpen", "Panel/btnClaim"});
     Ui().HideWnd(eUi_sceneCollectWnd);
     Ui().ShowWnd(eUi_giftBoxWnd);
-    Shot("GiftBoxWnd");
+    Shot("GiftBoxWnd", eUi_giftBoxWnd, {"Panel/Box", "Panel/btnCollect"});
     Ui().HideWnd(eUi_giftBoxWnd);
     Ui().ShowWnd(eUi_levelUpTipsWnd, std::vector<std::any>{6});
-    Shot("LevelUpTipsWnd");
+    Shot("LevelUpTipsWnd", eUi_levelUpTipsWnd, {"Panel/txtName", "Panel/btnAck"});
     Ui().HideWnd(eUi_levelUpTipsWnd);
     for (auto [kind, n] : std::vector<std::pair<std::string, int>>{
              {"levelBox", 12}, {"starBox", 0}, {"fishLock", 13}, {"sceneLock", 26}}) {
         Ui().ShowWnd(eUi_boxTipsWnd, std::vector<std::any>{kind, n});
-        Shot("BoxTipsWnd-" + kind);
+        Shot("BoxTipsWnd-" + kind, eUi_boxTipsWnd, {"Panel/Title", "Panel/txtTips"});
         Ui().HideWnd(eUi_boxTipsWnd);
         Frames(2);
     }
     Ui().ShowWnd(eUi_levelComingSoonWnd);
-    Shot("LevelComingSoonWnd");
+    Shot("LevelComingSoonWnd", eUi_levelComingSoonWnd, {"Panel/Icon", "Panel/txtTips"});
     Ui().HideWnd(eUi_levelComingSoonWnd);
     engine::GameObject* go = engine::Template::Instantiate(FlatCalendar::kTemplate, Ui().uiCanvas());
     go->AddComponent<FlatCalendar>()->initFlatCalendar();
-    Shot("FlatCalendar");
+    Frames(2);
+    Shots<ChestsTest>::Shot("FlatCalendar");
+    EXPECT_TRUE(OnPicture(go, 0.3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ChestShots, ::testing::Values(std::pair{540, 960}, std::pair{1280, 720}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ChestShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
