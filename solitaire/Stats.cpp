@@ -53,7 +53,11 @@ void Stats::Reset() {
 }
 
 void Stats::Pause() {
-    if (startTime != 0 && !pause) timeElapse += static_cast<int>(Now() - startTime);
+    if (startTime != 0 && !pause) {
+        timeElapse += static_cast<int>(Now() - startTime);
+        // The clock text shows what was banked: a won deal's time and its best are one number.
+        lastFormatTime = FormatClock(timeElapse);
+    }
     pause = true;
 }
 

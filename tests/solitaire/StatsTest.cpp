@@ -25,6 +25,23 @@ TEST(Stats, ClockCountsFromTheFirstMoveAndOnlyWhileRunning) {
     EXPECT_EQ(stats.timeElapse, 75);
 }
 
+// The second can turn between the last clock drawn and the win: the paused clock shows what
+// was banked, the same number the best time keeps.
+TEST(Stats, APausedClockShowsTheSecondsItBanked) {
+    engine::ManualWallClock clock(5000);
+    Stats stats;
+    stats.AddMoves();
+    clock.Advance(41);
+    EXPECT_EQ(stats.time(), "00:41");
+    clock.Advance(1);
+    stats.Pause();
+    EXPECT_EQ(stats.timeElapse, 42);
+    EXPECT_EQ(stats.time(), "00:42");
+    TotalStats::Stats best;
+    best.bestTime = stats.timeElapse;
+    EXPECT_EQ(best.BestTime(), stats.time());
+}
+
 TEST(Stats, ClockTextHasHoursFromOneHourOnAlsoAfterAResume) {
     EXPECT_EQ(Stats::FormatClock(3599), "59:59");
     EXPECT_EQ(Stats::FormatClock(3725), "01:02:05");
