@@ -233,6 +233,9 @@ void GamePlayControl::ResumeGame() {
     if (LoadGame()) {
         cardCombo = 0;
     } else {
+        // No table to go on with: what is laid out is a finished deal, which the wait before
+        // the next one must not show.
+        if (uiCardsContainerGo) uiCardsContainerGo->SetActive(false);
         TimedTasks::Delay(
             1.0,
             [this] {

@@ -47,6 +47,38 @@ TEST_F(FlowTest, PausedMidDealSurvivesARestartOfTheAppAndIsFinished) {
     EXPECT_TRUE(ctrl->isWin);
 }
 
+// Back at the table after a win, the finished table is gone at once: nothing of it shows in
+// the wait before the next deal comes in.
+TEST_F(FlowTest, TheNextDealAfterAWinShowsNothingOfTheFinishedTable) {
+    Build();
+    Deal(5);
+    TableModel expected = Model();
+    for (const GameAction& a : Line(expected, false)) {
+        if (ctrl->isWin) break;
+        ASSERT_TRUE(PlayActions(expected, false, {a}));
+        Play(a);
+    }
+    ASSERT_TRUE(ctrl->isWin);
+    Frames(120);
+    const auto anyCardShown = [&] {
+        if (!ctrl->uiCardsContainerGo->activeInHierarchy()) return false;
+        for (CardBase* c : ctrl->deck)
+            if (c->gameObject()->activeInHierarchy()) return true;
+        return false;
+    };
+    ASSERT_TRUE(anyCardShown()) << "the won table is still laid out";
+    ctrl->ResumeGame();
+    int waited = 0;
+    for (; waited < 120 && !ctrl->IsDealing(); ++waited) {
+        EXPECT_FALSE(anyCardShown()) << "frame " << waited;
+        Frames(1);
+    }
+    EXPECT_GT(waited, 30) << "the next deal comes after a pause";
+    for (int i = 0; i < 300 && ctrl->IsDealing(); ++i) Frames(1);
+    EXPECT_TRUE(ShowsTheTable());
+    EXPECT_TRUE(anyCardShown());
+}
+
 TEST_F(FlowTest, APauseWhileDealingSavesNothingAndASecondDealWaits) {
     Build();
     store.Save("SaveHistory_Level", "untouched");
