@@ -193,7 +193,16 @@ def game_wnd():
         node("Table", rect(**FULL)),
         node("flyCoinPos", rect(pos=(0, 0), size=(10, 10))),
         top, bottom, side,
-        node("GuideMask", rect(**FULL), [image("UI/Kit/Dim", SHADE, raycast=True)], active=False),
+        node("GuideMask", rect(**FULL), [image("UI/Kit/Dim", SHADE, raycast=True)], [
+            # The gear is raised above the mask; the finger points up at it from below and
+            # the line under the finger says what the press is for.
+            node("GuideFinger", rect(amin=(0, 1), pivot=(0.5, 1), pos=(112, -178), size=(150, 190)),
+                 [image("UI/Guide-Finger")]),
+            node("GuideTip", rect(amin=(0, 1), pivot=(0, 1), pos=(40, -384), size=(820, 190)),
+                 [image("UI/Kit/Panel", CREAM, sliced=True)], [
+                     node("Text", rect(amin=(0, 0), amax=(1, 1), size=(-70, -40)),
+                          [text("deal.guide.settings", 48, INK, outline=False)])]),
+        ], active=False),
     ])
     write(os.path.join(ROOT, folder, "GameWnd.json"), root)
     write(os.path.join(ROOT, folder, "BurstClips.json"), burst_clips())

@@ -196,7 +196,24 @@ TEST_F(DealTest, the_settings_highlight_holds_the_idle_pause_until_settings_is_p
     EXPECT_EQ(GuideManager::Instance()->GetCurStep(), GuideManager::Step::BtnSettingGuide);
     EXPECT_FALSE(game->GetIsCanOpenPause());
     EXPECT_TRUE(game->canvasBtnSetting->overrideSorting);
-    game->OnBtnSettingClick();
+    // It says what to press, as the other guides do: a finger right under the gear, pointing
+    // up at it, and a line under the finger.
+    engine::GameObject* finger = game->mGuideMask->FindChild("GuideFinger");
+    engine::GameObject* tip = game->mGuideMask->FindChild("GuideTip/Text");
+    ASSERT_TRUE(finger && tip);
+    EXPECT_TRUE(finger->activeInHierarchy() && tip->activeInHierarchy());
+    EXPECT_EQ(tip->GetComponent<engine::Text>()->text(), engine::Localization::Get("deal.guide.settings"));
+    engine::Vec3 gear[4], hand[4];
+    game->btnSetting->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(gear);
+    finger->GetComponent<engine::RectTransform>()->GetWorldCorners(hand);
+    const float handMiddle = (hand[0].x + hand[2].x) / 2;
+    EXPECT_GT(handMiddle, gear[0].x);
+    EXPECT_LT(handMiddle, gear[2].x);
+    EXPECT_LE(hand[1].y, gear[0].y) << "below the gear";
+    EXPECT_GT(hand[1].y, gear[0].y - 40) << "and close to it";
+    // The gear itself takes the press through the mask.
+    Click(game->btnSetting);
+    EXPECT_TRUE(Shown(eUi_settingWnd));
     EXPECT_FALSE(game->mGuideMask->activeSelf());
     EXPECT_TRUE(game->GetIsCanOpenPause());
     // At any other step the end of a deal's animation only makes sure the highlight is off.
@@ -518,13 +535,17 @@ TEST_F(DealTest, pictures_of_the_deal_windows) {
         engine::SdlBackend* backend = surface.get();
         ASSERT_TRUE(engine::Engine::Get().Init(config, std::move(surface)));
         SaveRoundOrder(3);
-        BootIntoDeal();
+        BootIntoDeal(Player(GuideManager::Step::BuyFishFinish));
         VideosReady(true);
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         auto shot = [&](const std::string& name) {
             Frames(1);
             EXPECT_TRUE(backend->SaveScreenshot(std::string(folder) + "/deal-" + name + "-" + size + ".png"));
         };
+        shot("settings-guide");
+        Click(Game()->btnSetting, 40);
+        Ui()->HideWnd(eUi_settingWnd);
+        Frames(40);
         // A few moves into the deal.
         for (int i = 0; i < 3; ++i) {
             auto* stock = MoveRule::Instance().GetCardDeck();
