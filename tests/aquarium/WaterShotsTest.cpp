@@ -1,6 +1,6 @@
-// Pictures of the water, drawn offscreen at 540 x 960: each tank's background with fish, the tank
-// blurred behind a stand-in dialog, and ripples after a few taps. Written only when
-// TIDEMOOR_SHOTS names a folder:  TIDEMOOR_SHOTS=/tmp/shots build/dev/aquarium_tests
+// Pictures of the water, drawn offscreen: each tank's background with fish, the tank blurred
+// behind a stand-in dialog, and ripples after a few taps, each checked for what must show.
+// Written when TIDEMOOR_SHOTS names a folder:  TIDEMOOR_SHOTS=/tmp/shots build/dev/aquarium_tests
 // --gtest_filter='WaterShots*'
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +49,10 @@ TEST_P(WaterShots, EveryTank) {
         Thing::DestroyAllThing();
         Tank(id);
         Shot("tank" + std::to_string(id));
+        // The tank's picture and a fish in front of it are on the picture.
+        ASSERT_FALSE(FishBase::fishDict.empty());
+        EXPECT_TRUE(OnPicture(gc->bgCamera->gameObject(), 0.5)) << "tank " << id;
+        EXPECT_TRUE(OnPicture(FishBase::fishDict.begin()->second->go(), 0.002)) << "tank " << id;
     }
 }
 
@@ -72,6 +76,7 @@ TEST_P(WaterShots, ADialogOverTheBlurredTankAndRipplesAfterTaps) {
     rt->setSizeDelta({1000, 700});
     panel->AddComponent<engine::Image>()->setColor({0.95f, 0.93f, 0.85f, 1});
     Shot("blur-dialog");
+    EXPECT_TRUE(OnPicture(panel, 0.9));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WaterShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),

@@ -3,6 +3,8 @@
 // singletons, an empty bus and frame 0.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Application.h"
 #include "engine/DrawingTypes.h"
 #include "engine/Engine.h"
@@ -61,4 +63,26 @@ protected:
     }
     // Frames of 1/60 s.
     static void Frames(int n, double dt = 1.0 / 60.0) { engine::Engine::Get().StepFrames(n, dt); }
+    // About `seconds` as a resting window lives them: a 1/60 s frame while the engine has one
+    // due, else one frame at the time it asked for, and no frame at all when it asks for none
+    // (so a screen that forgets its next wake shows stale). passed(dt) hears every stretch of
+    // time, frames or not, so a test's wall clock keeps pace. Answers the frames stepped.
+    static int Rest(double seconds, const std::function<void(double)>& passed = {}) {
+        constexpr double frame = 1.0 / 60.0;
+        engine::Engine& e = engine::Engine::Get();
+        int frames = 0;
+        for (double left = seconds; left > 1e-9;) {
+            const double due = e.SecondsUntilDue();
+            const double dt = due <= frame ? frame : due;
+            if (dt > left + 1e-9) {
+                if (passed) passed(left);
+                break;
+            }
+            if (passed) passed(dt);
+            e.StepFrame(dt);
+            ++frames;
+            left -= dt;
+        }
+        return frames;
+    }
 };

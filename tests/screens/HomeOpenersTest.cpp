@@ -267,7 +267,8 @@ TEST_F(HomeOpeners, EachFishALevelUpUnlocksGetsItsPopupInTurnAndFliesToTheShopTa
 // ------------------------------------------------------------------ pictures
 
 // The home screen in each chest state and each window its buttons open, over the real home
-// screen:  TIDEMOOR_SHOTS=/tmp/shots build/dev/screens_tests --gtest_filter='HomeOpenerShots*'
+// screen, each with the parts that must show:
+// TIDEMOOR_SHOTS=/tmp/shots build/dev/screens_tests --gtest_filter='HomeOpenerShots*'
 class HomeOpenerShots : public ShopShots {
 protected:
     void TearDown() override {
@@ -289,25 +290,25 @@ protected:
 TEST_P(HomeOpenerShots, ChestStatesAndTheirWindows) {
     for (const PayCase& c : kPays) {
         StartAs(c.records);
-        Shot(std::string("home-") + c.name);
+        Shot(std::string("home-") + c.name, eUi_mainWnd, {c.button});
         Press(eUi_mainWnd, c.button);
-        Shot(std::string(c.name) + "-shut");
+        Shot(std::string(c.name) + "-shut", c.wnd, {"Panel/Title", "Panel/btnOpen"});
         Press(c.wnd, "Panel/btnOpen");
-        Shot(std::string(c.name) + "-open");
+        Shot(std::string(c.name) + "-open", c.wnd, {"Panel/Title", "Panel/btnClaim"});
     }
     for (const InfoCase& c : kInfos) {
         StartAs(c.records);
-        Shot(std::string("home-") + c.name);
+        Shot(std::string("home-") + c.name, eUi_mainWnd, {c.button});
         Press(eUi_mainWnd, c.button);
-        Shot(c.name);
+        Shot(c.name, c.wnd, {"Panel/Title", "Panel/btnAck"});
     }
     StartAs(R"(,"CurStar":3,"CurStarBoxID":1)");
     Client().StarBoxLimitData().num = DataManager::Instance()->GetMiscInfo().starLimitNum;
     Wnd<MainWnd>(eUi_mainWnd)->RefreshStarBox();
-    Shot("home-star_chest_locked");
+    Shot("home-star_chest_locked", eUi_mainWnd, {"Content/StarBox/StarBoxLockGo"});
     StartAs(R"(,"Level":3,"Exp":0)");
     Client().AddExp(DataManager::Instance()->GetLevelInfo(3)->needExp);
-    Shot("fish_unlock");
+    Shot("fish_unlock", eUi_levelUpTipsWnd, {"Panel/txtName", "fishGo"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HomeOpenerShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),

@@ -1,8 +1,9 @@
 // The home screen, the top bar and the loading screens, on the whole game booted headless:
 // the counters show the saved records and the bar writes none, the chests and the feed button
 // follow their rules, each pending purchase and each unlocked fish gets its window in turn,
-// and Play leaves for the card table. HomeShots writes pictures when TIDEMOOR_SHOTS names a
-// folder:  TIDEMOOR_SHOTS=/tmp/shots build/dev/screens_tests --gtest_filter='HomeShots*'
+// and Play leaves for the card table. HomeShots checks what its pictures show and writes them
+// when TIDEMOOR_SHOTS names a folder:  TIDEMOOR_SHOTS=/tmp/shots build/dev/screens_tests
+// --gtest_filter='HomeShots*'
 #include <gtest/gtest.h>
 
 #include <any>
@@ -21,6 +22,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/sdl/SdlBackend.h"
@@ -212,6 +214,36 @@ TEST_F(HomeTest, TheStarChestFollowsItsStarsAndItsDailyLimit) {
     EXPECT_EQ(home.txtStarBoxLockTime->text(), "26:30:00");
 }
 
+// Stepped as a resting window is, only when the engine asks for a frame: the star chest's
+// lock counts down second by second, and the play finger comes up 1.5 s after home shows.
+TEST_F(HomeTest, TheHomeScreensTimersWakeARestingWindow) {
+    const int64_t day = 1767225600;  // 2026-01-01 00:00 UTC
+    int64_t nowMs = (day + 22 * 3600) * 1000;
+    engine::WallClock::SetForTest([&] { return nowMs; }, 0);
+    const auto clock = [&](double dt) { nowMs += static_cast<int64_t>(dt * 1000 + 0.5); };
+    engine::PlayerPrefs::SetString(
+        "UserData", R"({"GuideStep":2,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"CurStarBoxID":1})");
+    Boot();
+    MainWnd& home = Home();
+    Client().StarBoxLimitData().num = DataManager::Instance()->GetMiscInfo().starLimitNum;
+    home.RefreshStarBox();
+    Frames(1);
+    ASSERT_TRUE(Active(home.StarBoxLockGo));
+    EXPECT_EQ(home.txtStarBoxLockTime->text(), "06:00:00");
+    Rest(1.5, clock);
+    EXPECT_EQ(home.txtStarBoxLockTime->text(), "05:59:59");
+    Rest(2.0, clock);
+    EXPECT_EQ(home.txtStarBoxLockTime->text(), "05:59:57");
+    // Past the guide's fish and before the first play, the finger points at Play.
+    Top().OnBtnFishClick();
+    Frames(30);
+    Top().OnBtnHomeClick();
+    Frames(1);
+    EXPECT_FALSE(Active(Top().goGuideFinger));
+    Rest(2.0, clock);
+    EXPECT_TRUE(Active(Top().goGuideFinger));
+}
+
 TEST_F(HomeTest, FeedingUsesOneFoodPerFeedAndOnlyForAHungryFishOfThisTank) {
     const int64_t now = engine::WallClock::NowUnixSeconds();
     auto fish = [&](const char* uid, int hunger, int scene) {
@@ -379,6 +411,39 @@ TEST(LoadingFitTest, ContentGrowsOnlyOnScreensNarrowerThanOneToTwo) {
 
 // ------------------------------------------------------------------ pictures
 
+// The buy-fish guide's copy of the fish tab lies exactly over the tab at every window shape,
+// with the finger's tip on the copy and its line inside its bubble.
+TEST_F(HomeTest, TheBuyFishGuidesCopyLiesOverTheFishTabAtEveryWindowShape) {
+    engine::PlayerPrefs::SetString(
+        "UserData", R"({"GuideStep":1,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":0})");
+    Boot();
+    ASSERT_TRUE(Active(Top().GuidancePart));
+    engine::GameObject* guide = Top().GuidancePart.get();
+    auto* copy = guide->FindChild("btnGuidanceBuyFish")->GetComponent<engine::RectTransform>();
+    auto* finger = guide->FindChild("Finger")->GetComponent<engine::RectTransform>();
+    auto* tab = Top().btnFish->gameObject()->GetComponent<engine::RectTransform>();
+    for (auto [w, h] : {std::pair{540, 960}, {1280, 720}, {1080, 2400}, {1600, 1000}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        Frames(1);
+        engine::Vec3 c[4], t[4], f[4];
+        copy->GetWorldCorners(c);
+        tab->GetWorldCorners(t);
+        finger->GetWorldCorners(f);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(c[i].x, t[i].x, 0.5f) << "corner " << i;
+            EXPECT_NEAR(c[i].y, t[i].y, 0.5f) << "corner " << i;
+        }
+        const float tipX = (f[1].x + f[2].x) / 2, tipY = f[1].y;  // the fingertip: top middle
+        EXPECT_TRUE(tipX > c[0].x && tipX < c[2].x && tipY > c[0].y && tipY < c[1].y)
+            << "the finger is on the copy";
+    }
+    engine::Screen::SetSize(540, 960);
+    auto* line = guide->FindChild("Tip/Text")->GetComponent<engine::Text>();
+    EXPECT_LE(line->preferredHeight(),
+              line->gameObject()->GetComponent<engine::RectTransform>()->rect().height);
+}
+
 using HomeShots = Shots<HomeTest>;
 
 TEST_P(HomeShots, LoadingHomeAndTopBar) {
@@ -402,19 +467,36 @@ TEST_P(HomeShots, LoadingHomeAndTopBar) {
     for (int i = 0; i < 600 && !boot->inited(); ++i) Frames(1);
     Frames(200);
     Shot("home");
+    ExpectOnPicture(Home().gameObject(), {"Content/StarBox", "Content/LevelBox", "Content/btnFeed"}, "home");
+    ExpectOnPicture(Top().gameObject(), {"Content/Bottom/List", "Content/Top/RightList/Coin"}, "home");
     // Each tab of the bar, then back home.
-    const std::pair<const char*, void (TopInfoWnd::*)()> tabs[] = {
-        {"tab-tanks", &TopInfoWnd::OnBtnFishTankClick},
-        {"tab-fish", &TopInfoWnd::OnBtnFishClick},
-        {"tab-daily", &TopInfoWnd::OnBtnChallengeClick},
-        {"tab-coins", &TopInfoWnd::OnBtnStoreClick}};
-    for (auto [name, open] : tabs) {
-        (Top().*open)();
+    struct Tab {
+        const char* name;
+        void (TopInfoWnd::*open)();
+        eUi wnd;
+    };
+    const Tab tabs[] = {{"tab-tanks", &TopInfoWnd::OnBtnFishTankClick, eUi_sceneWnd},
+                        {"tab-fish", &TopInfoWnd::OnBtnFishClick, eUi_fishShopWnd},
+                        {"tab-daily", &TopInfoWnd::OnBtnChallengeClick, eUi_empty},
+                        {"tab-coins", &TopInfoWnd::OnBtnStoreClick, eUi_coinShopWnd}};
+    for (const Tab& tab : tabs) {
+        (Top().*tab.open)();
         Frames(60);
-        Shot(name);
+        Shot(tab.name);
+        if (tab.wnd != eUi_empty)
+            ExpectOnPicture(Ui().GetWnd(tab.wnd)->gameObject(), {"Content/Center"}, tab.name);
         if (!Top().IsMainWnd) Top().OnBtnHomeClick();
         Frames(60);
     }
+}
+
+TEST_P(HomeShots, TheBuyFishGuide) {
+    engine::PlayerPrefs::SetString(
+        "UserData", R"({"GuideStep":1,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":0})");
+    Boot();
+    Frames(60);
+    Shot("guide-buy-fish");
+    ExpectOnPicture(Top().GuidancePart.get(), {"btnGuidanceBuyFish", "Finger", "Tip/Text"}, "guide-buy-fish");
 }
 
 TEST_P(HomeShots, AnEmptyTankAndANewFishOnTheFishTab) {
@@ -425,6 +507,7 @@ TEST_P(HomeShots, AnEmptyTankAndANewFishOnTheFishTab) {
     Top().SetFishBubble(true, 1);
     Frames(60);
     Shot("new-fish-bubble");
+    EXPECT_TRUE(OnPicture(Top().BubblePartFish.get()));
 }
 
 TEST_P(HomeShots, GreetingOverTheHomeTank) {
@@ -434,6 +517,7 @@ TEST_P(HomeShots, GreetingOverTheHomeTank) {
     Frames(200);
     EXPECT_TRUE(Shown(eUi_newOldWnd));
     Shot("greeting");
+    ExpectOnPicture(Ui().GetWnd(eUi_newOldWnd)->gameObject(), {"Content/Box"}, "greeting");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HomeShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),

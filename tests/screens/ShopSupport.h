@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Composition.h"
 #include "aquarium/FishBase.h"
@@ -91,11 +92,15 @@ protected:
     }
 };
 
-// The shop's pictures, once its rows, tiles and models are in place.
+// The shop's pictures, once its rows, tiles and models are in place; each names the window
+// parts that must be on it.
 class ShopShots : public Shots<ShopTest> {
 protected:
-    void Shot(const std::string& name) {
+    void Shot(const std::string& name, eUi ui = eUi_empty, std::vector<std::string> parts = {}) {
         Frames(90);
         Shots<ShopTest>::Shot(name);
+        if (parts.empty()) return;
+        WndBase* wnd = Ui().SetWnd(ui);
+        ExpectOnPicture(wnd ? wnd->gameObject() : nullptr, parts, name);
     }
 };
