@@ -73,7 +73,7 @@ TEST_P(ShopShots, EveryShopWindow) {
     Press(eUi_fishDisplayWnd, "Content/Center/Box/OtherGroup/BtnGroup/BtnCancel");
     Frames(30);
     bar->OnBtnHomeClick();
-    Shot("home-after-preview", eUi_mainWnd, {"Content/StarBox", "Content/LevelBox", "Content/btnFeed"});
+    Shot("home-after-preview", eUi_mainWnd, {"Content/StarBox", "Content/LevelBox", "Content/btnFeed/Num"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShopShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),
