@@ -483,7 +483,7 @@ TEST_P(ChestShots, EveryWindow) {
     Ui().ShowWnd(eUi_starBoxWnd);
     Shot("StarBoxWnd-closed", eUi_starBoxWnd, {"Panel/BoxClose", "Panel/btnOpen"});
     Open(eUi_starBoxWnd);
-    Shot("StarBoxWnd-open", eUi_starBoxWnd, {"Panel/BoxOpen", "Panel/posPart"});
+    Shot("StarBoxWnd-open", eUi_starBoxWnd, {"Panel/BoxOpen", "Panel/Title"});
     Ui().HideWnd(eUi_starBoxWnd);
     Frames(30);
     for (const char* name : {"tank", "decoration", "coins"}) {
