@@ -44,13 +44,13 @@
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/MetaScreens.h"
-#include "sdk/AdSdk.h"
 #include "sdk/core/AssetDownloader.h"
 #include "services/AdInit.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
 #include "services/RemoteConfigManager.h"
 #include "services/TAEvent.h"
+#include "services/ads/AdInit.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/SolvableData.h"
 #include "solitaire/TableServices.h"
@@ -307,7 +307,6 @@ AquariumServices AquariumCalls() {
 void InstallSeams() {
     UIManager::PlayerSeam::Install(PlayerHooks());
     FlyItemSeam::Install(FlightTargets());
-    KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
     DataStatistics::HooksSeam::Install(StatisticsHooks());
     ClientManagerSeam::Install(ClientHooks());
     AquariumSeam::Install(AquariumCalls());
@@ -406,6 +405,9 @@ void BuildFirstScene(const Options& options) {
     GameScreens::PlaceWindows(canvas);
     MetaScreens::PlaceWindows(canvas);
     LoadingWnd::Create(canvas);  // over every window
+    // The ad SDK starts on the canvas once the player has answered the consent question.
+    engine::GameObject* ads = engine::GameObject::Create("AdInit");
+    ads->AddComponent<AdInit>()->uiRoot = canvas;
 
     // The ads' start-up object, which also keeps the reminder.
     engine::GameObject::Create("AdInit")->AddComponent<KelvaraGame::AdInit>();

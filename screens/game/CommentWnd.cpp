@@ -4,7 +4,7 @@
 #include "framework/Helper.h"
 #include "platform/UrlOpener.h"
 #include "screens/game/WndChildren.h"
-#include "sdk/AdSdk.h"
+#include "sdk/core/RateController.h"
 #include "services/TAEvent.h"
 
 void CommentWnd::OnInit() {

@@ -29,7 +29,7 @@
 #include "screens/game/GameBar.h"
 #include "screens/game/NoMoreMoveWnd.h"
 #include "screens/game/TemplateParts.h"
-#include "sdk/AdSdk.h"
+#include "sdk/core/AdSdk.h"
 #include "solitaire/CardTable.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
@@ -153,7 +153,7 @@ void GameWnd::OnShow() {
             coinFlyItem->mCurScore = coinFlyItem->newScore = coinFlyItem->mOldScore =
                 static_cast<int>(client->UserData().Coin);
     }
-    KelvaraSDK::AdSdk::ShowBanner();
+    if (auto* sdk = KelvaraSDK::AdSdk::Instance()) sdk->ShowBanner();
     if (gc && gc->bgEffect) gc->bgEffect->SetActive(false);
     RefreshNumbers();
 }
@@ -162,7 +162,7 @@ void GameWnd::OnHide() {
     auto* gc = GameController::Peek();
     if (gc) gc->IsGaming = false;
     HomeWater(gc, true);
-    KelvaraSDK::AdSdk::HideBanner();
+    if (auto* sdk = KelvaraSDK::AdSdk::Instance()) sdk->HideBanner();
 }
 
 void GameWnd::Update() {

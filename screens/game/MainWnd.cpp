@@ -31,9 +31,9 @@
 #include "screens/game/HomeParts.h"
 #include "screens/game/LoadingWnd.h"
 #include "screens/game/TopInfoWnd.h"
-#include "sdk/AdSdk.h"
 #include "services/DataOrder.h"
 #include "services/TAEvent.h"
+#include "services/ads/RewardedOffer.h"
 
 namespace {
 
@@ -327,32 +327,25 @@ void MainWnd::ShowBtnAD() {
     if (!client || !data) return;
     bool show = false;
     if (auto schedule = data->GetAdsMethodsData())
-        show = data->GetTodayAdsMethods(schedule->FreeCoin, client->AdsMethodsData().HomeFreeCoin) &&
-               KelvaraSDK::AdSdk::IsVideoReady();
+        show =
+            KelvaraGame::RewardedOffer::CanOffer(schedule->FreeCoin, client->AdsMethodsData().HomeFreeCoin);
     HomeParts::SetActive(btnAD, show);
     client->SaveAdsMethodsData();
 }
 
 void MainWnd::OnBtnADClick() {
-    if (!KelvaraSDK::AdSdk::IsVideoReady()) {
-        Helper::ShowTipsPopup("tips.hint.noad", true);
-        return;
-    }
-    if (auto* gc = GameController::Peek()) gc->setAdSituation(kAdSituation);
-    engine::Handle<MainWnd> self(this);
-    KelvaraSDK::AdSdk::ShowRewardedVideo([self] {
-        ClientManager* client = Client();
-        DataManager* data = Data();
-        if (!client || !data) return;
-        const int coins = data->GetMiscInfo().watchADInLobby;
-        client->AddCoin(coins);
-        KelvaraGame::TAEvent::SendCoinsUpdateEvent(kAdSituation, coins);
+    DataManager* data = Data();
+    const int coins = data ? data->GetMiscInfo().watchADInLobby : 0;
+    KelvaraGame::RewardedOffer::Offer offer{.situation = kAdSituation,
+                                            .counter = &AdsMethodData::HomeFreeCoin,
+                                            .coins = coins,
+                                            .coinReason = kAdSituation,
+                                            .window = this};
+    offer.told = [this, coins] {
         FlyItem::FlyItemIcon(FlyItem::kCoin, coins, nullptr, false);
-        auto& shown = client->AdsMethodsData().HomeFreeCoin.num;
-        shown = AddToCount(shown, 1);
-        client->SaveAdsMethodsData();
-        if (MainWnd* w = self.get()) w->ShowBtnAD();
-    });
+        ShowBtnAD();
+    };
+    if (!KelvaraGame::RewardedOffer::Show(std::move(offer))) Helper::ShowTipsPopup("tips.hint.noad", true);
 }
 
 // ------------------------------------------------------------------ feeding

@@ -8,8 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "framework/Helper.h"
 #include "screens/game/TemplateParts.h"
-#include "sdk/AdSdk.h"
 #include "services/TAEvent.h"
+#include "services/ads/RewardedOffer.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
 
@@ -82,28 +82,34 @@ void NoMoreMoveWnd::PressMagic(bool fromWindow) {
     }
     if (!WandUsed()) {
         UseMagic(fromWindow);
-    } else if (KelvaraSDK::AdSdk::IsVideoReady()) {
-        if (auto* gc = GameController::Peek()) gc->setAdSituation("dead_game_magic");
-        engine::Handle<NoMoreMoveWnd> self(this);
-        KelvaraSDK::AdSdk::ShowRewardedVideo([self, fromWindow] {
-            if (NoMoreMoveWnd* wnd = self.get()) wnd->UseMagic(fromWindow);
-        });
     } else {
+        KelvaraGame::RewardedOffer::Offer offer{
+            .situation = "dead_game_magic", .pay = &ApplyMagic, .window = this};
+        offer.told = [this, fromWindow] { AfterMagic(fromWindow); };
+        if (KelvaraGame::RewardedOffer::Show(std::move(offer))) return;
         Helper::ShowTipsPopup("tips.hint.noad", true);
         if (fromWindow) Hide();
     }
 }
 
-void NoMoreMoveWnd::UseMagic(bool fromWindow) {
+bool NoMoreMoveWnd::ApplyMagic() {
     auto* ctrl = GamePlayControl::instance;
     // A video watched to its end may come back to a table that moved on.
-    if (!DealOnTable() || !ctrl->Clickable() || !ctrl->CanUseMagicWand()) return;
+    if (!DealOnTable() || !ctrl->Clickable() || !ctrl->CanUseMagicWand()) return false;
     Stats::Instance().AddMagicWand();
     ctrl->ShowMagicWandEffect();
     if (auto* client = ClientManager::Instance()) {
         client->UserData().isUsedHelpMagic = 1;
         client->SaveUserData();
     }
+    return true;
+}
+
+void NoMoreMoveWnd::UseMagic(bool fromWindow) {
+    if (ApplyMagic()) AfterMagic(fromWindow);
+}
+
+void NoMoreMoveWnd::AfterMagic(bool fromWindow) {
     RefreshBtnState();
     isHelperMagic = true;
     if (fromWindow) Hide();

@@ -30,4 +30,8 @@ protected:
 
 private:
     void UseMagic(bool fromWindow);
+    // The wand on the table, saved; false when the table moved on and there is nothing to free.
+    static bool ApplyMagic();
+    // The window after the wand was used.
+    void AfterMagic(bool fromWindow);
 };

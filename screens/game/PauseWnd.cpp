@@ -16,8 +16,9 @@
 #include "screens/game/GameWnd.h"
 #include "screens/game/MenuWnd.h"
 #include "screens/game/TemplateParts.h"
-#include "sdk/AdSdk.h"
+#include "sdk/core/AdSdk.h"
 #include "services/TAEvent.h"
+#include "services/ads/RewardedOffer.h"
 
 namespace {
 constexpr const char* kWnd = "PauseWnd";
@@ -60,7 +61,7 @@ void PauseWnd::OnShow() {
     } else {
         ShowBtnAD();
     }
-    KelvaraSDK::AdSdk::ShowBanner();
+    if (auto* sdk = KelvaraSDK::AdSdk::Instance()) sdk->ShowBanner();
 }
 
 void PauseWnd::ShowBtnAD() {
@@ -68,9 +69,8 @@ void PauseWnd::ShowBtnAD() {
     auto* client = ClientManager::Instance();
     bool offer = false;
     if (data && client && data->GetAdsMethodsData())
-        offer = data->GetTodayAdsMethods(data->GetAdsMethodsData()->FreeCoin,
-                                         client->AdsMethodsData().PauseCoin) &&
-                KelvaraSDK::AdSdk::IsVideoReady();
+        offer = KelvaraGame::RewardedOffer::CanOffer(data->GetAdsMethodsData()->FreeCoin,
+                                                     client->AdsMethodsData().PauseCoin);
     if (btnWatchAD) btnWatchAD->gameObject()->SetActive(offer);
     if (client) client->SaveAdsMethodsData();
 }
@@ -86,17 +86,12 @@ void PauseWnd::OnHide() {
 
 void PauseWnd::OnBtnWatchADClick() {
     const int rewardNum = FreeCoinAmount();
-    if (!KelvaraSDK::AdSdk::IsVideoReady()) {
-        Helper::ShowTipsPopup("tips.hint.noad", true);
-        return;
-    }
-    if (auto* gc = GameController::Peek()) gc->setAdSituation("pause_btn");
-    engine::Handle<PauseWnd> self(this);
-    KelvaraSDK::AdSdk::ShowRewardedVideo([self, rewardNum] {
-        auto* client = ClientManager::Instance();
-        if (!client) return;
-        client->AddCoin(rewardNum);
-        KelvaraGame::TAEvent::SendCoinsUpdateEvent("Pause", rewardNum);
+    KelvaraGame::RewardedOffer::Offer offer{.situation = "pause_btn",
+                                            .counter = &AdsMethodData::PauseCoin,
+                                            .coins = rewardNum,
+                                            .coinReason = "Pause",
+                                            .window = this};
+    offer.told = [this, rewardNum] {
         if (GameWnd* game = GameWnd::Get()) game->ShowSideLabel();
         Helper::FlyItemIcon(
             FlyItem::kCoin, rewardNum,
@@ -104,11 +99,8 @@ void PauseWnd::OnBtnWatchADClick() {
                 if (GameWnd* game = GameWnd::Get()) game->HideSideLabel();
             },
             false);
-        PauseWnd* wnd = self.get();
-        if (wnd) wnd->Hide();
-        auto& shown = client->AdsMethodsData().PauseCoin.num;
-        shown = AddToCount(shown, 1);
-        client->SaveAdsMethodsData();
-        if (wnd) wnd->ShowBtnAD();
-    });
+        Hide();
+        ShowBtnAD();
+    };
+    if (!KelvaraGame::RewardedOffer::Show(std::move(offer))) Helper::ShowTipsPopup("tips.hint.noad", true);
 }

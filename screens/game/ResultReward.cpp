@@ -61,12 +61,13 @@ std::optional<ResultReward> ResultReward::Pending() {
     });
 }
 
-void ResultReward::Double() {
+bool ResultReward::Double() {
     auto pending = Pending();
-    if (!pending || pending->isWatchAD > 1) return;
+    if (!pending || pending->isWatchAD > 1) return false;
     pending->isWatchAD = 2;
     pending->coin *= 2;
     GameSaveData::Save(kSaveKey, *pending);
+    return true;
 }
 
 std::optional<ResultReward::Paid> ResultReward::Collect() {

@@ -35,7 +35,7 @@ public:
     // The claim waiting to be paid, if any.
     static std::optional<ResultReward> Pending();
     // A watched video doubles the waiting claim's coins (once), saved at once.
-    static void Double();
+    static bool Double();
 
     struct Paid {
         int coin = 0;

@@ -26,8 +26,9 @@
 #include "framework/Helper.h"
 #include "framework/UIManager.h"
 #include "screens/game/MainWnd.h"
-#include "sdk/AdSdk.h"
+#include "sdk/core/RateController.h"
 #include "services/TAEvent.h"
+#include "services/ads/RewardedOffer.h"
 #include "solitaire/Stats.h"
 
 namespace {
@@ -166,8 +167,8 @@ void ResultWnd::ShowBtnAD() {
         counter.frq = AddToCount(counter.frq, 1);
         const auto schedule = data->GetAdsMethodsData();
         // A doubled claim is not offered again.
-        shown = isWatchAD == 1 && schedule && data->GetTodayAdsMethods(schedule->LevelDouble, counter) &&
-                KelvaraSDK::AdSdk::IsVideoReady();
+        shown = isWatchAD == 1 && schedule &&
+                KelvaraGame::RewardedOffer::CanOffer(schedule->LevelDouble, counter);
         client->SaveAdsMethodsData();
     }
     if (btnWatchAD) btnWatchAD->gameObject()->SetActive(shown);
@@ -311,24 +312,20 @@ void ResultWnd::Trigger(const std::string& name) {
 void ResultWnd::OnBtnWatchAD() {
     engine::Log::Info("OnBtnWatchAD");
     if (mAcked || !ButtonsAlive()) return;
-    if (!KelvaraSDK::AdSdk::IsVideoReady()) {
-        Helper::ShowTipsPopup("tips.hint.noad", true);
-        return;
-    }
-    if (auto* gc = GameController::Peek()) gc->setAdSituation("result_btn");
     const int showing = mShowing;
-    engine::Handle<engine::GameObject> self(gameObject());
-    KelvaraSDK::AdSdk::ShowRewardedVideo([this, showing, self] {
-        // A reward that arrives after the window moved on pays nothing more.
-        if (!self || showing != mShowing || mAcked) return;
+    engine::Handle<ResultWnd> self(this);
+    // A reward that arrives after the window moved on pays nothing more.
+    auto doubled = [self, showing] {
+        ResultWnd* wnd = self.get();
+        return wnd && showing == wnd->mShowing && !wnd->mAcked && ResultReward::Double();
+    };
+    KelvaraGame::RewardedOffer::Offer offer{
+        .situation = "result_btn", .counter = &AdsMethodData::LevelDouble, .pay = doubled, .window = this};
+    offer.told = [this] {
         SetButtons(false);
         PlayAnim();
-        if (auto* client = ClientManager::Instance()) {
-            AdsMethodData::TwAdData& counter = client->AdsMethodsData().LevelDouble;
-            counter.num = AddToCount(counter.num, 1);
-            client->SaveAdsMethodsData();
-        }
-    });
+    };
+    if (!KelvaraGame::RewardedOffer::Show(std::move(offer))) Helper::ShowTipsPopup("tips.hint.noad", true);
 }
 
 void ResultWnd::PlayAnim() {

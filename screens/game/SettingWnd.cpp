@@ -14,7 +14,7 @@
 #include "framework/UIManager.h"
 #include "screens/game/GameWnd.h"
 #include "screens/game/WndChildren.h"
-#include "sdk/AdSdk.h"
+#include "sdk/core/AdSdk.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/Stats.h"
 
@@ -88,7 +88,7 @@ void SettingWnd::OnShow() {
     if (auto* gc = GameController::Peek()) gc->ShowGaussianBlur();
     if (InGame()) {
         if (GameWnd* game = RunningGameWnd()) game->FadeWnd(false);
-        KelvaraSDK::AdSdk::HideBanner();
+        if (auto* sdk = KelvaraSDK::AdSdk::Instance()) sdk->HideBanner();
         Messenger::Broadcast(KelvaraGame::EventDefine::PAUSE_GAME);
     } else if (ui) {
         ui->HideWnd(eUi_topInfoWnd);
@@ -127,7 +127,8 @@ void SettingWnd::OnBtnCloseClick() {
 
 void SettingWnd::OnHide() {
     if (auto* gc = GameController::Peek()) gc->HideGaussianBlur();
-    if (InGame()) KelvaraSDK::AdSdk::ShowBanner();
+    auto* sdk = KelvaraSDK::AdSdk::Instance();
+    if (InGame() && sdk) sdk->ShowBanner();
 }
 
 void SettingWnd::OnBtnQuitClick() {

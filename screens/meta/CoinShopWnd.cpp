@@ -18,10 +18,10 @@
 #include "framework/UIManager.h"
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/ShopUi.h"
-#include "sdk/AdSdk.h"
 #include "services/IAPManager.h"
 #include "services/TAEvent.h"
 #include "services/TEAEventType.h"
+#include "services/ads/RewardedOffer.h"
 
 namespace {
 
@@ -197,8 +197,6 @@ void GetCoinsWnd::OnInit() {
 }
 
 void GetCoinsWnd::OnShow(const std::vector<std::any>& wndParams) {
-    ++mShowing;
-    mRewarded = false;
     adType.clear();
     if (!wndParams.empty())
         if (auto* reason = std::any_cast<std::string>(&wndParams[0])) adType = *reason;
@@ -206,26 +204,20 @@ void GetCoinsWnd::OnShow(const std::vector<std::any>& wndParams) {
 
 void GetCoinsWnd::OnBtnAckClick() {
     if (state != IDLE) return;
-    if (!KelvaraSDK::AdSdk::IsVideoReady()) {
-        Helper::ShowTipsPopup("tips.hint.noad", true);
-        Hide();
-        return;
-    }
-    if (auto* gc = GameController::Peek()) gc->setAdSituation(adType);
-    const int showing = mShowing;
-    engine::Handle<engine::GameObject> self(gameObject());
-    KelvaraSDK::AdSdk::ShowRewardedVideo([this, self, showing] {
-        if (!self || showing != mShowing || mRewarded || !gameObject()->activeSelf() || state != IDLE) return;
-        mRewarded = true;
-        ClientManager::Instance()->AddCoin(mRewardCoins);
-        KelvaraGame::TAEvent::SendCoinsUpdateEvent(adType, mRewardCoins);
-        Helper::FlyItemIcon(eItemType_coin, mRewardCoins, nullptr, false);
-        Hide();
-    });
+    const int coins = mRewardCoins;
+    KelvaraGame::RewardedOffer::Offer offer{
+        .situation = adType, .coins = coins, .coinReason = adType, .window = this};
+    // The coins fly over whatever is up; this window closes if it still shows.
+    offer.told = [this, coins] {
+        Helper::FlyItemIcon(eItemType_coin, coins, nullptr, false);
+        if (gameObject()->activeSelf() && state == IDLE) Hide();
+    };
+    if (KelvaraGame::RewardedOffer::Show(std::move(offer))) return;
+    Helper::ShowTipsPopup("tips.hint.noad", true);
+    Hide();
 }
 
 void GetCoinsWnd::OnBtnCloseClick() {
-    ++mShowing;  // a video still playing now pays nothing
     Hide();
 }
 

@@ -101,8 +101,6 @@ private:
     engine::Button* btnClose = nullptr;
     std::string adType;
     int mRewardCoins = 0;
-    int mShowing = 0;  // a video that ends after its showing closed pays nothing
-    bool mRewarded = false;
 };
 
 class CommonGetCoinWnd : public WndBase {

@@ -18,9 +18,9 @@
 #include "framework/UIManager.h"
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/ChestUi.h"
-#include "sdk/AdSdk.h"
 #include "services/TAEvent.h"
 #include "services/TEAEventType.h"
+#include "services/ads/RewardedOffer.h"
 
 void StarBoxWnd::OnInit() {
     btnOpen = GameScreens::FindPart<engine::Button>(gameObject(), "Panel/btnOpen");
@@ -66,8 +66,7 @@ void StarBoxWnd::ShowBtnAD() {
     auto& counter = client->AdsMethodsData().StarBoxDouble;
     counter.frq = AddToCount(counter.frq, 1);
     if (auto schedule = data->GetAdsMethodsData())
-        mCanDouble =
-            data->GetTodayAdsMethods(schedule->StarBoxDouble, counter) && KelvaraSDK::AdSdk::IsVideoReady();
+        mCanDouble = KelvaraGame::RewardedOffer::CanOffer(schedule->StarBoxDouble, counter);
     client->SaveAdsMethodsData();
 }
 
@@ -129,25 +128,22 @@ void StarBoxWnd::OnBtnClaimClick() {
 
 void StarBoxWnd::OnBtnADClick() {
     if (!mOpened || mClosing) return;
-    if (!KelvaraSDK::AdSdk::IsVideoReady()) {
-        Helper::ShowTipsPopup("chests.noad", true);
-        return;
-    }
     const int showing = mShowing;
     engine::Handle<StarBoxWnd> self(this);
-    KelvaraSDK::AdSdk::ShowRewardedVideo([self, showing] {
-        // A reward that comes after its window closed, or for an earlier showing, pays nothing.
+    // A reward that comes after its window closed, or for an earlier showing, pays nothing:
+    // the claim it would double was collected as the window closed.
+    auto doubled = [self, showing] {
         StarBoxWnd* wnd = self.get();
-        if (!wnd || wnd->mShowing != showing || wnd->mClosing || !wnd->gameObject()->activeSelf()) return;
-        if (!ChestReward::Double()) return;
-        wnd->isWatchAD = 2;
-        wnd->OnBtnClaimClick();
-        if (auto* client = ClientManager::Instance()) {
-            auto& shown = client->AdsMethodsData().StarBoxDouble.num;
-            shown = AddToCount(shown, 1);
-            client->SaveAdsMethodsData();
-        }
-    });
+        return wnd && wnd->mShowing == showing && !wnd->mClosing && wnd->gameObject()->activeSelf() &&
+               ChestReward::Double();
+    };
+    KelvaraGame::RewardedOffer::Offer offer{
+        .counter = &AdsMethodData::StarBoxDouble, .pay = doubled, .window = this};
+    offer.told = [this] {
+        isWatchAD = 2;
+        OnBtnClaimClick();
+    };
+    if (!KelvaraGame::RewardedOffer::Show(std::move(offer))) Helper::ShowTipsPopup("chests.noad", true);
 }
 
 void StarBoxWnd::OnAfterHide() {

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "sdk/AdSdk.h"
+#include "sdk/core/AdSdk.h"
 
 namespace KelvaraSDK {
 

@@ -34,10 +34,10 @@
 #include "screens/meta/FlatCalendar.h"
 #include "screens/meta/LevelBoxWnd.h"
 #include "screens/meta/LevelUpTipsWnd.h"
-#include "sdk/AdSdk.h"
 #include "tests/common/GameBoot.h"
 #include "tests/common/GameTest.h"
 #include "tests/common/ShotSupport.h"
+#include "tests/common/StandInAds.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -47,22 +47,11 @@ constexpr const char* kPlayer =
     R"({"GuideStep":999,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"Coin":100.0,"Level":14,)"
     R"("CurStar":3.0,"CurStarBoxID":1,"LevelBoxIDs":[2,1]})";
 
-// The rewarded video as a test plays it: ready or not, and the reward kept until the test
-// says the video ended.
+// The rewarded video as a test plays it: the stand-in networks loaded, and the video under way
+// ended when the test says.
 struct FakeVideo {
-    bool ready = false;
-    std::vector<std::function<void()>> rewards;
-    void Install() {
-        KelvaraSDK::AdSdkCalls c = KelvaraSDK::LeastAdSdk();
-        c.isVideoReady = [this] { return ready; };
-        c.showRewardedVideo = [this](std::function<void()> reward) { rewards.push_back(std::move(reward)); };
-        KelvaraSDK::AdSdkSeam::Install(c);
-    }
-    void Watch() {
-        auto all = std::move(rewards);
-        rewards.clear();
-        for (auto& r : all) r();
-    }
+    void Ready() { ASSERT_TRUE(standinads::Start()); }
+    void Watch() { standinads::Finish(); }
 };
 
 class ChestsTest : public GameTest {
@@ -72,10 +61,7 @@ protected:
         engine::PlayerPrefs::SetString("UserData", kPlayer);
     }
 
-    void Boot() {
-        testboot::Boot();
-        video.Install();
-    }
+    void Boot() { testboot::Boot(); }
     // The process dies and starts again on what was saved.
     void KillAndRestart() {
         engine::PlayerPrefs::SimulateKill();
@@ -131,7 +117,7 @@ class StarChestPrizes : public ChestsTest, public ::testing::WithParamInterface<
 TEST_P(StarChestPrizes, OpeningPaysTheRowOnceAfterTheWindowClosesAndMovesToTheNextChest) {
     const StarCase& c = GetParam();
     Boot();
-    video.ready = true;
+    video.Ready();
     User().CurStarBoxID = c.row;
     const double coins = User().Coin;
     const int food = User().FishFoodNum, items = User().RestartItemNum;
@@ -192,7 +178,7 @@ TEST_F(ChestsTest, AStarChestPaysNothingUntilOpenedAndOpensOnceWhateverIsPressed
 
 TEST_F(ChestsTest, AVideoThatEndsAfterItsWindowClosedPaysNothing) {
     Boot();
-    video.ready = true;
+    video.Ready();
     const double coins = User().Coin;
     Ui().ShowWnd(eUi_starBoxWnd);
     Open(eUi_starBoxWnd);
@@ -477,7 +463,7 @@ TEST_P(ChestShots, EveryWindow) {
                                    R"("CurStar":3.0,"CurStarBoxID":2,"LevelBoxIDs":[11,2,1]})");
     engine::ManualWallClock clock(1800014400);
     Boot();
-    video.ready = true;
+    video.Ready();
     ClientManager::Instance()->SetDayChallengeSuc(2027, 1, 3);
     ClientManager::Instance()->SetDayChallengeSuc(2027, 1, 9);
     Ui().ShowWnd(eUi_starBoxWnd);

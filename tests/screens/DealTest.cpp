@@ -40,7 +40,6 @@
 #include "screens/game/PauseWnd.h"
 #include "screens/game/ResultAnimManager.h"
 #include "screens/game/TopInfoWnd.h"
-#include "sdk/AdSdk.h"
 #include "solitaire/CardBase.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
@@ -48,6 +47,7 @@
 #include "solitaire/TableServices.h"
 #include "tests/common/GameBoot.h"
 #include "tests/common/GameTest.h"
+#include "tests/common/StandInAds.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -122,14 +122,11 @@ protected:
         Frames(1);
     }
     static int Played() { return TotalStats::Instance().GetTotalStats().gamePlayed; }
-    // Rewarded videos that are ready and watched to the end at once.
+    // Rewarded videos that are ready and watched to the end as soon as they show, or none.
     static void VideosReady(bool ready) {
-        KelvaraSDK::AdSdkCalls calls = KelvaraSDK::AdSdkSeam::Get();
-        calls.isVideoReady = [ready] { return ready; };
-        calls.showRewardedVideo = [](std::function<void()> reward) {
-            if (reward) reward();
-        };
-        KelvaraSDK::AdSdkSeam::Install(calls);
+        if (!ready) return standinads::Ready(false);
+        ASSERT_TRUE(standinads::Start());
+        standinads::Play(KelvaraSDK::AdStandIn::Play::finishes);
     }
     static int Count(const std::string& name) {
         int n = 0;
@@ -403,6 +400,7 @@ TEST_F(DealTest, the_wand_is_free_once_then_needs_a_video_and_without_one_the_wi
     // A watched video pays the wand; the display's wand button takes the same way.
     VideosReady(true);
     Game()->OnBtnWandClick();
+    Frames(2);  // the network's report comes a frame later
     EXPECT_EQ(Stats::Instance().wands, 2);
     EXPECT_EQ(GameController::Peek()->AdSituation(), "dead_game_magic");
 }
@@ -450,8 +448,9 @@ TEST_F(DealTest, the_pause_offers_coins_for_a_video_from_the_second_level_and_pa
         const int amount = DataManager::Instance()->GetMiscInfo().watchADInLobby;
         ASSERT_GT(amount, 0);
         EXPECT_NE(pause->txtFreeCoins->text().find(std::to_string(amount)), std::string::npos);
-        Click(pause->btnWatchAD);
-        EXPECT_EQ(ClientManager::Instance()->UserData().Coin, before + amount) << "credited at once, saved";
+        Click(pause->btnWatchAD, 2);
+        EXPECT_EQ(ClientManager::Instance()->UserData().Coin, before + amount)
+            << "credited with the report, saved";
         EXPECT_EQ(ClientManager::Instance()->AdsMethodsData().PauseCoin.num, 1);
         Frames(180);
         EXPECT_FALSE(Shown(eUi_pauseWnd));

@@ -19,7 +19,7 @@
 #include "framework/ScheduleManager.h"
 #include "framework/UIManager.h"
 #include "screens/game/ResultWnd.h"
-#include "sdk/AdSdk.h"
+#include "sdk/core/RateController.h"
 #include "solitaire/CardBase.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
@@ -28,6 +28,7 @@
 #include "solitaire/TableServices.h"
 #include "tests/common/GameBoot.h"
 #include "tests/common/GameTest.h"
+#include "tests/common/StandInAds.h"
 #include "tests/framework/FrameworkTest.h"
 
 class ResultTest : public GameTest {

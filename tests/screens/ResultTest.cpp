@@ -115,9 +115,7 @@ TEST_F(ResultTest, collect_pays_the_win_at_once_and_a_second_press_pays_nothing)
     SaveTableOneCardFromWon();
     ASSERT_TRUE(Boot());
     int rateAsked = 0;
-    auto sdk = KelvaraSDK::AdSdkSeam::Get();
-    sdk.isShowRate = [&] { return ++rateAsked, true; };
-    KelvaraSDK::AdSdkSeam::Install(sdk);
+    KelvaraSDK::RateController::ruleForTest = [&] { return ++rateAsked, true; };
     ASSERT_TRUE(WinTheSavedTable());
     ExpectRecords({100, 15, 6, 4}, "won, not yet collected");
     EXPECT_TRUE(ResultReward::Pending()) << "the claim is saved with the win";
@@ -145,9 +143,7 @@ TEST_F(ResultTest, a_win_worth_no_coins_still_pays_its_experience_and_ends_its_s
     ASSERT_TRUE(Boot());
     const_cast<MiscInfo&>(DataManager::Instance()->GetMiscInfo()).winAddCoin = 0;
     int rateAsked = 0;
-    auto sdk = KelvaraSDK::AdSdkSeam::Get();
-    sdk.isShowRate = [&] { return ++rateAsked, false; };
-    KelvaraSDK::AdSdkSeam::Install(sdk);
+    KelvaraSDK::RateController::ruleForTest = [&] { return ++rateAsked, false; };
     ASSERT_TRUE(WinTheSavedTable());
     ASSERT_TRUE(FramesUntil([] { return Shown(eUi_resultWnd) && Result()->ButtonsAlive(); }));
     EXPECT_EQ(Result()->AnimTriggerName(), "UpNoFishNoAD");
@@ -165,10 +161,7 @@ TEST_F(ResultTest, a_watched_video_doubles_the_coins_and_collects_at_once) {
     SavePlayer(kTwoFish);
     SaveTableOneCardFromWon();
     ASSERT_TRUE(Boot());
-    auto sdk = KelvaraSDK::AdSdkSeam::Get();
-    sdk.isVideoReady = [] { return true; };
-    sdk.showRewardedVideo = [](std::function<void()> reward) { reward(); };
-    KelvaraSDK::AdSdkSeam::Install(sdk);
+    ASSERT_TRUE(standinads::Start());
     // Two chances counted already: this showing's makes the third, which the schedule offers on.
     Client().AdsMethodsData().LevelDouble.frq = 2;
     ASSERT_TRUE(WinTheSavedTable());
@@ -177,6 +170,8 @@ TEST_F(ResultTest, a_watched_video_doubles_the_coins_and_collects_at_once) {
     EXPECT_EQ(Result()->AnimTriggerName(), "UpHaveFishHaveAD");
 
     Click(ResultButton("btnWatchAD"));
+    ASSERT_TRUE(standinads::Showing());
+    standinads::Finish();
     ExpectRecords({100 + 2 * kTwoFishCoins, 5, 7, 5}, "after the video");
     EXPECT_EQ(Client().AdsMethodsData().LevelDouble.num, 1);
     auto* coins = Result()->gameObject()->FindChild("Content/Center/Rewards/Coin/txtCoin");

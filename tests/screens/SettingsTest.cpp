@@ -7,9 +7,9 @@
 #include "engine/ui/Text.h"
 #include "framework/Messenger.h"
 #include "screens/game/SettingWnd.h"
-#include "sdk/AdSdk.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/Stats.h"
+#include "tests/common/StandInAds.h"
 #include "tests/screens/SettingsFixture.h"
 
 namespace {
@@ -95,15 +95,14 @@ TEST_F(SettingsTest, over_a_deal_it_pauses_it_once_and_its_switches_change_the_r
     Ui().ShowWnd(eUi_gameWnd);
     GamePlayControl* table = SettledTable();
     ASSERT_NE(table, nullptr);
-    int pauses = 0, bannerShows = 0, bannerHides = 0;
+    int pauses = 0;
     auto token = Messenger::AddListener<>("pause_game", [&] { ++pauses; });
-    KelvaraSDK::AdSdkCalls sdk = KelvaraSDK::AdSdkSeam::Get();
-    sdk.showBanner = [&] { ++bannerShows; };
-    sdk.hideBanner = [&] { ++bannerHides; };
-    KelvaraSDK::AdSdkSeam::Install(sdk);
+    ASSERT_TRUE(standinads::Start());
+    standinads::Sdk().ShowBanner();
+    ASSERT_TRUE(standinads::BannerShown());
     Open();
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(bannerHides, 1);
+    EXPECT_FALSE(standinads::BannerShown()) << "the banner leaves with the pause";
     EXPECT_FALSE(Shown(eUi_topInfoWnd)) << "the top bar stays away during a deal";
 
     // Draw three: the next tap on the stock turns three cards.
@@ -126,7 +125,7 @@ TEST_F(SettingsTest, over_a_deal_it_pauses_it_once_and_its_switches_change_the_r
 
     Close();
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(bannerShows, 1);
+    EXPECT_TRUE(standinads::BannerShown()) << "and comes back with the deal";
     EXPECT_FALSE(Shown(eUi_topInfoWnd));
     const int waste = table->model.Count(SolitaireReefholm::drawIndex);
     stock->OnTapCard(stock->GetTopCard());

@@ -25,8 +25,8 @@
 #include "screens/meta/SceneWnd.h"
 #include "screens/meta/SellFishWnd.h"
 #include "screens/meta/StoreConfirmWnd.h"
-#include "sdk/AdSdk.h"
 #include "services/DataOrder.h"
+#include "tests/common/StandInAds.h"
 #include "tests/screens/ShopSupport.h"
 
 namespace {
@@ -470,7 +470,7 @@ TEST_F(ShopTest, TheCoinShopBringsThePreviewBackAndAPackGoesToTheStoreAsOnePendi
     EXPECT_FALSE(Shown(eUi_fishDisplayWnd));
 }
 
-TEST_F(ShopTest, ACoinGrantPaysOnceAndAFreeCoinVideoPaysOnlyWhileItsWindowIsUp) {
+TEST_F(ShopTest, ACoinGrantPaysOnceAndAFreeCoinVideoPaysOnceEvenAfterItsWindowClosed) {
     Player(User(100));
     Boot();
     Open(eUi_commonGetCoinWnd, {std::string("250")});
@@ -485,29 +485,26 @@ TEST_F(ShopTest, ACoinGrantPaysOnceAndAFreeCoinVideoPaysOnlyWhileItsWindowIsUp) 
     EXPECT_FALSE(Shown(eUi_getCoinsWnd));
     EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350);
 
-    // A video that ends after its window was closed pays nothing; one that ends while it is
-    // up pays once, however often the network reports it.
-    std::function<void()> pending;
-    KelvaraSDK::AdSdkCalls sdk = KelvaraSDK::AdSdkSeam::Get();
-    sdk.isVideoReady = [] { return true; };
-    sdk.showRewardedVideo = [&](std::function<void()> reward) { pending = std::move(reward); };
-    KelvaraSDK::AdSdkSeam::Install(sdk);
+    // The watched video pays once, also when its window was closed before the video ended,
+    // and a second report of the same video pays nothing.
+    ASSERT_TRUE(standinads::Start());
     const int reward = Wnd<GetCoinsWnd>(eUi_getCoinsWnd)->rewardCoins();
     ASSERT_GT(reward, 0);
     Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
     Press(eUi_getCoinsWnd, "Content/Center/btnAck");
     Press(eUi_getCoinsWnd, "Content/Center/btnClose");
-    ASSERT_TRUE(pending);
-    pending();
-    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350);
-    Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
-    pending();  // the old video again, into the new showing
-    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350);
-    Press(eUi_getCoinsWnd, "Content/Center/btnAck");
-    pending();
-    pending();
+    ASSERT_TRUE(standinads::Showing());
+    auto shown = standinads::Networks();
+    standinads::Finish();
     EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350 + reward);
-    KelvaraSDK::AdSdkSeam::Install(KelvaraSDK::LeastAdSdk());
+    for (auto& ad : shown) ad->Raise(KelvaraSDK::AdBase::rewardvideo_finished);
+    engine::Engine::Get().StepFrames(2);
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350 + reward);
+    // Closed early: nothing.
+    Open(eUi_getCoinsWnd, {std::string("HomeFreeCoinAD")});
+    Press(eUi_getCoinsWnd, "Content/Center/btnAck");
+    standinads::Finish(false);
+    EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350 + reward);
 }
 
 // The coin shop's road through the store: a receipt the store delivers twice pays once, a pack

@@ -1,0 +1,40 @@
+#pragma once
+// The game's side of the ad SDK, as far as this build needs it: it starts the SDK on the
+// game's canvas, builds an adapter for each provider the SDK announces, answers the opening
+// ad after a return to the app, and tells the SDK when the app goes to the background and
+// comes back. No network is built in yet: every known provider runs as a stand-in network.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "sdk/adapters/AdStandIn.h"
+#include "sdk/core/AdSdk.h"
+
+class AdInit : public engine::Component {
+public:
+    // The game's canvas, parent of the SDK's views; set before the first frame.
+    engine::Handle<engine::GameObject> uiRoot;
+
+    void Awake() override;
+    // Starts the SDK on uiRoot.
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool pauseStatus) override;
+
+    // Builds and registers the adapter of a provider the SDK announced.
+    void OnAdInit(const KelvaraSDK::AdInitObject& obj);
+    // The opening ad: 0 an interstitial, 1 a rewarded video that grants nothing.
+    void OnOpenAdsLoaded(int type);
+
+    // How the stand-in networks behave: a video plays for two seconds and pays.
+    static KelvaraSDK::AdStandIn::Script StandInScript();
+    // The provider names a builder knows.
+    static bool IsKnownProvider(const std::string& name);
+
+private:
+    void Subscribe();
+    std::vector<std::pair<std::string, uint64_t>> mListeners;
+};
