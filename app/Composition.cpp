@@ -45,7 +45,6 @@
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/MetaScreens.h"
 #include "sdk/core/AssetDownloader.h"
-#include "services/AdInit.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
 #include "services/RemoteConfigManager.h"
@@ -406,11 +405,9 @@ void BuildFirstScene(const Options& options) {
     MetaScreens::PlaceWindows(canvas);
     LoadingWnd::Create(canvas);  // over every window
     // The ad SDK starts on the canvas once the player has answered the consent question.
+    // It also starts the analytics, attribution and the reminder.
     engine::GameObject* ads = engine::GameObject::Create("AdInit");
-    ads->AddComponent<AdInit>()->uiRoot = canvas;
-
-    // The ads' start-up object, which also keeps the reminder.
-    engine::GameObject::Create("AdInit")->AddComponent<KelvaraGame::AdInit>();
+    ads->AddComponent<KelvaraGame::AdInit>()->uiRoot = canvas;
     engine::GameObject* bootObject = engine::GameObject::Create("ScheduleManager");
     bootObject->AddComponent<UpdateFrame>();
     auto* boot = bootObject->AddComponent<ScheduleManager>();

@@ -3,7 +3,7 @@
 #include "engine/PlayerPrefs.h"
 #include "framework/Utils.h"
 #include "platform/RemoteConfig.h"
-#include "services/AdInit.h"
+#include "services/ads/AdInit.h"
 
 namespace KelvaraGame {
 

@@ -9,8 +9,8 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "services/AdInit.h"
 #include "services/TAEvent.h"
+#include "services/ads/AdInit.h"
 
 namespace {
 using platform::RemoteConfig;

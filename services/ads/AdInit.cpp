@@ -1,13 +1,23 @@
 #include "services/ads/AdInit.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "platform/Attribution.h"
+#include "platform/GameAnalytics.h"
 #include "sdk/core/AdConfig.h"
 #include "sdk/core/AdLogicManager.h"
 #include "sdk/core/PubSub.h"
+#include "sdk/dialogs/DataGDPRConfirm.h"
+#include "services/AttributionEvents.h"
+#include "services/EventLogger.h"
+#include "services/NotificationSender.h"
+#include "services/TAEvent.h"
 
 using KelvaraSDK::AdSdk;
 using KelvaraSDK::PubSub;
 namespace Messages = KelvaraSDK::Messages;
+
+namespace KelvaraGame {
 
 bool AdInit::IsKnownProvider(const std::string& name) {
     for (const char* known : {"admobbid", "admob", "fb", "admob2", "fb2", "u3d"})
@@ -24,9 +34,19 @@ KelvaraSDK::AdStandIn::Script AdInit::StandInScript() {
 // The listeners come before the start, so no message of the start is missed.
 void AdInit::Awake() {
     Subscribe();
+    if (auto* logger = EventLogger::Instance()) logger->Init();
+    platform::GameAnalytics::Initialize();
 }
 
 void AdInit::Start() {
+    if (auto* sender = NotificationSender::Instance()) sender->Init();
+    // The player's kept answer to the consent question; until answered, not given.
+    const auto* consent = KelvaraSDK::DataGDPRConfirm::Instance();
+    TAEvent::SetConsent(consent && !consent->GetGDPRFirstShow() && consent->GetGDPRAgreeState());
+    TAEvent::Init();
+    platform::Attribution::Start(attributionDevKey);
+    TAEvent::SendUserProps(TAEventType::ONCE, TAEvent::FIRST_GAME_START_TIME, engine::WallClock::NowLocal());
+    AttributionEvents::SetStartEvent();
     if (auto* manager = KelvaraSDK::AdLogicManager::Instance()) manager->InitAds(uiRoot.get());
 }
 
@@ -69,6 +89,14 @@ void AdInit::OnOpenAdsLoaded(int type) {
 }
 
 void AdInit::OnApplicationPause(bool pauseStatus) {
+    auto* sender = NotificationSender::Instance();
+    if (pauseStatus) {
+        if (sender) sender->Send(NotificationSender::LONG_TIME_NO_SEE);
+    } else {
+        if (sender) sender->CancelAll();
+        TAEvent::SendUserProps(TAEventType::SET, TAEvent::LAST_GAME_START_TIME,
+                               engine::WallClock::NowLocal());
+    }
     AdSdk* sdk = AdSdk::Instance();
     if (!sdk) return;
     if (pauseStatus)
@@ -76,3 +104,5 @@ void AdInit::OnApplicationPause(bool pauseStatus) {
     else
         sdk->OnResume();
 }
+
+}  // namespace KelvaraGame

@@ -3,6 +3,8 @@
 // game's canvas, builds an adapter for each provider the SDK announces, answers the opening
 // ad after a return to the app, and tells the SDK when the app goes to the background and
 // comes back. No network is built in yet: every known provider runs as a stand-in network.
+// It also starts the game analytics, the event analytics, attribution and the reminder, and
+// schedules and cancels the reminder as the app goes to and comes back from the background.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +15,16 @@
 #include "sdk/adapters/AdStandIn.h"
 #include "sdk/core/AdSdk.h"
 
+namespace KelvaraGame {
+
 class AdInit : public engine::Component {
 public:
+    const char* TypeName() const override { return "AdInit"; }
+    // Set by the remote configuration once its service is ready.
+    static inline bool configServiceReady = false;
+    // The attribution service's developer key; a setting.
+    static inline const char* attributionDevKey = "";
+
     // The game's canvas, parent of the SDK's views; set before the first frame.
     engine::Handle<engine::GameObject> uiRoot;
 
@@ -38,3 +48,5 @@ private:
     void Subscribe();
     std::vector<std::pair<std::string, uint64_t>> mListeners;
 };
+
+}  // namespace KelvaraGame

@@ -7,7 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "platform/CallLog.h"
 #include "platform/EventAnalytics.h"
-#include "services/AdInit.h"
+#include "services/ads/AdInit.h"
 #include "services/EventLogger.h"
 #include "services/GAEvent.h"
 #include "services/TAEvent.h"

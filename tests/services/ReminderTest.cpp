@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "platform/CallLog.h"
 #include "platform/Notifications.h"
-#include "services/AdInit.h"
+#include "services/ads/AdInit.h"
 #include "services/NotificationSender.h"
 #include "tests/framework/FrameworkTest.h"
 

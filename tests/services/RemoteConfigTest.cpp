@@ -7,7 +7,7 @@
 #include "engine/Audio.h"
 #include "platform/CallLog.h"
 #include "platform/RemoteConfig.h"
-#include "services/AdInit.h"
+#include "services/ads/AdInit.h"
 #include "services/RemoteConfigManager.h"
 #include "tests/framework/FrameworkTest.h"
 
