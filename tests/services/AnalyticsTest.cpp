@@ -7,10 +7,10 @@
 #include "engine/PlayerPrefs.h"
 #include "platform/CallLog.h"
 #include "platform/EventAnalytics.h"
-#include "services/ads/AdInit.h"
 #include "services/EventLogger.h"
 #include "services/GAEvent.h"
 #include "services/TAEvent.h"
+#include "services/ads/AdInit.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {

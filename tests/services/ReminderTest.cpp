@@ -6,8 +6,8 @@
 #include "engine/GameObject.h"
 #include "platform/CallLog.h"
 #include "platform/Notifications.h"
-#include "services/ads/AdInit.h"
 #include "services/NotificationSender.h"
+#include "services/ads/AdInit.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {

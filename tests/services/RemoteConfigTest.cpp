@@ -7,8 +7,8 @@
 #include "engine/Audio.h"
 #include "platform/CallLog.h"
 #include "platform/RemoteConfig.h"
-#include "services/ads/AdInit.h"
 #include "services/RemoteConfigManager.h"
+#include "services/ads/AdInit.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
