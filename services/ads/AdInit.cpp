@@ -12,6 +12,7 @@
 #include "services/EventLogger.h"
 #include "services/NotificationSender.h"
 #include "services/TAEvent.h"
+#include "services/ads/AdVariants.h"
 
 using KelvaraSDK::AdSdk;
 using KelvaraSDK::PubSub;
@@ -23,12 +24,6 @@ bool AdInit::IsKnownProvider(const std::string& name) {
     for (const char* known : {"admobbid", "admob", "fb", "admob2", "fb2", "u3d"})
         if (name == known) return true;
     return false;
-}
-
-KelvaraSDK::AdStandIn::Script AdInit::StandInScript() {
-    KelvaraSDK::AdStandIn::Script script;
-    script.showSeconds = 2.0;
-    return script;
 }
 
 // The listeners come before the start, so no message of the start is missed.
@@ -75,7 +70,8 @@ void AdInit::OnAdInit(const KelvaraSDK::AdInitObject& obj) {
     if (!IsKnownProvider(obj.adName)) return;
     if (obj.adName == "admobbid" && !bidding) return;
     if ((obj.adName == "admob" || obj.adName == "admob2") && bidding) return;
-    auto adapter = std::make_shared<KelvaraSDK::AdStandIn>(obj.adName, StandInScript());
+    auto adapter = MakeAdapter(obj.adName);
+    if (!adapter) return;
     adapter->Init(obj.canvasGo, obj.adConfig, obj.gdprConsent, obj.OnAdEvent);
     if (AdSdk* sdk = AdSdk::Instance()) sdk->SetAdList(adapter);
 }

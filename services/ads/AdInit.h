@@ -2,7 +2,7 @@
 // The game's side of the ad SDK, as far as this build needs it: it starts the SDK on the
 // game's canvas, builds an adapter for each provider the SDK announces, answers the opening
 // ad after a return to the app, and tells the SDK when the app goes to the background and
-// comes back. No network is built in yet: every known provider runs as a stand-in network.
+// comes back. The networks are the local stand-ins of platform/ (AdNetworkKit.h).
 // It also starts the game analytics, the event analytics, attribution and the reminder, and
 // schedules and cancels the reminder as the app goes to and comes back from the background.
 #include <cstdint>
@@ -12,7 +12,6 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "sdk/adapters/AdStandIn.h"
 #include "sdk/core/AdSdk.h"
 
 namespace KelvaraGame {
@@ -39,8 +38,6 @@ public:
     // The opening ad: 0 an interstitial, 1 a rewarded video that grants nothing.
     void OnOpenAdsLoaded(int type);
 
-    // How the stand-in networks behave: a video plays for two seconds and pays.
-    static KelvaraSDK::AdStandIn::Script StandInScript();
     // The provider names a builder knows.
     static bool IsKnownProvider(const std::string& name);
 

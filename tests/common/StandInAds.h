@@ -1,7 +1,8 @@
 #pragma once
 // The game's ads for the cases that run the whole game: the player answers the consent
-// question, the SDK starts against the build's local gate and settings, and the game builds a
-// stand-in network for each provider. A case then holds, finishes or drops the videos.
+// question, the SDK starts against the build's local gate and settings, and the game builds
+// its network adapters over the local stand-in networks. A case then holds, finishes or
+// closes the ads they show.
 #include <fstream>
 #include <map>
 #include <memory>
@@ -10,9 +11,12 @@
 
 #include "engine/Engine.h"
 #include "engine/Paths.h"
+#include "platform/AdNetworkKit.h"
+#include "platform/EngineAds.h"
+#include "platform/GoogleAds.h"
 #include "platform/Network.h"
 #include "platform/RemoteSettings.h"
-#include "sdk/adapters/AdStandIn.h"
+#include "platform/SocialAds.h"
 #include "sdk/core/AdLogicManager.h"
 #include "sdk/core/AdSdk.h"
 #include "sdk/core/RemoteConfigProvider.h"
@@ -23,29 +27,53 @@ inline KelvaraSDK::AdSdk& Sdk() {
     return *KelvaraSDK::AdSdk::Instance();
 }
 
-// The stand-in networks the game built, in the order of the settings.
-inline std::vector<std::shared_ptr<KelvaraSDK::AdStandIn>> Networks() {
-    std::vector<std::shared_ptr<KelvaraSDK::AdStandIn>> out;
-    for (auto& ad : Sdk().adList)
-        if (auto standIn = std::dynamic_pointer_cast<KelvaraSDK::AdStandIn>(ad)) out.push_back(standIn);
-    return out;
+// The adapters the game built, in the order of the settings.
+inline std::vector<std::shared_ptr<KelvaraSDK::AdBase>> Networks() {
+    return Sdk().adList;
 }
 
-// Every network plays its shows this way from now on.
-inline void Play(KelvaraSDK::AdStandIn::Play play, double seconds = 0) {
-    for (auto& ad : Networks()) {
-        ad->script.show = play;
-        ad->script.showSeconds = seconds;
-    }
+// Every adapter reports the event once more, as a network that repeats itself would.
+inline void ReportAgain(KelvaraSDK::AdBase::AdEvent e) {
+    for (auto& ad : Networks())
+        if (ad->eventCallback) ad->eventCallback(*ad, e);
 }
 
-// The engine's settings service answers with the shipped table at once, so a case need not
-// wait through the fallback schedule.
-inline void ServeShippedSettings() {
+// Shows wait for Finish (held) or run their countdown of that many seconds.
+inline void Hold(bool on = true) {
+    platform::adkit::HoldShows(on);
+}
+inline void PlayThrough(double seconds = 0) {
+    platform::adkit::SetShowSeconds(seconds);
+    platform::adkit::HoldShows(false);
+}
+
+// Settings with the shipped table, rows replaced or added by the case.
+inline std::string ShippedTable(const std::map<std::string, std::string>& replaced = {}) {
     std::ifstream in(engine::Paths::ResolveAsset(platform::Network::kShippedSettings), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    auto rows = KelvaraSDK::RemoteConfigProvider::ParseTable(text.str());
+    if (replaced.empty()) return text.str();
+    std::istringstream lines(text.str());
+    std::string out, line;
+    std::map<std::string, std::string> left = replaced;
+    while (std::getline(lines, line)) {
+        const std::string key = line.substr(0, line.find(','));
+        auto it = left.find(key);
+        if (it == left.end()) {
+            out += line + "\n";
+            continue;
+        }
+        out += key + ",string," + it->second + ",all,0\n";
+        left.erase(it);
+    }
+    for (const auto& [key, value] : left) out += key + ",string," + value + ",all,0\n";
+    return out;
+}
+
+// The engine's settings service answers with that table at once, so a case need not wait
+// through the fallback schedule.
+inline void ServeSettings(const std::string& table) {
+    auto rows = KelvaraSDK::RemoteConfigProvider::ParseTable(table);
     std::map<std::string, std::string> values;
     if (rows)
         for (const auto& row : *rows) values.emplace(row.key, row.value);
@@ -53,44 +81,39 @@ inline void ServeShippedSettings() {
 }
 
 // Answers the consent question and steps frames until a video can start; false when none
-// could within ten seconds. Videos then wait for Finish.
-inline bool Start(bool consent = true) {
-    ServeShippedSettings();
+// could within ten seconds. Shows then wait for Finish.
+inline bool Start(bool consent = true, const std::string& table = ShippedTable()) {
+    ServeSettings(table);
+    Hold();
     if (auto* manager = KelvaraSDK::AdLogicManager::Instance()) manager->AnswerConsent(consent);
     for (int i = 0; i < 600 && !Sdk().canWatchVideo(); ++i) engine::Engine::Get().StepFrames(1);
     engine::Engine::Get().StepFrames(10);  // the providers after the first, one per frame
-    Play(KelvaraSDK::AdStandIn::Play::hangs);
     return Sdk().canWatchVideo();
 }
 
-// Videos loaded or not, now and after every later request.
+// From now on no network fills a new request.
 inline void Ready(bool ready) {
-    for (auto& ad : Networks()) {
-        ad->SetLoaded(ad->IsBannerLoaded(), ad->IsInterstitalLoaded(), ready);
-        ad->script.video = ready ? KelvaraSDK::AdStandIn::Load::loads : KelvaraSDK::AdStandIn::Load::silent;
-    }
+    const platform::adkit::Fill fill = ready ? platform::adkit::Fill::fills : platform::adkit::Fill::silent;
+    for (auto* net :
+         {&platform::google::Network(), &platform::social::Network(), &platform::engineads::Network()})
+        net->defaultLoad.fill = fill;
 }
 
-// The video under way plays to its end (earned) or is closed early, and the report reaches
-// the game a frame later.
-inline void Finish(bool earned = true) {
-    for (auto& ad : Networks())
-        if (ad->Showing()) ad->Complete(earned);
-    engine::Engine::Get().StepFrames(2);
+// The ad on screen plays to its end (watched) or is closed early, and the report reaches the
+// game a frame later.
+inline void Finish(bool watched = true) {
+    platform::adkit::EndShow(watched);
+    engine::Engine::Get().StepFrames(3);
 }
 
 // Whether some network's banner is on screen.
 inline bool BannerShown() {
-    for (auto& ad : Networks())
-        if (ad->BannerShown()) return true;
-    return false;
+    return platform::adkit::BannerShown();
 }
 
-// Whether a video is on screen now.
+// Whether a full-screen ad is on screen now.
 inline bool Showing() {
-    for (auto& ad : Networks())
-        if (ad->Showing()) return true;
-    return false;
+    return platform::adkit::Showing();
 }
 
 }  // namespace standinads

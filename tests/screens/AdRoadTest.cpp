@@ -80,7 +80,7 @@ protected:
         Frames(10);  // the providers after the first, one per frame
         EXPECT_EQ(server->hits("/watch/cat.php"), gate + 1);
         EXPECT_EQ(server->hits(TablePath()), table + 1);
-        standinads::Play(KelvaraSDK::AdStandIn::Play::hangs);
+        standinads::Hold();
     }
     // A new run over what the last one saved (or, after a kill, over what reached the file).
     void Restart() {
@@ -123,11 +123,10 @@ TEST_F(AdRoadTest, the_free_coins_video_pays_once_also_after_its_window_closed_a
     PressFreeCoins();
     EXPECT_FALSE(Home().btnAD->gameObject()->activeSelf() && standinads::Sdk().canWatchVideo())
         << "no second video while one shows";
-    auto networks = standinads::Networks();
     standinads::Finish();
     EXPECT_DOUBLE_EQ(Coins(), coins + Reward());
     EXPECT_EQ(Watched(), 1);
-    for (auto& ad : networks) ad->Raise(AdBase::rewardvideo_finished);  // a second report
+    standinads::ReportAgain(AdBase::rewardvideo_finished);  // a second report
     Frames(2);
     EXPECT_DOUBLE_EQ(Coins(), coins + Reward());
     EXPECT_EQ(Watched(), 1);
@@ -173,17 +172,12 @@ TEST_F(AdRoadTest, a_game_killed_during_the_video_pays_nothing_and_one_killed_af
 
 TEST_F(AdRoadTest, with_consent_refused_every_request_is_non_personalised) {
     BootAndAnswer(false);
-    ASSERT_FALSE(standinads::Networks().empty());
-    for (auto& ad : standinads::Networks()) {
-        EXPECT_FALSE(ad->Calls().empty()) << ad->ToString();
-        for (const auto& call : ad->Calls())
-            EXPECT_FALSE(call.personalised) << ad->ToString() << " " << call.name;
-    }
+    auto requests = [] { return platform::CallLog::Of(platform::google::Network().service(), "load"); };
+    ASSERT_FALSE(requests().empty());
     PressFreeCoins();
     standinads::Finish();
-    for (auto& ad : standinads::Networks())
-        for (const auto& call : ad->Calls())
-            EXPECT_FALSE(call.personalised) << ad->ToString() << " " << call.name;
+    for (const auto& call : requests())
+        EXPECT_EQ(call.args["extras"].value("npa", ""), "1") << call.args.dump();
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(ChestsTest, AVideoThatEndsAfterItsWindowClosedPaysNothing) {
     Ui().ShowWnd(eUi_starBoxWnd);
     Open(eUi_starBoxWnd);
     Press(eUi_starBoxWnd, "Panel/btnAD");
-    Press(eUi_starBoxWnd, "Panel/btnClaim");  // the player gives up on the video
+    Ui().HideWnd(eUi_starBoxWnd);  // the window goes while the video plays over it
     Frames(60);
     ASSERT_FALSE(Shown(eUi_starBoxWnd));
     EXPECT_EQ(User().Coin, coins + 80);

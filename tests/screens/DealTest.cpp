@@ -126,7 +126,7 @@ protected:
     static void VideosReady(bool ready) {
         if (!ready) return standinads::Ready(false);
         ASSERT_TRUE(standinads::Start());
-        standinads::Play(KelvaraSDK::AdStandIn::Play::finishes);
+        standinads::PlayThrough();
     }
     static int Count(const std::string& name) {
         int n = 0;
@@ -448,7 +448,7 @@ TEST_F(DealTest, the_pause_offers_coins_for_a_video_from_the_second_level_and_pa
         const int amount = DataManager::Instance()->GetMiscInfo().watchADInLobby;
         ASSERT_GT(amount, 0);
         EXPECT_NE(pause->txtFreeCoins->text().find(std::to_string(amount)), std::string::npos);
-        Click(pause->btnWatchAD, 2);
+        Click(pause->btnWatchAD, 4);
         EXPECT_EQ(ClientManager::Instance()->UserData().Coin, before + amount)
             << "credited with the report, saved";
         EXPECT_EQ(ClientManager::Instance()->AdsMethodsData().PauseCoin.num, 1);

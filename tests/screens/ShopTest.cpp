@@ -494,10 +494,9 @@ TEST_F(ShopTest, ACoinGrantPaysOnceAndAFreeCoinVideoPaysOnceEvenAfterItsWindowCl
     Press(eUi_getCoinsWnd, "Content/Center/btnAck");
     Press(eUi_getCoinsWnd, "Content/Center/btnClose");
     ASSERT_TRUE(standinads::Showing());
-    auto shown = standinads::Networks();
     standinads::Finish();
     EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350 + reward);
-    for (auto& ad : shown) ad->Raise(KelvaraSDK::AdBase::rewardvideo_finished);
+    standinads::ReportAgain(KelvaraSDK::AdBase::rewardvideo_finished);
     engine::Engine::Get().StepFrames(2);
     EXPECT_DOUBLE_EQ(Client().UserData().Coin, 350 + reward);
     // Closed early: nothing.
