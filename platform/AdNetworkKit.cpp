@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kCountdownTag = "ad-stand-in-countdown";
 constexpr engine::Color kInk{0.96f, 0.97f, 1.0f, 1};
 constexpr engine::Color kDim{0.70f, 0.76f, 0.86f, 1};
+constexpr float kBarWidth = 900;
+constexpr float kBarHeight = 16;
 
 struct Banner {
     int id = 0;
@@ -34,9 +36,11 @@ struct OnScreen {
     ShowStep step;
     ShowHooks hooks;
     int secondsLeft = 0;
+    int secondsTotal = 1;
     bool paused = false;
     engine::Handle<engine::GameObject> overlay;
     engine::Handle<engine::Text> countdown;
+    engine::Handle<engine::RectTransform> progress;
     engine::Handle<engine::Button> close;
 };
 
@@ -71,7 +75,8 @@ engine::GameObject* Canvas() {
 
 engine::RectTransform* Place(engine::GameObject* go, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
                              engine::Vec2 pivot, engine::Vec2 pos, engine::Vec2 size) {
-    auto* rt = go->AddComponent<engine::RectTransform>();
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    if (!rt) rt = go->AddComponent<engine::RectTransform>();
     rt->setAnchors(anchorMin, anchorMax);
     rt->setPivot(pivot);
     rt->setAnchoredPosition(pos);
@@ -81,6 +86,7 @@ engine::RectTransform* Place(engine::GameObject* go, engine::Vec2 anchorMin, eng
 
 engine::Image* Panel(engine::GameObject* parent, const std::string& name, engine::Color color) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::RectTransform>();  // before the graphic, which lays out by it
     auto* img = go->AddComponent<engine::Image>();
     img->setColor(color);
     return img;
@@ -105,9 +111,13 @@ void ShowCountdown(OnScreen& s) {
     if (!t) return;
     const bool video = s.kind == Kind::video;
     if (K().hold || s.secondsLeft <= 0)
-        t->setText(video ? "The reward comes when the video ends" : "The ad ends by itself");
+        t->setText(video ? "Playing: the reward comes at its end" : "Playing");
     else
         t->setText((video ? "Reward in " : "Ends in ") + std::to_string(s.secondsLeft) + " s");
+    if (engine::RectTransform* bar = s.progress.get()) {
+        const float done = 1.0f - static_cast<float>(s.secondsLeft) / static_cast<float>(s.secondsTotal);
+        bar->setSizeDelta({kBarWidth * std::clamp(done, 0.0f, 1.0f), kBarHeight});
+    }
 }
 
 void Tick();
@@ -137,17 +147,19 @@ void DrawOverlay(OnScreen& s) {
     s.overlay = root;
 
     engine::Image* card = Panel(root, "Card", {0.09f, 0.16f, 0.30f, 1});
-    Place(card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 1100});
+    Place(card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 860});
     engine::GameObject* c = card->gameObject();
     const char* kind = s.kind == Kind::video     ? "Rewarded video"
                        : s.kind == Kind::videoAd ? "Video ad"
                                                  : "Interstitial";
-    Label(c, "Kind", kind, 96, {0, 380}, kInk, true);
-    Label(c, "Network", s.network->title(), 64, {0, 250}, kDim);
-    Label(c, "StandIn", "A stand-in ad: no ad network is reached on this computer.", 44, {0, 110}, kDim);
-    engine::Image* bar = Panel(c, "Bar", {0.33f, 0.75f, 0.86f, 1});
-    Place(bar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {900, 12});
-    s.countdown = Label(c, "Countdown", "", 72, {0, -150}, kInk, true);
+    Label(c, "Kind", kind, 96, {0, 290}, kInk, true);
+    Label(c, "Network", s.network->title(), 64, {0, 160}, kDim);
+    Label(c, "StandIn", "A stand-in ad: no ad network is reached on this computer.", 44, {0, 30}, kDim);
+    engine::Image* track = Panel(c, "Track", {0.18f, 0.26f, 0.42f, 1});
+    Place(track->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {kBarWidth, kBarHeight});
+    engine::Image* bar = Panel(track->gameObject(), "Bar", {0.33f, 0.75f, 0.86f, 1});
+    s.progress = Place(bar->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, kBarHeight});
+    s.countdown = Label(c, "Countdown", "", 72, {0, -220}, kInk, true);
 
     engine::Image* closeBg = Panel(root, "Close", {0.85f, 0.30f, 0.30f, 1});
     engine::GameObject* closeGo = closeBg->gameObject();
@@ -228,7 +240,7 @@ void Network::Present(Kind kind, const std::string& unit, ShowHooks hooks) {
     s.kind = kind;
     s.step = step;
     s.hooks = std::move(hooks);
-    s.secondsLeft = std::max(1, static_cast<int>(k.showSeconds + 0.999));
+    s.secondsLeft = s.secondsTotal = std::max(1, static_cast<int>(k.showSeconds + 0.999));
     DrawOverlay(s);
     // The ad takes the screen as a phone's ad activity does: the app pauses under it.
     Later([] {
@@ -325,6 +337,10 @@ bool Showing() {
 
 std::string ShowingTitle() {
     return K().shown ? K().shown->network->title() : std::string();
+}
+
+engine::GameObject* ScreenRoot() {
+    return K().canvas.get();
 }
 
 bool PressClose() {

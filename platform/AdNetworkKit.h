@@ -14,6 +14,10 @@
 
 #include "platform/CallLog.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace platform::adkit {
 
 // How a load ends: filled, no fill (an error the network names so), a failure, or no answer.
@@ -107,8 +111,11 @@ bool Showing();
 std::string ShowingTitle();
 // Ends the ad on screen now: watched to its end (as scripted) or closed by the player.
 void EndShow(bool watched);
-// Presses the overlay's close button (through the window's input).
+// Presses the overlay's close button.
 bool PressClose();
+// The stand-ins' own canvas ("AdStandInBanner" strips, the "AdStandInOverlay"); null before
+// the first ad.
+engine::GameObject* ScreenRoot();
 
 // The screen back to new (tests; each network's state goes with ResetStandInsForTest).
 void ResetAll();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "data/GuideManager.h"
+#include "engine/Application.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/screens/ResultSupport.h"
@@ -179,6 +180,50 @@ TEST_F(ResultTest, a_watched_video_doubles_the_coins_and_collects_at_once) {
     Click(ResultButton("btnWatchAD"));
     Click(ResultButton("btnAck"));
     ExpectRecords({100 + 2 * kTwoFishCoins, 5, 7, 5}, "pressed again");
+}
+
+// The double offer of the result window through each network alone: the network's own overlay
+// takes the screen with the game paused under it, the video pays exactly once, and the game
+// goes on to the next screen.
+TEST_F(ResultTest, each_network_plays_the_double_offer_in_its_own_overlay_and_pays_it_once) {
+    struct Case {
+        const char* provider;
+        const platform::adkit::Network* network;
+    };
+    const Expected doubled{100 + 2 * kTwoFishCoins, 5, 7, 5};
+    for (const Case& c :
+         {Case{"admob", &platform::google::Network()}, Case{"fb", &platform::social::Network()},
+          Case{"u3d", &platform::engineads::Network()}}) {
+        SCOPED_TRACE(c.provider);
+        SavePlayer(kTwoFish);
+        SaveTableOneCardFromWon();
+        ASSERT_TRUE(Restart());
+        ASSERT_TRUE(standinads::Start(
+            true, standinads::ShippedTable({{"ad_provider", std::string(c.provider) + "=1"}})));
+        Client().AdsMethodsData().LevelDouble.frq = 2;
+        ASSERT_TRUE(WinTheSavedTable());
+        ASSERT_TRUE(FramesUntil([] { return Shown(eUi_resultWnd) && Result()->ButtonsAlive(); }));
+        ASSERT_TRUE(Result()->WatchADShown());
+        const int watched = Client().AdsMethodsData().LevelDouble.num;
+
+        Click(ResultButton("btnWatchAD"));
+        Frames(2);
+        ASSERT_TRUE(standinads::Showing());
+        EXPECT_EQ(platform::adkit::ShowingTitle(), c.network->title());
+        EXPECT_TRUE(engine::Application::isPaused()) << "the app is paused under the ad";
+        standinads::Finish();
+        EXPECT_FALSE(engine::Application::isPaused());
+        EXPECT_FALSE(standinads::Showing());
+        ExpectRecords(doubled, "after the video");
+        standinads::ReportAgain(KelvaraSDK::AdBase::rewardvideo_finished);
+        Frames(3);
+        ExpectRecords(doubled, "a repeated report");
+        EXPECT_EQ(Client().AdsMethodsData().LevelDouble.num, watched + 1);
+
+        Click(ResultButton("btnAck"));
+        ASSERT_TRUE(FramesUntil([] { return !Shown(eUi_resultWnd); }));
+        ExpectRecords(doubled, "collected");
+    }
 }
 
 // Each step is run in a child process that is killed there (it ends without a word to the

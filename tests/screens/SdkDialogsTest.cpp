@@ -8,10 +8,12 @@
 #include "engine/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "platform/AdNetworkKit.h"
 #include "sdk/dialogs/DataGDPRConfirm.h"
 #include "sdk/dialogs/UIGDPRConfirmDialog.h"
 #include "sdk/dialogs/UIQuitWindow.h"
 #include "tests/common/ShotSupport.h"
+#include "tests/common/StandInAds.h"
 #include "tests/screens/ShopSupport.h"
 
 namespace {
@@ -92,6 +94,48 @@ TEST_P(SdkDialogShots, ConsentAndQuitOverTheHomeScreen) {
     Frames(2);
     ASSERT_NE(OpenQuit(), nullptr);
     Shot("sdk-quit");
+}
+
+// The stand-in networks' ads as the player sees them: the banner strip under the home screen,
+// and each network's full-window overlay with its countdown and close button.
+TEST_P(SdkDialogShots, TheStandInNetworksAdsOverTheHomeScreen) {
+    Player(kPlayer);
+    Boot();
+    ASSERT_TRUE(standinads::Start());
+    standinads::Sdk().ShowBanner();
+    Frames(30);
+    ASSERT_TRUE(standinads::BannerShown());
+    engine::GameObject* screen = platform::adkit::ScreenRoot();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(OnPicture(screen->FindChild("AdStandInBanner/Text")));
+    Shot("ad-banner");
+    standinads::Sdk().HideBanner();
+    struct Case {
+        const char* provider;
+        bool video;
+        const char* shot;
+    };
+    for (const Case& c : {Case{"admob", true, "ad-google-video"}, Case{"fb", false, "ad-social-interstitial"},
+                          Case{"u3d", true, "ad-engine-video"}}) {
+        SCOPED_TRACE(c.provider);
+        std::shared_ptr<KelvaraSDK::AdBase> ad;
+        for (auto& each : standinads::Networks())
+            if (each->ToString() == c.provider) ad = each;
+        ASSERT_NE(ad, nullptr);
+        auto loaded = [&] { return c.video ? ad->IsVideoLoaded() : ad->IsInterstitalLoaded(); };
+        for (int i = 0; i < 10 && !loaded(); ++i) Frames(1);  // the engine maker's fills once asked
+        ASSERT_TRUE(loaded());
+        standinads::PlayThrough(5);  // the countdown a player sees
+        c.video ? ad->ShowRewardedVideo() : ad->ShowInterstitial();
+        Frames(70);
+        ASSERT_TRUE(standinads::Showing());
+        EXPECT_TRUE(OnPicture(screen->FindChild("AdStandInOverlay/Card/Countdown")));
+        EXPECT_TRUE(OnPicture(screen->FindChild("AdStandInOverlay/Close")));
+        Shot(c.shot);
+        ASSERT_TRUE(platform::adkit::PressClose());
+        Frames(10);
+        EXPECT_FALSE(standinads::Showing()) << "the close button ends it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SdkDialogShots, ::testing::Values(ShotSize{540, 960}, ShotSize{1280, 720}),
