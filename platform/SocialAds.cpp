@@ -47,6 +47,22 @@ bool AdObject::Deliverable() const {
     return !mDisposed && mRegistered && mReceiver.get();
 }
 
+template <class T>
+void AdObject::Load(T& ad, std::function<void()> T::*loaded,
+                    std::function<void(const std::string&)> T::*failed) {
+    if (ad.mDisposed) return;
+    Network().Record("load", ad.mPlacement, {{"kind", ad.mWhat}});
+    ad.mLoaded = false;
+    std::weak_ptr<T> weak = ad.weak_from_this();
+    Network().AnswerLoad(ad.mPlacement, [weak, loaded, failed](bool filled, const std::string& error) {
+        auto self = weak.lock();
+        if (!self || !self->Deliverable()) return;
+        self->mLoaded = filled;
+        if (filled && (*self).*loaded) ((*self).*loaded)();
+        if (!filled && (*self).*failed) ((*self).*failed)(error);
+    });
+}
+
 void AdObject::Dispose() {
     if (mDisposed) return;
     Network().Record("dispose", mPlacement, {{"kind", mWhat}});
@@ -67,16 +83,7 @@ void AdView::Dispose() {
 }
 
 void AdView::LoadAd() {
-    if (mDisposed) return;
-    Network().Record("load", mPlacement, {{"kind", mWhat}});
-    std::weak_ptr<AdView> weak = weak_from_this();
-    Network().AnswerLoad(mPlacement, [weak](bool filled, const std::string& error) {
-        auto self = weak.lock();
-        if (!self || !self->Deliverable()) return;
-        self->mLoaded = filled;
-        if (filled && self->AdViewDidLoad) self->AdViewDidLoad();
-        if (!filled && self->AdViewDidFailWithError) self->AdViewDidFailWithError(error);
-    });
+    Load(*this, &AdView::AdViewDidLoad, &AdView::AdViewDidFailWithError);
 }
 
 bool AdView::Show(AdPosition position) {
@@ -92,17 +99,7 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(std::string placementId) 
 }
 
 void InterstitialAd::LoadAd() {
-    if (mDisposed) return;
-    Network().Record("load", mPlacement, {{"kind", mWhat}});
-    mLoaded = false;
-    std::weak_ptr<InterstitialAd> weak = weak_from_this();
-    Network().AnswerLoad(mPlacement, [weak](bool filled, const std::string& error) {
-        auto self = weak.lock();
-        if (!self || !self->Deliverable()) return;
-        self->mLoaded = filled;
-        if (filled && self->InterstitialAdDidLoad) self->InterstitialAdDidLoad();
-        if (!filled && self->InterstitialAdDidFailWithError) self->InterstitialAdDidFailWithError(error);
-    });
+    Load(*this, &InterstitialAd::InterstitialAdDidLoad, &InterstitialAd::InterstitialAdDidFailWithError);
 }
 
 bool InterstitialAd::Show() {
@@ -122,16 +119,7 @@ std::shared_ptr<RewardedVideoAd> RewardedVideoAd::Create(std::string placementId
 }
 
 void RewardedVideoAd::LoadAd() {
-    if (mDisposed) return;
-    Network().Record("load", mPlacement, {{"kind", mWhat}});
-    std::weak_ptr<RewardedVideoAd> weak = weak_from_this();
-    Network().AnswerLoad(mPlacement, [weak](bool filled, const std::string& error) {
-        auto self = weak.lock();
-        if (!self || !self->Deliverable()) return;
-        self->mLoaded = filled;
-        if (filled && self->RewardedVideoAdDidLoad) self->RewardedVideoAdDidLoad();
-        if (!filled && self->RewardedVideoAdDidFailWithError) self->RewardedVideoAdDidFailWithError(error);
-    });
+    Load(*this, &RewardedVideoAd::RewardedVideoAdDidLoad, &RewardedVideoAd::RewardedVideoAdDidFailWithError);
 }
 
 bool RewardedVideoAd::Show() {

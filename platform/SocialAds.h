@@ -40,6 +40,11 @@ public:
 
 protected:
     AdObject(std::string placementId, const char* what);
+    // Loads as the network's script says and tells the object's own two callbacks.
+    template <class T>
+    static void Load(T& ad, std::function<void()> T::*loaded,
+                     std::function<void(const std::string&)> T::*failed);
+    bool mLoaded = false;
     std::string mPlacement;
     const char* mWhat;
     bool mDisposed = false;
@@ -61,7 +66,6 @@ public:
 
 private:
     using AdObject::AdObject;
-    bool mLoaded = false;
     int mStrip = 0;
 };
 
@@ -78,7 +82,6 @@ public:
 
 private:
     using AdObject::AdObject;
-    bool mLoaded = false;
 };
 
 class RewardedVideoAd : public AdObject, public std::enable_shared_from_this<RewardedVideoAd> {
@@ -95,7 +98,6 @@ public:
 
 private:
     using AdObject::AdObject;
-    bool mLoaded = false;
 };
 
 }  // namespace platform::social

@@ -23,10 +23,7 @@ AdAdmob::~AdAdmob() {
 }
 
 void AdAdmob::OnMain(std::function<void(AdAdmob&)> fn) {
-    std::weak_ptr<AdBase> weak = weak_from_this();
-    OnMainThread([weak, fn = std::move(fn)] {
-        if (auto self = weak.lock()) fn(static_cast<AdAdmob&>(*self));
-    });
+    OnMainThread<AdAdmob>(weak_from_this(), std::move(fn));
 }
 
 AdRequest AdAdmob::CreateAdRequest() const {

@@ -20,10 +20,7 @@ AdEngineAds::AdEngineAds() {
 }
 
 void AdEngineAds::OnMain(std::function<void(AdEngineAds&)> fn) {
-    std::weak_ptr<AdBase> weak = weak_from_this();
-    OnMainThread([weak, fn = std::move(fn)] {
-        if (auto self = weak.lock()) fn(static_cast<AdEngineAds&>(*self));
-    });
+    OnMainThread<AdEngineAds>(weak_from_this(), std::move(fn));
 }
 
 void AdEngineAds::OnInit() {

@@ -28,10 +28,7 @@ AdFacebook::~AdFacebook() {
 }
 
 void AdFacebook::OnMain(std::function<void(AdFacebook&)> fn) {
-    std::weak_ptr<AdBase> weak = weak_from_this();
-    OnMainThread([weak, fn = std::move(fn)] {
-        if (auto self = weak.lock()) fn(static_cast<AdFacebook&>(*self));
-    });
+    OnMainThread<AdFacebook>(weak_from_this(), std::move(fn));
 }
 
 void AdFacebook::AddTestDevice(const std::string& deviceId) {
