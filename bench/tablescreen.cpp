@@ -25,10 +25,12 @@
 #include "engine/Time.h"
 #include "engine/TimedTasks.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Text.h"
 #include "framework/Messenger.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
 #include "framework/UIManager.h"
+#include "screens/game/GameWnd.h"
 #include "screens/game/NewOldWnd.h"
 #include "solitaire/GamePlayControl.h"
 
@@ -100,8 +102,10 @@ void Close() {
     std::filesystem::remove_all(engine::Paths::DataDir());
 }
 
-// The whole draw of a frame: the draw list from the scene, played and presented.
-void DrawTable(benchmark::State& state, engine::SdlBackend::Mode mode) {
+// The whole draw of a frame: the draw list from the scene, played and presented; with
+// clockTurns, the game's clock shows another time in every frame, as it does once a second
+// on a still table.
+void DrawTable(benchmark::State& state, engine::SdlBackend::Mode mode, bool clockTurns = false) {
     engine::SdlBackend* backend = nullptr;
     std::string why;
     if (!OpenTable(std::make_unique<engine::SdlBackend>(mode), &backend, &why)) {
@@ -115,7 +119,17 @@ void DrawTable(benchmark::State& state, engine::SdlBackend::Mode mode) {
         backend->SaveScreenshot(std::string(shot) +
                                 (mode == engine::SdlBackend::Mode::Window ? "-window.png" : "-surface.png"));
     }
-    for (auto _ : state) backend->Render(engine::Scene::Current());
+    engine::Text* clock = GameWnd::Get() ? GameWnd::Get()->txtTime : nullptr;
+    if (clockTurns && !clock) {
+        state.SkipWithError("the game window has no clock");
+        Close();
+        return;
+    }
+    int seconds = 0;
+    for (auto _ : state) {
+        if (clockTurns) clock->setText("00:" + std::to_string(10 + ++seconds % 50));
+        backend->Render(engine::Scene::Current());
+    }
     state.counters["drawCalls"] = static_cast<double>(backend->drawCalls());
     state.counters["vertices"] = static_cast<double>(engine::Graphics::lastFrame().vertices);
     state.counters["hidden"] = static_cast<double>(engine::Graphics::lastFrame().hidden);
@@ -129,7 +143,11 @@ void BM_TableScreenWindow(benchmark::State& state) {
 void BM_TableScreenSurface(benchmark::State& state) {
     DrawTable(state, engine::SdlBackend::Mode::Surface);
 }
+void BM_TableScreenWindowClockTurns(benchmark::State& state) {
+    DrawTable(state, engine::SdlBackend::Mode::Window, true);
+}
 BENCHMARK(BM_TableScreenWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableScreenWindowClockTurns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableScreenSurface)->Unit(benchmark::kMillisecond);
 
 }  // namespace

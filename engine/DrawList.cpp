@@ -44,6 +44,24 @@ void DrawList::RetargetScreen(Texture* target) {
     if (!mTarget) mTarget = target;
 }
 
+void DrawList::Reorder(const std::vector<DrawCommand>& commands) {
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<DrawCommand> out = commands;
+    for (DrawCommand& c : out) {
+        if (c.kind != DrawCommand::Kind::Geometry) continue;
+        const auto v = mVertices.begin() + c.firstVertex;
+        const auto i = mIndices.begin() + c.firstIndex;
+        c.firstVertex = static_cast<uint32_t>(vertices.size());
+        c.firstIndex = static_cast<uint32_t>(indices.size());
+        vertices.insert(vertices.end(), v, v + c.vertexCount);
+        indices.insert(indices.end(), i, i + c.indexCount);
+    }
+    mVertices = std::move(vertices);
+    mIndices = std::move(indices);
+    mCommands = std::move(out);
+}
+
 DrawVertex DrawList::MakeVertex(Vec2 p, Vec2 uv, Color c) {
     auto b = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
     return {p.x, p.y, b(c.r), b(c.g), b(c.b), b(c.a), uv.x, uv.y};

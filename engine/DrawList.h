@@ -51,6 +51,9 @@ public:
     void ClearTarget(Color color);
     // What was drawn into the screen so far draws into target instead.
     void RetargetScreen(Texture* target);
+    // The list becomes these commands in this order, each geometry command's triangles
+    // taken from this list; triangles no command names go.
+    void Reorder(const std::vector<DrawCommand>& commands);
 
     // A quad from four corners in order lower-left, upper-left, upper-right, lower-right.
     void AddQuad(Texture* texture, const Vec2 pos[4], const Vec2 uv[4], Color color,

@@ -1,6 +1,7 @@
 #include "engine/Graphics.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -34,6 +35,52 @@ struct KeptUnder {
 KeptUnder gUnder;
 Handle<Graphic> gKeeper;
 bool gUnderDone = false;  // one keep a frame, the lowest
+// Where this frame's copy of the kept picture is in the list (-1: none), and whether the
+// picture was only copied, not drawn, this frame.
+int64_t gUnderCopyAt = -1;
+bool gUnderCopied = false;
+
+// A batch of triangles over the keeping graphic, wherever it lies in its list.
+struct Batch {
+    const Texture* texture;
+    uint64_t version;
+    BlendMode blend;
+    std::optional<PixelRect> clip;
+    std::vector<DrawVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+Batch Take(const DrawList& list, const DrawCommand& c) {
+    const auto v = list.vertices().begin() + c.firstVertex;
+    const auto i = list.indices().begin() + c.firstIndex;
+    return {c.texture,
+            c.texture ? c.texture->version() : 0,
+            c.blend,
+            c.clip,
+            {v, v + c.vertexCount},
+            {i, i + c.indexCount}};
+}
+
+bool Same(const Batch& b, const DrawList& list, const DrawCommand& c) {
+    return b.texture == c.texture && b.version == (c.texture ? c.texture->version() : 0) &&
+           b.blend == c.blend && b.clip == c.clip && b.vertices.size() == c.vertexCount &&
+           b.indices.size() == c.indexCount &&
+           std::memcmp(b.vertices.data(), list.vertices().data() + c.firstVertex,
+                       b.vertices.size() * sizeof(DrawVertex)) == 0 &&
+           std::memcmp(b.indices.data(), list.indices().data() + c.firstIndex,
+                       b.indices.size() * sizeof(uint32_t)) == 0;
+}
+
+// What lies over the keeping graphic and stays as it was (a still table over the felt) joins
+// a second picture: the kept one with the batches over it that were the same in the last
+// frame, drawn into it once; the frames after copy that and draw only what follows them.
+struct KeptOver {
+    std::vector<Batch> last;  // the batches over the keeping graphic in the last frame
+    std::vector<Batch> held;  // the first of them, as the picture holds them
+    std::shared_ptr<Texture> picture;
+    bool valid = false;
+};
+KeptOver gOver;
 
 // Called right after a keeping graphic drew into the screen.
 void KeepUnder(DrawList& list) {
@@ -49,6 +96,7 @@ void KeepUnder(DrawList& list) {
         k.picture = Texture::CreateRenderTarget(w, h, true);
         k.valid = false;
     }
+    gUnderCopied = k.valid;
     if (k.valid) {
         list.Reset();
     } else {
@@ -57,12 +105,82 @@ void KeepUnder(DrawList& list) {
         k.valid = true;
     }
     list.SetTarget(nullptr);
+    gUnderCopyAt = static_cast<int64_t>(list.commands().size());
     const Vec2 pos[4] = {{0, static_cast<float>(h)},
                          {0, 0},
                          {static_cast<float>(w), 0},
                          {static_cast<float>(w), static_cast<float>(h)}};
     const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     list.AddQuad(k.picture.get(), pos, uv, Color::White(), BlendMode::Opaque);
+}
+
+// Called once the frame's list is whole.
+void KeepOver(DrawList& list) {
+    KeptOver& o = gOver;
+    if (gUnderCopyAt < 0) {
+        o.last.clear();
+        o.held.clear();
+        o.valid = false;
+        return;
+    }
+    const std::vector<DrawCommand>& commands = list.commands();
+    const size_t copy = static_cast<size_t>(gUnderCopyAt), first = copy + 1;
+    // Only plain batches into the screen: a switch of target or a picture drawn this frame ends it.
+    size_t end = first;
+    while (end < commands.size() && commands[end].kind == DrawCommand::Kind::Geometry &&
+           !(commands[end].texture && commands[end].texture->isRenderTarget()))
+        ++end;
+    const int w = Screen::width(), h = Screen::height();
+    if (!gUnderCopied || !o.picture || o.picture->width() != w || o.picture->height() != h) o.valid = false;
+    size_t held = 0;
+    if (o.valid) {
+        while (held < o.held.size() && first + held < end && Same(o.held[held], list, commands[first + held]))
+            ++held;
+        if (held < o.held.size()) o.valid = false;
+    }
+    if (!o.valid) held = 0;
+    // Batches after those that were the same in the last frame join the picture now.
+    size_t more = 0;
+    if (gUnderCopied)
+        while (held + more < o.last.size() && first + held + more < end &&
+               Same(o.last[held + more], list, commands[first + held + more]))
+            ++more;
+    o.last.clear();
+    for (size_t i = first; i < end; ++i) o.last.push_back(Take(list, commands[i]));
+    if (!o.valid && more == 0) return;
+
+    if (!o.picture || o.picture->width() != w || o.picture->height() != h)
+        o.picture = Texture::CreateRenderTarget(w, h, true);
+    const Vec2 pos[4] = {{0, static_cast<float>(h)},
+                         {0, 0},
+                         {static_cast<float>(w), 0},
+                         {static_cast<float>(w), static_cast<float>(h)}};
+    const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    list.SetClip(std::nullopt);
+    list.AddQuad(o.picture.get(), pos, uv, Color::White(), BlendMode::Opaque);
+    const DrawCommand shown = list.commands().back();
+    std::vector<DrawCommand> order(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(copy));
+    DrawCommand into;
+    into.kind = DrawCommand::Kind::SetTarget;
+    if (more > 0) {
+        into.target = o.picture.get();
+        order.push_back(into);
+        if (!o.valid) {
+            order.push_back(commands[copy]);  // the picture under the keeping graphic first
+            o.held.clear();
+        }
+        for (size_t i = first + held; i < first + held + more; ++i) {
+            order.push_back(commands[i]);
+            o.held.push_back(o.last[i - first]);
+        }
+        into.target = nullptr;
+        order.push_back(into);
+        o.valid = true;
+    }
+    order.push_back(shown);
+    order.insert(order.end(), commands.begin() + static_cast<std::ptrdiff_t>(first + held + more),
+                 commands.end() - 1);
+    list.Reorder(order);
 }
 
 void CollectRenderers(GameObject* go, std::vector<Renderer*>& out) {
@@ -127,6 +245,7 @@ void RunChain(EffectContext& effects, const std::vector<ImageEffect*>& chain, Te
 void SetKeepsUnder(Graphic* graphic) {
     gKeeper = graphic;
     gUnder = {};
+    gOver = {};
 }
 
 const FrameStats& Graphics::lastFrame() {
@@ -137,6 +256,8 @@ void Graphics::BuildFrame(DrawList& list) {
     ResetEffectTemporaries();
     gStats = {};
     gUnderDone = false;
+    gUnderCopyAt = -1;
+    gUnderCopied = false;
     list.Reset();
     list.SetTarget(nullptr);
     list.ClearTarget(clearColor);
@@ -206,6 +327,7 @@ void Graphics::BuildFrame(DrawList& list) {
     const Projection overlay = CanvasProjection(Screen::width(), Screen::height());
     for (const UiLayer& layer : layers)
         if (!layer.camera) DrawUiLayer(list, layer, overlay);
+    KeepOver(list);
     gStats.hidden = list.CullCovered(Screen::width(), Screen::height());
     gStats.drawCalls = list.drawCalls();
     gStats.vertices = static_cast<int64_t>(list.vertices().size());

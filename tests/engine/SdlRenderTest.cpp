@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -340,7 +341,8 @@ TEST_P(SdlRenderTest, WhatIsKeptUnderAGraphicShowsAsDrawnAndFollowsEveryChange) 
         Engine::Get().StepFrames(1);
         EXPECT_TRUE(screen() == expected) << "frame " << frame;
     }
-    EXPECT_EQ(Graphics::lastFrame().vertices, whole - 4);      // the copy and the card for three quads
+    EXPECT_LT(Graphics::lastFrame().vertices, whole);
+    EXPECT_EQ(Graphics::lastFrame().vertices, 4);              // the still card is kept too: one copy
     card->rectTransform()->setAnchoredPosition({-200, -300});  // over the felt: nothing kept changes
     expected = drawnWhole();
     Engine::Get().StepFrames(2);
@@ -357,6 +359,80 @@ TEST_P(SdlRenderTest, WhatIsKeptUnderAGraphicShowsAsDrawnAndFollowsEveryChange) 
     EXPECT_TRUE(refilled == drawnWhole());
     Engine::Get().StepFrames(2);
     EXPECT_TRUE(screen() == refilled);
+}
+
+TEST_P(SdlRenderTest, WhatStaysStillOverTheKeepingGraphicIsKeptAndFollowsEveryChange) {
+    // Cards over the felt: those that stay as they were join the kept picture, and every frame
+    // after any change over it must still show exactly what drawing it all shows.
+    GameObject* canvas = MakeCanvas();
+    MakeImage(canvas, "Under", {0, 0}, {1200, 2000}, {0.2f, 0.5f, 0.9f, 1});
+    Image* felt = MakeImage(canvas, "Felt", {0, 0}, {1440, 2560}, {0.04f, 0.26f, 0.30f, 0.72f});
+    std::vector<Image*> cards;
+    for (int i = 0; i < 4; ++i)
+        cards.push_back(MakeImage(canvas, "Card", {-300.0f + 200 * i, 100.0f + 150 * i}, {300, 400},
+                                  {1, 1 - 0.2f * i, 0.5f, 0.8f}));
+    auto screen = [&] {
+        std::vector<std::array<uint8_t, 4>> out;
+        for (int y = 0; y < Screen::height(); y += 3)
+            for (int x = 0; x < Screen::width(); x += 3) {
+                std::array<uint8_t, 4> px{};
+                backend->ReadPixel(x, y, px.data());
+                out.push_back(px);
+            }
+        return out;
+    };
+    auto drawnWhole = [&] {
+        SetKeepsUnder(nullptr);
+        Engine::Get().StepFrames(1);
+        auto picture = screen();
+        SetKeepsUnder(felt);
+        return picture;
+    };
+    auto settle = [&] {
+        Engine::Get().StepFrames(4);
+        EXPECT_EQ(Graphics::lastFrame().vertices, 4) << "all of it one kept picture";
+    };
+    SetKeepsUnder(felt);
+    settle();
+    GameObject* added = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the top card moves",
+         [&] {
+             cards[3]->rectTransform()->setAnchoredPosition({0, -500});
+         }},
+        {"the lowest card moves",
+         [&] {
+             cards[0]->rectTransform()->setAnchoredPosition({-100, -200});
+         }},
+        {"a middle card goes", [&] { cards[1]->gameObject()->SetActive(false); }},
+        {"a middle card comes back", [&] { cards[1]->gameObject()->SetActive(true); }},
+        {"a card changes colour",
+         [&] {
+             cards[2]->setColor({0.3f, 1, 0.3f, 1});
+         }},
+        {"a card comes on top",
+         [&] {
+             added = MakeImage(canvas, "New", {200, -800}, {300, 400}, {1, 1, 1, 1})->gameObject();
+         }},
+        {"the felt moves",
+         [&] {
+             felt->rectTransform()->setAnchoredPosition({20, 0});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        std::vector<std::vector<std::array<uint8_t, 4>>> frames;
+        for (int frame = 0; frame < 4; ++frame) {
+            Engine::Get().StepFrames(1);
+            frames.push_back(screen());
+        }
+        const auto expected = drawnWhole();
+        for (size_t frame = 0; frame < frames.size(); ++frame)
+            EXPECT_TRUE(frames[frame] == expected) << what << ", frame " << frame + 1;
+        settle();
+        EXPECT_TRUE(screen() == expected) << what << ", kept";
+    }
+    ASSERT_TRUE(added);
 }
 
 TEST_P(SdlRenderTest, PerspectiveCameraDrawsFarSpritesSmallerAndBehind) {
