@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "aquarium/AquariumTypes.h"
@@ -44,7 +45,9 @@
 #include "screens/game/TopInfoWnd.h"
 #include "screens/meta/ChestReward.h"
 #include "screens/meta/MetaScreens.h"
+#include "sdk/core/AdLogicManager.h"
 #include "sdk/core/AssetDownloader.h"
+#include "sdk/dialogs/UIGDPRConfirmDialog.h"
 #include "services/DataOrder.h"
 #include "services/IAPManager.h"
 #include "services/RemoteConfigManager.h"
@@ -327,6 +330,14 @@ void InstallSeams() {
         const engine::Vec3 pixel = camera->WorldToScreenPoint(world);
         return engine::Vec2{pixel.x, pixel.y};
     }});
+    // The consent question comes first on every install, made over the whole scene: the ad
+    // start-up waits for its answer, which the analytics hear too.
+    KelvaraSDK::AdLogicManager::SetConsentStep([](std::function<void(bool)> answered) {
+        KelvaraSDK::UIGDPRConfirmDialog::Ask(nullptr, [answered = std::move(answered)](bool agree) {
+            KelvaraGame::TAEvent::SetConsent(agree);
+            if (answered) answered(agree);
+        });
+    });
     // A desktop has no store to open: the address is only logged.
     platform::UrlOpenerSeam::Install(
         {.openURL = [](const std::string& url) { engine::Log::Info("platform: open " + url); }});

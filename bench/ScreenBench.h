@@ -21,6 +21,7 @@
 #include "framework/Messenger.h"
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
+#include "tests/common/Consent.h"
 
 namespace screenbench {
 
@@ -68,6 +69,7 @@ inline bool Boot() {
         engine::Engine::Get().StepFrame(1.0 / 60);
     if (!boot->inited()) return false;
     engine::Engine::Get().StepFrames(120, 1.0 / 60);
+    consent::Answer();  // a first start's question, over every screen
     return true;
 }
 

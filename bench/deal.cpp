@@ -27,6 +27,7 @@
 #include "framework/UIManager.h"
 #include "solitaire/CardSlot.h"
 #include "solitaire/GamePlayControl.h"
+#include "tests/common/Consent.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ bool BootHome(std::string* why) {
     auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
     for (int i = 0; i < 1200 && boot && !boot->inited(); ++i) engine::Engine::Get().StepFrame(kFrame);
     engine::Engine::Get().StepFrames(120, kFrame);
+    consent::Answer();
     auto* ui = UIManager::Instance();
     if (!boot || !boot->inited() || !ui || !ui->SetWnd(eUi_mainWnd)) {
         *why = "the game did not reach the home screen";

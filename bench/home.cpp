@@ -23,6 +23,7 @@
 #include "framework/ScheduleManager.h"
 #include "framework/Singleton.h"
 #include "framework/UIManager.h"
+#include "tests/common/Consent.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void BM_HomeScreenUpdate(benchmark::State& state) {
     auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
     for (int i = 0; i < 600 && boot && !boot->inited(); ++i) engine::Engine::Get().StepFrame(1.0 / 60);
     engine::Engine::Get().StepFrames(60 * 6);  // the loading screen hands over; the fish spread out
+    consent::Answer();
     auto* ui = UIManager::Instance();
     if (!ui || !ui->SetWnd(eUi_mainWnd) || !ui->SetWnd(eUi_topInfoWnd) || FishBase::fishDict.size() != 30) {
         state.SkipWithError("the home screen over 30 fish did not come up");

@@ -33,6 +33,7 @@
 #include "screens/game/GameWnd.h"
 #include "screens/game/NewOldWnd.h"
 #include "solitaire/GamePlayControl.h"
+#include "tests/common/Consent.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ bool OpenTable(std::unique_ptr<engine::SdlBackend> backend, engine::SdlBackend**
         auto* ui = UIManager::Instance();
         if (!ui || !ui->isInit) continue;
         if (!chose) {
+            consent::Answer();
             if (auto* greeting = dynamic_cast<NewOldWnd*>(ui->SetWnd(eUi_newOldWnd))) {
                 greeting->OnBtnNewClick();
                 chose = true;

@@ -76,6 +76,8 @@ TEST_F(BootChainTest, the_first_frame_of_a_start_already_shows_the_loading_scree
     engine::SdlBackend* backend = surface.get();
     ASSERT_TRUE(engine::Engine::Get().Init(config, std::move(surface)));
     engine::PlayerPrefs::DeleteAll();
+    // An install that answered the consent question before, so none is drawn over the screen.
+    engine::PlayerPrefs::SetString("GDPRConfirm", R"({"firstShow":false,"agree":true})");
     app::BuildFirstScene(app::Options{});
     engine::Engine::Get().StepFrame(1.0 / 60);
 

@@ -29,6 +29,7 @@
 #include "solitaire/PileLayout.h"
 #include "solitaire/TableServices.h"
 #include "solitaire/TableWidgets.h"
+#include "tests/common/Consent.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace {
@@ -89,6 +90,7 @@ protected:
         auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
         for (int i = 0; i < 600 && boot && !boot->inited(); ++i) Frames(1);
         Frames(120);
+        consent::Answer();
         WndBase* greeting = UIManager::Instance()->SetWnd(eUi_newOldWnd);
         if (!greeting) return nullptr;
         for (engine::Button* b : greeting->gameObject()->GetComponentsInChildren<engine::Button>(false)) {

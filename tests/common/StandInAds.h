@@ -1,5 +1,5 @@
 #pragma once
-// The game's ads for the cases that run the whole game: the player answers the consent
+// The game's ads for the cases that run the whole game: the player has answered the consent
 // question, the SDK starts against the build's local gate and settings, and the game builds
 // its network adapters over the local stand-in networks. A case then holds, finishes or
 // closes the ads they show.
@@ -17,9 +17,9 @@
 #include "platform/Network.h"
 #include "platform/RemoteSettings.h"
 #include "platform/SocialAds.h"
-#include "sdk/core/AdLogicManager.h"
 #include "sdk/core/AdSdk.h"
 #include "sdk/core/RemoteConfigProvider.h"
+#include "tests/common/Consent.h"
 
 namespace standinads {
 
@@ -80,12 +80,12 @@ inline void ServeSettings(const std::string& table) {
     platform::RemoteSettings::SetForStandIn(std::move(values));
 }
 
-// Answers the consent question and steps frames until a video can start; false when none
-// could within ten seconds. Shows then wait for Finish.
-inline bool Start(bool consent = true, const std::string& table = ShippedTable()) {
+// Answers the consent question if the boot left it open and steps frames until a video can
+// start; false when none could within ten seconds. Shows then wait for Finish.
+inline bool Start(bool agree = true, const std::string& table = ShippedTable()) {
     ServeSettings(table);
     Hold();
-    if (auto* manager = KelvaraSDK::AdLogicManager::Instance()) manager->AnswerConsent(consent);
+    consent::Answer(agree);
     for (int i = 0; i < 600 && !Sdk().canWatchVideo(); ++i) engine::Engine::Get().StepFrames(1);
     engine::Engine::Get().StepFrames(10);  // the providers after the first, one per frame
     return Sdk().canWatchVideo();

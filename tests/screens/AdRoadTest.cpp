@@ -1,6 +1,7 @@
-// The road of a player through the game's ads: the consent question first, then the gate and
-// the settings from a real server, then the home screen's free coins for a video played by a
-// stand-in network, paid exactly once whatever happens to the window or the game meanwhile.
+// The road of a player through the game's ads: the consent question first, answered on its
+// dialog, then the gate and the settings from a real server, then the home screen's free coins
+// for a video played by a stand-in network, paid exactly once whatever happens to the window
+// or the game meanwhile.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "platform/Hosts.h"
 #include "screens/game/MainWnd.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/Consent.h"
 #include "tests/common/GameBoot.h"
 #include "tests/common/GameTest.h"
 #include "tests/common/StandInAds.h"
@@ -62,15 +64,19 @@ protected:
         return "/kelvara/unity_remote_config/" + platform::Hosts::BundleId() + ".csv";
     }
 
-    // Boots, checks that nothing went out before the answer, answers, and steps the game until
-    // a video can start: the gate and the settings table come from the server.
+    // A new install boots, nothing goes out while the consent question waits, the player
+    // answers it, and the game steps until a video can start.
     void BootAndAnswer(bool consent) {
         const size_t before = server->requests().size();
-        const size_t gate = server->hits("/watch/cat.php"), table = server->hits(TablePath());
-        testboot::Boot();
+        testboot::Boot({}, 120, testboot::Consent::leaveOpen);
         Frames(120);
         EXPECT_EQ(server->requests().size(), before) << "nothing is asked before the consent answer";
-        KelvaraSDK::AdLogicManager::Instance()->AnswerConsent(consent);
+        ASSERT_NE(consent::Open(), nullptr) << "a new install is asked first";
+        ASSERT_TRUE(consent::Answer(consent));
+        WaitForVideo();
+    }
+    // The gate and the settings table come from the server, once a run, and a video can start.
+    void WaitForVideo() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!standinads::Sdk().canWatchVideo() && std::chrono::steady_clock::now() < end) {
             Frames(1);
@@ -78,8 +84,8 @@ protected:
         }
         ASSERT_TRUE(standinads::Sdk().canWatchVideo());
         Frames(10);  // the providers after the first, one per frame
-        EXPECT_EQ(server->hits("/watch/cat.php"), gate + 1);
-        EXPECT_EQ(server->hits(TablePath()), table + 1);
+        EXPECT_EQ(server->hits("/watch/cat.php"), gateHits + 1);
+        EXPECT_EQ(server->hits(TablePath()), tableHits + 1);
         standinads::Hold();
     }
     // A new run over what the last one saved (or, after a kill, over what reached the file).
@@ -93,6 +99,12 @@ protected:
         KelvaraSDK::EngineRemoteConfig::ResetForTest();
         Fresh();
         InstallQuietPlayer();
+        CountHits();
+    }
+    // The server's answers so far, before a run starts.
+    void CountHits() {
+        gateHits = server->hits("/watch/cat.php");
+        tableHits = server->hits(TablePath());
     }
 
     static ClientManager& Client() { return *ClientManager::Instance(); }
@@ -113,6 +125,7 @@ protected:
     }
 
     std::unique_ptr<testserver::TestServer> server;
+    size_t gateHits = 0, tableHits = 0;
 };
 
 TEST_F(AdRoadTest, the_free_coins_video_pays_once_also_after_its_window_closed_and_for_a_second_report) {
@@ -160,7 +173,9 @@ TEST_F(AdRoadTest, a_game_killed_during_the_video_pays_nothing_and_one_killed_af
 
     // The report came and the coins fly: a kill now keeps the coins and the counter together.
     Restart();
-    BootAndAnswer(true);
+    testboot::Boot();
+    EXPECT_EQ(consent::Open(), nullptr) << "the kept answer is not asked again";
+    WaitForVideo();
     PressFreeCoins();
     standinads::Finish();
     engine::PlayerPrefs::SimulateKill();
@@ -176,6 +191,15 @@ TEST_F(AdRoadTest, with_consent_refused_every_request_is_non_personalised) {
     ASSERT_FALSE(requests().empty());
     PressFreeCoins();
     standinads::Finish();
+    for (const auto& call : requests())
+        EXPECT_EQ(call.args["extras"].value("npa", ""), "1") << call.args.dump();
+
+    // The next start keeps the refusal without asking again.
+    Restart();
+    testboot::Boot({}, 120, testboot::Consent::leaveOpen);
+    EXPECT_EQ(consent::Open(), nullptr);
+    WaitForVideo();
+    ASSERT_FALSE(requests().empty());
     for (const auto& call : requests())
         EXPECT_EQ(call.args["extras"].value("npa", ""), "1") << call.args.dump();
 }

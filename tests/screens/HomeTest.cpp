@@ -38,6 +38,7 @@
 #include "services/DataOrder.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
+#include "tests/common/Consent.h"
 #include "tests/common/GameTest.h"
 #include "tests/common/ShotSupport.h"
 #include "tests/framework/FrameworkTest.h"
@@ -85,6 +86,7 @@ protected:
         for (int i = 0; i < 600 && !boot->inited() && !boot->bootFailed(); ++i) Frames(1);
         ASSERT_TRUE(boot->inited());
         Frames(120);  // the loading screen hands over
+        consent::Answer();
     }
     static UIManager& Ui() { return *UIManager::Instance(); }
     static MainWnd& Home() { return *Ui().GetWnd<MainWnd>(eUi_mainWnd); }
@@ -466,6 +468,7 @@ TEST_P(HomeShots, LoadingHomeAndTopBar) {
     auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
     for (int i = 0; i < 600 && !boot->inited(); ++i) Frames(1);
     Frames(200);
+    consent::Answer();
     Shot("home");
     ExpectOnPicture(Home().gameObject(), {"Content/StarBox", "Content/LevelBox", "Content/btnFeed"}, "home");
     ExpectOnPicture(Top().gameObject(), {"Content/Bottom/List", "Content/Top/RightList/Coin"}, "home");
@@ -515,6 +518,7 @@ TEST_P(HomeShots, GreetingOverTheHomeTank) {
     auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
     for (int i = 0; i < 600 && !boot->inited(); ++i) Frames(1);
     Frames(200);
+    consent::Answer();
     EXPECT_TRUE(Shown(eUi_newOldWnd));
     Shot("greeting");
     ExpectOnPicture(Ui().GetWnd(eUi_newOldWnd)->gameObject(), {"Content/Box"}, "greeting");

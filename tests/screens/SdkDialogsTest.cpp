@@ -3,15 +3,16 @@
 // and the back key before them. SdkDialogShots writes pictures when TIDEMOOR_SHOTS names a folder.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "engine/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "platform/AdNetworkKit.h"
+#include "screens/game/TopInfoWnd.h"
+#include "sdk/core/AdLogicManager.h"
 #include "sdk/dialogs/DataGDPRConfirm.h"
 #include "sdk/dialogs/UIGDPRConfirmDialog.h"
 #include "sdk/dialogs/UIQuitWindow.h"
+#include "tests/common/Consent.h"
 #include "tests/common/ShotSupport.h"
 #include "tests/common/StandInAds.h"
 #include "tests/screens/ShopSupport.h"
@@ -39,23 +40,30 @@ protected:
 
 TEST_F(SdkDialogsTest, the_consent_question_over_the_home_screen_takes_the_pointer_and_keeps_the_back_key) {
     Player(kPlayer);
-    Boot();
+    testboot::Boot({}, 120, testboot::Consent::leaveOpen);
     ASSERT_TRUE(Shown(eUi_mainWnd));
-    std::optional<bool> answer;
-    KelvaraSDK::UIGDPRConfirmDialog::Ask(nullptr, [&](bool agree) { answer = agree; });
-    Frames(2);
-    auto* consent = engine::Scene::Current().FindComponent<KelvaraSDK::UIGDPRConfirmDialog>();
-    ASSERT_NE(consent, nullptr);
+    auto* consent = consent::Open();
+    ASSERT_NE(consent, nullptr) << "a new install is asked at its first start";
+    auto& start = *KelvaraSDK::AdLogicManager::Instance();
 
     BackKey();  // swallowed: neither the question nor a window of the game moves
     EXPECT_TRUE(consent->GetDialogActiveSelf());
     EXPECT_TRUE(Shown(eUi_mainWnd));
-    EXPECT_FALSE(answer.has_value());
+    EXPECT_FALSE(start.ConsentAnswered());
+    // The question lies over the tab bar too: the coin shop does not open under it.
+    Press(Wnd<TopInfoWnd>(eUi_topInfoWnd)->btnStore->gameObject(), "");
+    Frames(30);
+    EXPECT_FALSE(Shown(eUi_coinShopWnd));
+    EXPECT_FALSE(start.ConsentAnswered());
 
     Press(consent->gameObject(), "Panel/Items/btnDisagree");
-    EXPECT_EQ(answer, false);
+    EXPECT_TRUE(start.ConsentAnswered());
     EXPECT_FALSE(KelvaraSDK::DataGDPRConfirm::Instance()->GetGDPRFirstShow());
+    EXPECT_FALSE(KelvaraSDK::DataGDPRConfirm::Instance()->GetGDPRAgreeState());
     EXPECT_EQ(engine::Scene::Current().FindComponent<KelvaraSDK::UIGDPRConfirmDialog>(true), nullptr);
+    Press(Wnd<TopInfoWnd>(eUi_topInfoWnd)->btnStore->gameObject(), "");
+    Frames(30);
+    EXPECT_TRUE(Shown(eUi_coinShopWnd)) << "the answered question lets the game take the pointer";
 }
 
 TEST_F(SdkDialogsTest, the_back_key_closes_the_quit_window_and_leaves_the_window_under_it_alone) {
@@ -83,15 +91,14 @@ using SdkDialogShots = Shots<SdkDialogsTest>;
 
 TEST_P(SdkDialogShots, ConsentAndQuitOverTheHomeScreen) {
     Player(kPlayer);
-    Boot();
+    testboot::Boot({}, 120, testboot::Consent::leaveOpen);
     Frames(60);
-    KelvaraSDK::UIGDPRConfirmDialog::Ask(nullptr, {});
-    Frames(2);
     Shot("sdk-consent");
-    auto* consent = engine::Scene::Current().FindComponent<KelvaraSDK::UIGDPRConfirmDialog>();
+    auto* consent = consent::Open();
     ASSERT_NE(consent, nullptr);
-    consent->ClickAgree();
-    Frames(2);
+    ExpectOnPicture(consent->gameObject(), {"Panel/Title", "Panel/Items/btnAgree", "Panel/Items/btnDisagree"},
+                    "sdk-consent");
+    ASSERT_TRUE(consent::Answer(true));
     ASSERT_NE(OpenQuit(), nullptr);
     Shot("sdk-quit");
 }
