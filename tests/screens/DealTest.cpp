@@ -431,6 +431,7 @@ TEST_F(DealTest, the_pause_offers_coins_for_a_video_from_the_second_level_and_pa
         SCOPED_TRACE(c.roundOrder);
         Again();
         SaveRoundOrder(c.roundOrder);
+        if (!c.ready) standinads::Ready(false);  // before the answered consent starts the ads
         BootIntoDeal();
         VideosReady(c.ready);
         Ui()->ShowWnd(eUi_pauseWnd);

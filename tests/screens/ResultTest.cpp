@@ -197,9 +197,12 @@ TEST_F(ResultTest, each_network_plays_the_double_offer_in_its_own_overlay_and_pa
         SCOPED_TRACE(c.provider);
         SavePlayer(kTwoFish);
         SaveTableOneCardFromWon();
+        // Served before the start: from the second case on, the kept consent answer starts
+        // the ads at once.
+        const std::string table = standinads::ShippedTable({{"ad_provider", std::string(c.provider) + "=1"}});
+        standinads::ServeSettings(table);
         ASSERT_TRUE(Restart());
-        ASSERT_TRUE(standinads::Start(
-            true, standinads::ShippedTable({{"ad_provider", std::string(c.provider) + "=1"}})));
+        ASSERT_TRUE(standinads::Start(true, table));
         Client().AdsMethodsData().LevelDouble.frq = 2;
         ASSERT_TRUE(WinTheSavedTable());
         ASSERT_TRUE(FramesUntil([] { return Shown(eUi_resultWnd) && Result()->ButtonsAlive(); }));
