@@ -219,6 +219,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const Vec3 worldScale = mTransform.lossyScale();
     const Vec3 worldEuler = mTransform.eulerAngles();
 
+    // The colliders under it leave the old parent's count for the new one's.
+    const int colliders = mTransform.collidersBelow();
+    if (colliders && mParent) mParent->transform()->CountColliders(-colliders);
     std::unique_ptr<GameObject> self;
     if (mParent) {
         auto& siblings = mParent->mChildren;
@@ -233,6 +236,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->mChildren.push_back(std::move(self));
     else
         Scene::Current().AddRoot(std::move(self));
+    if (colliders && parent) parent->transform()->CountColliders(colliders);
 
     if (worldPositionStays) {
         mTransform.setPosition(worldPos);
@@ -242,6 +246,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         mTransform.setLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                                   safeDiv(worldScale.z, parentScale.z)});
     }
+    mTransform.Moved();  // a new chain above it
     const bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -34,6 +35,249 @@ std::vector<Collider*>& Registry() {
 void Unregister(Collider* c) {
     auto& list = Registry();
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+
+std::optional<float> RayIntoSphere(Vec3 c, float r, const Ray& worldRay) {
+    const Vec3 oc = worldRay.origin - c;
+    const float a = Vec3::Dot(worldRay.direction, worldRay.direction);
+    if (a <= 0) return std::nullopt;
+    const float b = 2 * Vec3::Dot(worldRay.direction, oc);
+    const float k = Vec3::Dot(oc, oc) - r * r;
+    if (k <= 0) return 0.0f;  // starts inside
+    const float disc = b * b - 4 * a * k;
+    if (disc < 0) return std::nullopt;
+    const float t = (-b - std::sqrt(disc)) / (2 * a);
+    if (t < 0) return std::nullopt;
+    return t;
+}
+
+bool SphereHolds(Vec3 c, float r, Vec3 world) {
+    const Vec3 d = world - c;
+    return Vec3::Dot(d, d) < r * r;
+}
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+// The enabled spheres by the cell of their world centre, with that centre and radius, so a
+// ray or an overlap of bounded reach tests the spheres near it rather than every fish of the
+// tank. Made again at the first query after each frame's trigger pass (over the box the
+// centres then fill), it follows every move in between as the transforms report it.
+// Everything else is tested each time: boxes and circles (a tank has a few), and spheres
+// outside the grid or with no finite place.
+struct SphereGrid {
+    static constexpr float kCell = 0.5f;
+    static constexpr int64_t kNowhere = -1;  // Collider::mCell: not kept
+    static constexpr int64_t kOther = -2;    // Collider::mCell: in `others`
+    struct Placed {
+        Collider* collider;
+        Vec3 center;  // world, as of its last move
+        float radius;
+    };
+    uint64_t builtIn = 0;  // the epoch it was made in
+    uint64_t mark = 1;     // moves since the last query carry an older mark
+    Vec3 lo;
+    float cell = kCell;
+    int64_t nx = 0, ny = 0, nz = 0;
+    float reach = 0;  // the largest radius kept since it was made
+    std::vector<std::vector<Placed>> cells;
+    std::vector<Collider*> others;
+    std::vector<Handle<GameObject>> moved;
+    std::vector<Handle<Collider>> added;
+    std::vector<Placed> scratch;
+
+    static inline uint64_t epoch = 1;  // one more at every trigger pass
+
+    // Never freed: colliders of static objects may still leave it at exit.
+    static SphereGrid& Get() {
+        static SphereGrid* grid = new SphereGrid;
+        return *grid;
+    }
+
+    int64_t CellOf(Vec3 p) const {
+        if (!Finite(p)) return kNowhere;
+        const float fx = std::floor((p.x - lo.x) / cell), fy = std::floor((p.y - lo.y) / cell),
+                    fz = std::floor((p.z - lo.z) / cell);
+        if (!(fx >= 0 && fy >= 0 && fz >= 0 && fx < static_cast<float>(nx) && fy < static_cast<float>(ny) &&
+              fz < static_cast<float>(nz)))
+            return kNowhere;
+        return (static_cast<int64_t>(fz) * ny + static_cast<int64_t>(fy)) * nx + static_cast<int64_t>(fx);
+    }
+
+    void Unplace(Collider* c) {
+        if (c->mCell >= 0 && static_cast<size_t>(c->mCell) < cells.size())
+            std::erase_if(cells[static_cast<size_t>(c->mCell)],
+                          [c](const Placed& p) { return p.collider == c; });
+        else if (c->mCell == kOther)
+            std::erase(others, c);
+        c->mCell = kNowhere;
+    }
+
+    void KeepAside(Collider* c) {
+        if (c->mCell == kOther) return;
+        Unplace(c);
+        others.push_back(c);
+        c->mCell = kOther;
+    }
+
+    void Place(SphereCollider* s) {
+        const Vec3 c = s->worldCenter();
+        const float r = s->worldRadius();
+        const int64_t at = std::isfinite(r) ? CellOf(c) : kNowhere;
+        if (at == kNowhere) return KeepAside(s);
+        reach = std::max(reach, std::fabs(r));
+        if (s->mCell == at) {
+            for (Placed& p : cells[static_cast<size_t>(at)])
+                if (p.collider == s) {
+                    p.center = c;
+                    p.radius = r;
+                    return;
+                }
+        }
+        Unplace(s);
+        cells[static_cast<size_t>(at)].push_back({s, c, r});
+        s->mCell = at;
+    }
+
+    void PlaceSubtree(GameObject* go) {
+        for (const auto& comp : go->components())
+            if (auto* s = dynamic_cast<SphereCollider*>(comp.get()); s && s->mListed) Place(s);
+        for (size_t i = 0; i < go->childCount(); ++i)
+            if (GameObject* child = go->child(i); child->transform()->collidersBelow() > 0)
+                PlaceSubtree(child);
+    }
+
+    void Rebuild() {
+        for (auto& c : cells) c.clear();
+        others.clear();
+        moved.clear();
+        added.clear();
+        scratch.clear();
+        reach = 0;
+        Vec3 min{}, max{};
+        bool any = false;
+        for (Collider* c : Registry()) {
+            c->mCell = kNowhere;
+            auto* s = dynamic_cast<SphereCollider*>(c);
+            if (!s) {
+                KeepAside(c);
+                continue;
+            }
+            const Vec3 at = s->worldCenter();
+            scratch.push_back({s, at, s->worldRadius()});
+            if (!Finite(at)) continue;
+            min = any ? Vec3{std::min(min.x, at.x), std::min(min.y, at.y), std::min(min.z, at.z)} : at;
+            max = any ? Vec3{std::max(max.x, at.x), std::max(max.y, at.y), std::max(max.z, at.z)} : at;
+            any = true;
+        }
+        // Cells of half a unit (a fish is about that wide), larger while there would be more
+        // than eight a sphere; a cell of margin all round for the moves of the frame.
+        const Vec3 span = max - min;
+        const double most = 64.0 + 8.0 * static_cast<double>(scratch.size());
+        auto axis = [](float length, float size) {
+            const double n = std::floor(static_cast<double>(length) / size) + 3;
+            return std::isfinite(n) ? n : 1e18;
+        };
+        cell = kCell;
+        while (axis(span.x, cell) * axis(span.y, cell) * axis(span.z, cell) > most) cell *= 2;
+        lo = min - Vec3{cell, cell, cell};
+        nx = static_cast<int64_t>(axis(span.x, cell));
+        ny = static_cast<int64_t>(axis(span.y, cell));
+        nz = static_cast<int64_t>(axis(span.z, cell));
+        cells.resize(static_cast<size_t>(nx * ny * nz));
+        for (const Placed& p : scratch) {
+            const int64_t at = std::isfinite(p.radius) ? CellOf(p.center) : kNowhere;
+            if (at == kNowhere) {
+                KeepAside(p.collider);
+                continue;
+            }
+            reach = std::max(reach, std::fabs(p.radius));
+            cells[static_cast<size_t>(at)].push_back(p);
+            p.collider->mCell = at;
+        }
+        builtIn = epoch;
+        Transform::sMoved = &SphereGrid::NoteMoved;
+    }
+
+    // Brings the grid up to date for a query.
+    void Refresh() {
+        if (builtIn != epoch) {
+            Rebuild();
+        } else {
+            for (const Handle<Collider>& h : added) {
+                Collider* c = h.get();
+                if (!c || !c->mListed) continue;
+                if (auto* s = dynamic_cast<SphereCollider*>(c))
+                    Place(s);
+                else
+                    KeepAside(c);
+            }
+            for (const Handle<GameObject>& h : moved)
+                if (GameObject* go = h.get()) PlaceSubtree(go);
+            added.clear();
+            moved.clear();
+        }
+        ++mark;
+    }
+
+    static void NoteMoved(Transform& t) {
+        SphereGrid& g = Get();
+        if (g.builtIn != epoch || t.mMovedMark == g.mark) return;  // a grid made again sees it anyway
+        t.mMovedMark = g.mark;
+        g.moved.emplace_back(t.gameObject());
+    }
+
+    static void Listed(Collider* c) {
+        c->mListed = true;
+        c->transform()->CountColliders(1);
+        SphereGrid& g = Get();
+        if (g.builtIn == epoch) g.added.emplace_back(c);  // kept at the next query, once its size is set
+    }
+
+    static void Unlisted(Collider* c) {
+        c->mListed = false;
+        c->transform()->CountColliders(-1);
+        Get().Unplace(c);
+    }
+
+    // Calls near(placed) for every kept sphere whose centre lies in the box lo..hi grown by
+    // the largest radius, and other(collider) for every collider tested as it is.
+    template <class Near, class Other>
+    void Visit(Vec3 from, Vec3 to, Near&& near, Other&& other) {
+        Refresh();
+        const float margin = reach + 0.01f;
+        // Cell indices clamped as doubles first: a far box must not overflow.
+        auto index = [&](float v, float base, int64_t n) {
+            const double i = std::floor((static_cast<double>(v) - base) / cell);
+            return static_cast<int64_t>(std::clamp(i, -1.0, static_cast<double>(n)));
+        };
+        const int64_t x0 = std::max<int64_t>(0, index(from.x - margin, lo.x, nx));
+        const int64_t x1 = std::min(nx - 1, index(to.x + margin, lo.x, nx));
+        const int64_t y0 = std::max<int64_t>(0, index(from.y - margin, lo.y, ny));
+        const int64_t y1 = std::min(ny - 1, index(to.y + margin, lo.y, ny));
+        const int64_t z0 = std::max<int64_t>(0, index(from.z - margin, lo.z, nz));
+        const int64_t z1 = std::min(nz - 1, index(to.z + margin, lo.z, nz));
+        for (int64_t z = z0; z <= z1; ++z)
+            for (int64_t y = y0; y <= y1; ++y)
+                for (int64_t x = x0; x <= x1; ++x)
+                    for (const Placed& p : cells[static_cast<size_t>((z * ny + y) * nx + x)]) near(p);
+        for (Collider* c : others) other(c);
+    }
+};
+
+namespace {
+
+// What a test of every collider answers, from hits gathered in any order: nearest first,
+// ties in the order the colliders were made.
+template <class T, class Of>
+void NearestFirst(std::vector<T>& found, Of of) {
+    std::sort(found.begin(), found.end(),
+              [&](const T& a, const T& b) { return of(a).second->sequence() < of(b).second->sequence(); });
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const T& a, const T& b) { return of(a).first < of(b).first; });
 }
 
 struct TriggerPair {
@@ -78,20 +322,25 @@ void Tell(Collider* a, Collider* b, bool enter) {
 Collider::Collider() : mSequence(gNextSequence++) {}
 
 Collider::~Collider() {
+    if (!mListed) return;
     Unregister(this);
+    SphereGrid::Unlisted(this);
 }
 
 void Collider::OnEnable() {
+    if (mListed) return;
     auto& list = Registry();
-    if (std::find(list.begin(), list.end(), this) != list.end()) return;
     auto at = std::upper_bound(list.begin(), list.end(), this, [](const Collider* x, const Collider* y) {
         return x->mSequence < y->mSequence;
     });
     list.insert(at, this);
+    SphereGrid::Listed(this);
 }
 
 void Collider::OnDisable() {
+    if (!mListed) return;
     Unregister(this);
+    SphereGrid::Unlisted(this);
 }
 
 // --- Circle ---
@@ -139,19 +388,7 @@ float SphereCollider::worldRadius() const {
 }
 
 std::optional<float> SphereCollider::Intersect(const Ray& worldRay) const {
-    const Vec3 c = worldCenter();
-    const float r = worldRadius();
-    const Vec3 oc = worldRay.origin - c;
-    const float a = Vec3::Dot(worldRay.direction, worldRay.direction);
-    if (a <= 0) return std::nullopt;
-    const float b = 2 * Vec3::Dot(worldRay.direction, oc);
-    const float k = Vec3::Dot(oc, oc) - r * r;
-    if (k <= 0) return 0.0f;  // starts inside
-    const float disc = b * b - 4 * a * k;
-    if (disc < 0) return std::nullopt;
-    const float t = (-b - std::sqrt(disc)) / (2 * a);
-    if (t < 0) return std::nullopt;
-    return t;
+    return RayIntoSphere(worldCenter(), worldRadius(), worldRay);
 }
 
 bool SphereCollider::OverlapPoint(Vec2 worldXY) const {
@@ -162,9 +399,7 @@ bool SphereCollider::OverlapPoint(Vec2 worldXY) const {
 }
 
 bool SphereCollider::Contains(Vec3 world) const {
-    const float r = worldRadius();
-    const Vec3 d = world - worldCenter();
-    return Vec3::Dot(d, d) < r * r;
+    return SphereHolds(worldCenter(), worldRadius(), world);
 }
 
 ColliderShape SphereCollider::Shape() const {
@@ -261,9 +496,31 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, int32_t layerMask) {
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                             int32_t layerMask) {
     const Vec3 dir = direction.Normalized();
-    if (!(dir.Length() > 0) || !(maxDistance >= 0)) return {};
-    auto hits = RaycastAll(Ray{origin, dir}, layerMask);
-    std::erase_if(hits, [maxDistance](const RaycastHit& h) { return h.distance > maxDistance; });
+    const float len = dir.Length();
+    if (!(len > 0) || !(maxDistance >= 0)) return {};
+    const Ray ray{origin, dir};
+    const Vec3 end = origin + dir * (maxDistance / len);
+    if (!Finite(origin) || !Finite(end)) {
+        auto hits = RaycastAll(ray, layerMask);
+        std::erase_if(hits, [maxDistance](const RaycastHit& h) { return h.distance > maxDistance; });
+        return hits;
+    }
+    // Only a collider near the segment can be met along it; each is tested as above.
+    std::vector<RaycastHit> hits;
+    auto hit = [&](Collider* c, std::optional<float> t) {
+        if (t && !(*t * len > maxDistance)) hits.push_back({c, ray.origin + ray.direction * *t, *t * len});
+    };
+    SphereGrid::Get().Visit(
+        {std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+        {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)},
+        [&](const SphereGrid::Placed& p) {
+            if (InMask(p.collider, layerMask) && !SphereHolds(p.center, p.radius, ray.origin))
+                hit(p.collider, RayIntoSphere(p.center, p.radius, ray));
+        },
+        [&](Collider* c) {
+            if (InMask(c, layerMask) && !c->Contains(ray.origin)) hit(c, c->Intersect(ray));
+        });
+    NearestFirst(hits, [](const RaycastHit& h) { return std::pair{h.distance, h.collider}; });
     return hits;
 }
 
@@ -282,9 +539,7 @@ std::vector<Collider*> Physics::OverlapPointAll(Vec2 worldXY, int32_t layerMask)
 
 std::vector<Collider*> Physics::OverlapSphereAll(Vec3 center, float radius, int32_t layerMask) {
     std::vector<std::pair<float, Collider*>> found;
-    for (Collider* c : Registry()) {
-        if (!InMask(c, layerMask)) continue;
-        const ColliderShape s = c->Shape();
+    auto test = [&](Collider* c, const ColliderShape& s) {
         Vec3 nearest = s.center;
         float reach = 0;
         if (s.kind == ColliderShape::Kind::Box)
@@ -293,11 +548,30 @@ std::vector<Collider*> Physics::OverlapSphereAll(Vec3 center, float radius, int3
                        std::clamp(center.z, s.boxMin.z, s.boxMax.z)};
         else
             reach = s.radius;
-        if ((nearest - center).Length() > radius + reach) continue;
+        if ((nearest - center).Length() > radius + reach) return;
         found.emplace_back((s.center - center).Length(), c);
+    };
+    const Vec3 r{radius, radius, radius};
+    if (radius >= 0 && Finite(center - r) && Finite(center + r)) {
+        SphereGrid::Get().Visit(
+            center - r, center + r,
+            [&](const SphereGrid::Placed& p) {
+                if (!InMask(p.collider, layerMask)) return;
+                ColliderShape s;
+                s.center = p.center;
+                s.radius = p.radius;
+                test(p.collider, s);
+            },
+            [&](Collider* c) {
+                if (InMask(c, layerMask)) test(c, c->Shape());
+            });
+        NearestFirst(found, [](const auto& f) { return f; });
+    } else {
+        for (Collider* c : Registry())
+            if (InMask(c, layerMask)) test(c, c->Shape());
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Collider*> out;
     out.reserve(found.size());
     for (const auto& [d, c] : found) out.push_back(c);
@@ -326,6 +600,7 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 }
 
 void Physics::StepTriggers() {
+    ++SphereGrid::epoch;  // the grid is made again at the next query
     auto& pairs = Pairs();
     const std::vector<Collider*> list = Registry();  // a handler may enable or disable colliders
     // Each trigger against every other collider (a tank has a few triggers and many fish),

@@ -4,6 +4,11 @@
 // Rays collect every collider they meet, nearest first, ties in the order the colliders
 // were made, leaving out the collider the ray starts in. A trigger collider tells the
 // components of both objects when another collider starts and stops overlapping it.
+// A ray of a set length and a sphere overlap look only at the spheres near them (a grid of
+// their world centres, told of every move by the transforms) and answer what a test of every
+// collider answers. A sphere's own `center` and `radius` are read when it is enabled, when its
+// object or one above it moves, and once a frame: set directly between two queries of one
+// frame, they count from the next query after it moves or the frame ends.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,6 +19,7 @@
 namespace engine {
 
 class Camera;
+struct SphereGrid;
 
 struct Ray {
     Vec3 origin;
@@ -49,7 +55,10 @@ protected:
     void OnDisable() override;
 
 private:
+    friend struct SphereGrid;
     uint64_t mSequence;
+    bool mListed = false;  // in the list of enabled colliders
+    int64_t mCell = -1;    // where the physics' grid keeps it (see Physics.cpp)
 };
 
 class CircleCollider : public Collider {

@@ -18,6 +18,7 @@ Mat4 Transform::WorldMatrix() const {
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
     mLocalPosition = p ? p->WorldMatrix().Inverse().MultiplyPoint(world) : world;
+    Moved();
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -28,6 +29,11 @@ Vec3 Transform::eulerAngles() const {
 void Transform::setEulerAngles(Vec3 world) {
     const Transform* p = parent();
     mLocalEuler = p ? world - p->eulerAngles() : world;
+    Moved();
+}
+
+void Transform::CountColliders(int n) {
+    for (Transform* t = this; t; t = t->parent()) t->mCollidersBelow += n;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -1,5 +1,6 @@
 // A fish in the tank: how it is built, enters and leaves, answers taps, crosses behind the
-// cards during a deal, keeps its hunger in the player's records, and how its body shows a turn.
+// cards during a deal, keeps its hunger in the player's records, how its body shows a turn,
+// and what its look-ahead sees in a crowd.
 #include <cmath>
 #include <map>
 
@@ -11,6 +12,8 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "framework/Helper.h"
+#include "framework/ScheduleManager.h"
+#include "framework/Utils.h"
 #include "tests/aquarium/AquariumTest.h"
 
 using engine::Quat;
@@ -342,6 +345,44 @@ TEST_F(AquariumTest, AThingIsDestroyedOnceAndOnlyItsTickStops) {
     Frames(1);
     Thing::DestroyAllThing();
     EXPECT_TRUE(Thing::CreatedThings().empty());
+}
+
+// The look-ahead ray looks only near the fish: in a crowded tank, at a point of the scheduler's
+// walk with half the fish moved and half not yet, every fish's ray meets what a test of every
+// collider meets, so the fish swim the paths they swam when each ray tested them all.
+TEST_F(AquariumTest, InACrowdEveryLookAheadMeetsWhatATestOfEveryColliderMeets) {
+    engine::Random::InitState(3);
+    for (int i = 0; i < 20; ++i) MakeFish();
+    int checked = 0, met = 0;
+    bool mismatched = false;
+    auto* probe = engine::GameObject::Create("probe");
+    ScheduleManager::Instance()->On(
+        0,
+        ScheduleManager::ScheduleUpdateHandler(
+            probe, "look-ahead",
+            [&](float) {
+                for (auto& [uid, f] : FishBase::fishDict) {
+                    const Vec3 at = f->position(), ahead = f->forward();
+                    std::vector<engine::Collider*> short_, every;
+                    for (const auto& h :
+                         engine::Physics::RaycastAll(at, ahead, 2, Define::FishAndArchitecutLayerMask))
+                        short_.push_back(h.collider);
+                    for (const auto& h : engine::Physics::RaycastAll(engine::Ray{at, ahead.Normalized()},
+                                                                     Define::FishAndArchitecutLayerMask))
+                        if (h.distance <= 2) every.push_back(h.collider);
+                    if (!mismatched) {
+                        EXPECT_EQ(short_, every) << "fish " << uid;  // once is enough
+                    }
+                    mismatched = mismatched || short_ != every;
+                    ++checked;
+                    met += !every.empty();
+                }
+            }),
+        ScheduleManager::kForever);
+    for (int i = 0; i < 20; ++i) MakeFish();
+    Seconds(20);
+    EXPECT_GT(checked, 40 * 1000);
+    EXPECT_GT(met, 100);  // the crowd did meet
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The tank's engine pieces, headless: the perspective camera's projection both ways, rays
-// through spheres and boxes (every hit, a fixed order, the start collider left out), trigger
-// enter and exit, and a press going to the UI, then a collider, then the background.
+// through spheres and boxes (every hit, a fixed order, the start collider left out), short
+// rays and overlaps answering as a test of every collider does, trigger enter and exit, and a
+// press going to the UI, then a collider, then the background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,98 @@ TEST_F(PhysicsTest, ARayCollectsEveryHitNearestFirstTiesInMakingOrderAndSkipsIts
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 0}, 4, mask).empty());
     EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {-1, 0, 0}, 4, mask).empty());
     (void)twinB;
+}
+
+// Rays of a set length and sphere overlaps look only near themselves: what they answer must
+// be what a test of every collider answers, however the colliders moved since the last query
+// (their own object, a parent, a new parent, a scale), were switched off, destroyed or made.
+TEST_F(PhysicsTest, ShortRaysAndOverlapsAnswerAsATestOfEveryColliderDoes) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> at(-4, 4), unit(-1, 1);
+    std::vector<GameObject*> holders, spheres;
+    for (int i = 0; i < 6; ++i) holders.push_back(GameObject::Create("holder"));
+    for (int i = 0; i < 300; ++i) {
+        GameObject* s = Sphere("s", {at(rng), at(rng), at(rng)}, 0.1f + 0.3f * (unit(rng) + 1), i % 2);
+        if (i % 3 == 0) s->SetParent(holders[static_cast<size_t>(i) % holders.size()], false);
+        spheres.push_back(s);
+    }
+    GameObject* box = GameObject::Create("box");
+    box->AddComponent<BoxCollider>()->size = {1, 3, 1};
+    using Hits = std::vector<std::pair<Collider*, float>>;
+    auto everyCollider = [](Vec3 from, Vec3 dir, float reach, int32_t mask) {
+        Hits out;
+        for (const RaycastHit& h : Physics::RaycastAll(Ray{from, dir.Normalized()}, mask))  // tests them all
+            if (h.distance <= reach) out.emplace_back(h.collider, h.distance);
+        return out;
+    };
+    auto shortRay = [](Vec3 from, Vec3 dir, float reach, int32_t mask) {
+        Hits out;
+        for (const RaycastHit& h : Physics::RaycastAll(from, dir, reach, mask))
+            out.emplace_back(h.collider, h.distance);
+        return out;
+    };
+    auto overlapAll = [](Vec3 c, float r, int32_t mask) {
+        std::vector<std::pair<float, Collider*>> found;
+        for (Collider* col : Physics::colliders()) {
+            if (!(static_cast<uint32_t>(mask) & (1u << col->gameObject()->layer()))) continue;
+            const ColliderShape sh = col->Shape();
+            const bool box = sh.kind == ColliderShape::Kind::Box;
+            const Vec3 nearest = box ? Vec3{std::clamp(c.x, sh.boxMin.x, sh.boxMax.x),
+                                            std::clamp(c.y, sh.boxMin.y, sh.boxMax.y),
+                                            std::clamp(c.z, sh.boxMin.z, sh.boxMax.z)}
+                                     : sh.center;
+            if ((nearest - c).Length() > r + (box ? 0 : sh.radius)) continue;
+            found.emplace_back((sh.center - c).Length(), col);
+        }
+        std::stable_sort(found.begin(), found.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        std::vector<Collider*> out;
+        for (auto& f : found) out.push_back(f.second);
+        return out;
+    };
+    int hitsSeen = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int q = 0; q < 60; ++q) {
+            const Vec3 from{at(rng), at(rng), at(rng)};
+            const Vec3 dir{unit(rng), unit(rng), unit(rng)};
+            const int32_t mask = q % 3 == 0 ? -1 : 1 << (q % 2);
+            const auto want = everyCollider(from, dir, 2, mask);
+            hitsSeen += static_cast<int>(want.size());
+            ASSERT_EQ(shortRay(from, dir, 2, mask), want) << "round " << round << " ray " << q;
+            ASSERT_EQ(Physics::OverlapSphereAll(from, 0.8f, mask), overlapAll(from, 0.8f, mask))
+                << "round " << round << " overlap " << q;
+            // Between two queries of one frame: one moves, by a little or far.
+            GameObject* s = spheres[static_cast<size_t>(rng() % spheres.size())];
+            s->transform()->setLocalPosition(from + dir * (q % 2 ? 0.05f : 1.5f));
+        }
+        GameObject* one = spheres[static_cast<size_t>(round) * 7];
+        switch (round % 6) {
+            case 0:
+                holders[static_cast<size_t>(round) % holders.size()]->transform()->setLocalPosition(
+                    {at(rng), at(rng), at(rng)});
+                break;
+            case 1:
+                one->SetParent(holders[static_cast<size_t>(round) % holders.size()], round % 4 == 1);
+                break;
+            case 2:
+                one->GetComponent<Collider>()->setEnabled(false);
+                break;
+            case 3:
+                Sphere("late", {at(rng), at(rng), at(rng)}, 0.9f);
+                break;
+            case 4:
+                holders[1]->transform()->setLocalScale({1.5f, 1.5f, 1.5f});
+                break;
+            default:  // one of them under a holder
+                if (GameObject* gone = holders[0]->child(0)) {
+                    std::erase(spheres, gone);
+                    GameObject::DestroyImmediate(gone);
+                }
+                break;
+        }
+        if (round % 4 == 3) Frame();
+    }
+    EXPECT_GT(hitsSeen, 200);  // the rays did meet colliders
+    (void)box;
 }
 
 // Counts what a trigger tells its object.
