@@ -42,14 +42,14 @@ public:
     int frames = 0;
 };
 
-// The engine drawing through the software renderer at 540 x 960; null (the case skipped) when
-// SDL cannot make one.
-inline TimedSurface* OpenSurface(benchmark::State& state) {
+// The engine drawing through the software renderer at 540 x 960 (or the size given); null (the
+// case skipped) when SDL cannot make one.
+inline TimedSurface* OpenSurface(benchmark::State& state, int width = 540, int height = 960) {
     engine::Log::SetFilter(engine::LogLevel::Error);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::EngineConfig config;
-    config.windowWidth = 540;
-    config.windowHeight = 960;
+    config.windowWidth = width;
+    config.windowHeight = height;
     auto b = std::make_unique<TimedSurface>();
     TimedSurface* backend = b.get();
     if (!engine::Engine::Get().Init(config, std::move(b))) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -37,20 +38,24 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+// 540 x 960 unless TIDEMOOR_BENCH_WINDOW=WxH asks for another size (to compare pictures).
+int gWidth = 540, gHeight = 960;
 
 // Starts the game on backend and plays the first start up to a settled first deal.
 bool OpenTable(std::unique_ptr<engine::SdlBackend> backend, engine::SdlBackend** out, std::string* why) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (const char* size = std::getenv("TIDEMOOR_BENCH_WINDOW"))
+        if (std::sscanf(size, "%dx%d", &gWidth, &gHeight) != 2 || gWidth <= 0 || gHeight <= 0)
+            gWidth = 540, gHeight = 960;
     const std::string dir = (std::filesystem::temp_directory_path() / "tidemoor-bench-tablescreen").string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::Paths::SetDataDir(dir);
     engine::Log::SetFilter(engine::LogLevel::Error);
     engine::EngineConfig config;
-    config.windowWidth = kWidth;
-    config.windowHeight = kHeight;
+    config.windowWidth = gWidth;
+    config.windowHeight = gHeight;
     *out = backend.get();
     if (!engine::Engine::Get().Init(config, std::move(backend))) {
         *why = "no SDL renderer";
@@ -60,12 +65,12 @@ bool OpenTable(std::unique_ptr<engine::SdlBackend> backend, engine::SdlBackend**
     // phone's portrait screen is what is measured. The backend's window is the only one.
     for (Uint32 id = 1; id < 256; ++id)
         if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-            SDL_SetWindowSize(window, kWidth, kHeight);
+            SDL_SetWindowSize(window, gWidth, gHeight);
             (*out)->PollEvents();
             break;
         }
-    if (engine::Screen::width() != kWidth || engine::Screen::height() != kHeight) {
-        *why = "the screen is not 540 x 960";
+    if (engine::Screen::width() != gWidth || engine::Screen::height() != gHeight) {
+        *why = "the screen is not the size asked";
         return false;
     }
     screenbench::ForgetRun();

@@ -39,11 +39,14 @@ using bench::Finish;
 
 namespace {
 
+// The screen the tanks are built for.
+int gWidth = 540, gHeight = 960;
+
 // A tank of count fish of every kind in turn, swum for a while so they spread out.
 bool BuildTank(int count) {
     Scene::Current().Clear();
     singleton_detail::ResetAll();
-    Screen::SetSize(540, 960);
+    Screen::SetSize(gWidth, gHeight);
     Random::InitState(11);
     RegisterAquariumTypes();
     Layers::Define(Define::FishLayer, "Fish");
@@ -176,8 +179,12 @@ BENCHMARK(BM_HomeTankDrawSoftware)->Arg(30)->Unit(benchmark::kMillisecond);
 // 1's picture, the floor caustics and the distortion, each frame updated and drawn in software.
 // The water draws anew at its beat (every 0.11 s) and copies its kept picture between, so the
 // counters give the mean of both halves and the slowest draw.
-void BM_HomeSceneFrame(benchmark::State& state) {
-    bench::TimedSurface* backend = bench::OpenSurface(state);
+void HomeSceneFrames(benchmark::State& state, int width, int height) {
+    struct Size {
+        Size(int w, int h) { gWidth = w, gHeight = h; }
+        ~Size() { gWidth = 540, gHeight = 960; }
+    } size(width, height);
+    bench::TimedSurface* backend = bench::OpenSurface(state, width, height);
     if (!backend) return;
     if (!BuildHomeTank(static_cast<int>(state.range(0)))) {
         state.SkipWithError("the tank did not build");
@@ -202,8 +209,19 @@ void BM_HomeSceneFrame(benchmark::State& state) {
     state.counters["slowest_draw_ms"] = backend->worstMs;
     state.counters["fish"] = static_cast<double>(FishBase::fishDict.size());
     state.counters["decorations"] = static_cast<double>(ArchitectureBase::allList().size());
+    state.SetLabel(std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
     bench::CloseSurface();
 }
+
+void BM_HomeSceneFrame(benchmark::State& state) {
+    HomeSceneFrames(state, 540, 960);
+}
 BENCHMARK(BM_HomeSceneFrame)->Arg(30)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The same on a phone of 1080 x 1920 pixels.
+void BM_HomeSceneFrameTall(benchmark::State& state) {
+    HomeSceneFrames(state, 1080, 1920);
+}
+BENCHMARK(BM_HomeSceneFrameTall)->Arg(30)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace

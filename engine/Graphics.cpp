@@ -82,6 +82,14 @@ struct KeptOver {
 };
 KeptOver gOver;
 
+// One opaque copy of a screen-sized picture over the whole screen.
+void AddScreenCopy(DrawList& list, Texture* picture) {
+    const float w = static_cast<float>(picture->width()), h = static_cast<float>(picture->height());
+    const Vec2 pos[4] = {{0, h}, {0, 0}, {w, 0}, {w, h}};
+    const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    list.AddQuad(picture, pos, uv, Color::White(), BlendMode::Opaque);
+}
+
 // Called right after a keeping graphic drew into the screen.
 void KeepUnder(DrawList& list) {
     gUnderDone = true;
@@ -106,12 +114,7 @@ void KeepUnder(DrawList& list) {
     }
     list.SetTarget(nullptr);
     gUnderCopyAt = static_cast<int64_t>(list.commands().size());
-    const Vec2 pos[4] = {{0, static_cast<float>(h)},
-                         {0, 0},
-                         {static_cast<float>(w), 0},
-                         {static_cast<float>(w), static_cast<float>(h)}};
-    const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    list.AddQuad(k.picture.get(), pos, uv, Color::White(), BlendMode::Opaque);
+    AddScreenCopy(list, k.picture.get());
 }
 
 // Called once the frame's list is whole.
@@ -151,13 +154,8 @@ void KeepOver(DrawList& list) {
 
     if (!o.picture || o.picture->width() != w || o.picture->height() != h)
         o.picture = Texture::CreateRenderTarget(w, h, true);
-    const Vec2 pos[4] = {{0, static_cast<float>(h)},
-                         {0, 0},
-                         {static_cast<float>(w), 0},
-                         {static_cast<float>(w), static_cast<float>(h)}};
-    const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     list.SetClip(std::nullopt);
-    list.AddQuad(o.picture.get(), pos, uv, Color::White(), BlendMode::Opaque);
+    AddScreenCopy(list, o.picture.get());
     const DrawCommand shown = list.commands().back();
     std::vector<DrawCommand> order(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(copy));
     DrawCommand into;
