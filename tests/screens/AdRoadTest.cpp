@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "framework/FlyItem.h"
 #include "framework/UIManager.h"
+#include "platform/CallLog.h"
 #include "platform/Hosts.h"
 #include "screens/game/MainWnd.h"
 #include "solitaire/TableServices.h"
@@ -75,6 +76,14 @@ protected:
         ASSERT_TRUE(consent::Answer(consent));
         WaitForVideo();
     }
+    // The player's answer reached every analytics service in this run.
+    static void ExpectAnalyticsConsent(bool given) {
+        for (const char* service : {"event_analytics", "attribution", "game_analytics"}) {
+            const auto calls = platform::CallLog::Of(service, "SetConsent");
+            ASSERT_FALSE(calls.empty()) << service;
+            EXPECT_EQ(calls.back().args["given"].get<bool>(), given) << service;
+        }
+    }
     // The gate and the settings table come from the server, once a run, and a video can start.
     void WaitForVideo() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -130,6 +139,7 @@ protected:
 
 TEST_F(AdRoadTest, the_free_coins_video_pays_once_also_after_its_window_closed_and_for_a_second_report) {
     BootAndAnswer(true);
+    ExpectAnalyticsConsent(true);
     const double coins = Coins();
     ASSERT_GT(Reward(), 0);
 
@@ -187,6 +197,7 @@ TEST_F(AdRoadTest, a_game_killed_during_the_video_pays_nothing_and_one_killed_af
 
 TEST_F(AdRoadTest, with_consent_refused_every_request_is_non_personalised) {
     BootAndAnswer(false);
+    ExpectAnalyticsConsent(false);
     auto requests = [] { return platform::CallLog::Of(platform::google::Network().service(), "load"); };
     ASSERT_FALSE(requests().empty());
     PressFreeCoins();
