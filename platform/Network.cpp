@@ -26,6 +26,29 @@ engine::WebResponse Network::StandInAnswer(const std::string& pathAndQuery) {
             return r;
         }
     }
+    // Cross-promotion: the shipped catalogue, and its icons and pictures by plain file name.
+    std::string file;
+    if (path == kCatalogue) file = kShippedCatalogue;
+    for (const auto& [prefix, folder] :
+         {std::pair{"/remote_config/icon/", "icon/"}, std::pair{"/remote_config/pic/", "pic/"}}) {
+        const std::string start = prefix;
+        if (path.compare(0, start.size(), start) == 0) {
+            const std::string name = path.substr(start.size());
+            if (!name.empty() && name.find_first_of("/\\") == std::string::npos &&
+                name.find("..") == std::string::npos)
+                file = std::string(kShippedPromoFolder) + folder + name;
+        }
+    }
+    if (!file.empty()) {
+        std::ifstream in(engine::Paths::ResolveAsset(file), std::ios::binary);
+        if (in) {
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            r.status = 200;
+            r.body = bytes.str();
+            return r;
+        }
+    }
     r.status = 404;
     return r;
 }

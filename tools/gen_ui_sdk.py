@@ -1,15 +1,11 @@
-#!/ usr / bin / env python3
-""
-    "Writes the ad SDK's dialog templates (assets/Prefabs/, resources " Prefabs /
-    <Name> ") and their
-    art(assets / UI / Sdk),
-    in the UI kit's look: the consent question and the quit window.
+#!/usr/bin/env python3
+"""Writes the ad SDK's dialog templates (assets/Prefabs/, resources "Prefabs/<Name>") and their
+art (assets/UI/Sdk) in the UI kit's look: the consent question, the quit window, the quit
+dialog with a promo, the promo window of the own interstitial and the five-star rating dialog.
 
-    Each template displays by itself
-    : its root is a canvas drawn over the game's windows, whether it is made at the scene
-      's top level or under the game' s canvas,
-      with a shade reaching the window's edges that also keeps touches from what lies below
-          .The root starts switched off; showing the
+Each template displays by itself: its root is a canvas drawn over the game's windows, whether it
+is made at the scene's top level or under the game's canvas, with a shade reaching the window's
+edges that also keeps touches from what lies below. The root starts switched off; showing the
 dialog switches it on.
 
 Run from the repository root:  python3 tools/gen_ui_sdk.py
@@ -19,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_ui import PALETTE as P, rgrad, vgrad, write_piece  # noqa: E402
-from gen_ui_deal import (INK, ROOT, button, image, node, rect, text,  # noqa: E402
+from gen_ui_deal import (INK, ROOT, WHITE, button, image, node, rect, text,  # noqa: E402
                          write, FULL)
 
 ART = os.path.join(ROOT, "UI", "Sdk")
@@ -31,11 +27,11 @@ SW = 8
 def stroke(width=SW):
     return f'stroke="{P["ink"]}" stroke-width="{width}" stroke-linejoin="round" stroke-linecap="round"'
 
-#-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -
-#Art
+# ---------------------------------------------------------------------------------------------
+# Art
 
 def shield():
-#The consent question's picture: a blue shield with a white tick, over a soft glow.
+    # The consent question's picture: a blue shield with a white tick, over a soft glow.
     s = 260
     defs = vgrad("sh", P["blue"], P["blue_dark"]) + rgrad("gl", P["gold_light"], P["cream"], 0.5, 0.5, 0.5)
     d = "M130 28 L220 60 C220 140 196 196 130 236 C64 196 40 140 40 60 Z"
@@ -50,7 +46,7 @@ def shield():
 
 
 def waving_fish():
-#The quit window 's picture: the tank' s orange fish looking up at the player, a wave beside it.
+    # The quit window's picture: the tank's orange fish looking up at the player, a wave beside it.
     s = 260
     defs = vgrad("fb", P["orange"], P["orange_dark"]) + rgrad("gl", P["sea_light"], P["cream"], 0.5, 0.5, 0.5)
     body = f'<circle cx="130" cy="130" r="126" fill="url(#gl)" opacity="0.6"/>'
@@ -66,28 +62,45 @@ def waving_fish():
         body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="0.85" {stroke(4)}/>'
     write_piece(ART, "Goodbye", s, s, body, defs)
 
-#-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -
-#Templates
+# ---------------------------------------------------------------------------------------------
+# Templates
 
-def sdk_dialog(name, component, panel_size, title_key, picture, message_key, buttons, message_height):
-    w, h = panel_size
-    items = [
-        node("Picture", rect(size=(260, 260)), [image(picture)]),
-        node("Message", rect(size=(w - 180, message_height)),
-             [dict(text(message_key, 46, INK, bold=False, outline=False), wrap=True)]),
-    ] + buttons
+def message(key, width, height):
+    return node("Message", rect(size=(width, height)),
+                [dict(text(key, 46, INK, bold=False, outline=False), wrap=True)])
+
+
+def root_with(name, component, children):
+    shade = node("Shade", dict(rect(**FULL), fillsWindow=True), [image("UI/Kit/Dim", raycast=True)])
+    root = node(name, rect(**FULL),
+                [{"type": "Canvas", "overrideSorting": True, "sortingOrder": SORTING}, component],
+                [shade] + children, active=False)
+    write(os.path.join(PREFABS, name + ".json"), root)
+
+
+def corner_close(name):
+    # The kit's round red cross, over the panel's top right corner.
+    close = button(name, "Red", (-10, -10), (140, 140), anchor=(1, 1))
+    close["components"][0]["sprite"] = "UI/Kit/Close"
+    close["components"][0].pop("imageType")
+    return close
+
+
+def panel_dialog(name, component, panel_size, title_key, items, extra=None):
     panel = node("Panel", rect(size=panel_size), [image("UI/Kit/Panel", sliced=True, raycast=True)], [
         node("Title", rect(amin=(0.5, 1), pos=(0, -6), size=(820, 170)),
              [image("UI/Kit/PanelTitle", sliced=True)],
              [node("Text", rect(pos=(0, 12), size=(660, 110)), [text(title_key, 58)])]),
         node("Items", rect(amin=(0, 0), amax=(1, 1), pos=(0, -60), size=(0, -220)),
              [{"type": "VerticalLayoutGroup", "spacing": 34, "childAlignment": "MiddleCenter"}], items),
-    ])
-    shade = node("Shade", dict(rect(**FULL), fillsWindow=True), [image("UI/Kit/Dim", raycast=True)])
-    root = node(name, rect(**FULL),
-                [{"type": "Canvas", "overrideSorting": True, "sortingOrder": SORTING}, component],
-                [shade, panel], active=False)
-    write(os.path.join(PREFABS, name + ".json"), root)
+    ] + (extra or []))
+    root_with(name, component, [panel])
+
+
+def sdk_dialog(name, component, panel_size, title_key, picture, message_key, buttons, message_height):
+    items = [node("Picture", rect(size=(260, 260)), [image(picture)]),
+             message(message_key, panel_size[0] - 180, message_height)] + buttons
+    panel_dialog(name, component, panel_size, title_key, items)
 
 
 def consent():
@@ -108,8 +121,81 @@ def quit_window():
                ], 190)
 
 
+def promo_picture(name, size):
+    # The promo picture: a raw image the player taps for the store page. Until the promo's
+    # picture is in, and when it cannot load, it shows the calm sea of PromoBlank.
+    return node(name, rect(size=size),
+                [{"type": "RawImage", "texture": "UI/Sdk/PromoBlank", "color": WHITE, "raycastTarget": True},
+                 {"type": "Button", "transition": "ColorTint", "pressedColor": [0.9, 0.9, 0.9, 1]}])
+
+
+def promo_window():
+    # The own interstitial: the promo filling the phone's column, an "AD" tag (kept hidden) and
+    # the close cross.
+    w, h = 1260, 2194
+    frame = node("Frame", rect(size=(w, h)), [image("UI/Kit/Panel", sliced=True, raycast=True)], [
+        promo_picture("AdImage", (w - 60, h - 60)),
+        node("Tag", rect(amin=(0, 1), pivot=(0, 1), pos=(40, -40), size=(150, 80)),
+             [image("UI/Kit/Chip", sliced=True)],
+             [node("Text", rect(pos=(0, 4), size=(130, 70)), [text(None, 44, value="AD")])], active=False),
+        corner_close("btnClose"),
+    ])
+    root_with("UIAdsWindow", {"type": "KelvaraSDK.AdOwn", "uiAdImage": "Frame/AdImage",
+                              "uiAdTag": "Frame/Tag", "uiCloseBtn": "Frame/btnClose"}, [frame])
+
+
+def quit_promo():
+    # The quit dialog with a promo: the studio's other game above the two answers.
+    panel_dialog("UIAdQuit",
+                 {"type": "KelvaraSDK.SelfAdQuitDialog", "uiAdImage": "Panel/Items/AdImage",
+                  "uiCloseBtn": "Panel/Items/btnClose", "uiMoreBtn": "Panel/btnMore",
+                  "uiExitBtn": "Panel/Items/btnExit", "uiChild": "Panel"},
+                 (1180, 2160), "sdk.quit.title", [
+                     message("sdk.quit.promo", 1000, 110),
+                     promo_picture("AdImage", (630, 1120)),
+                     button("btnClose", "Green", (0, 0), (720, 160), icon_name="IconPlay", key="sdk.quit.stay"),
+                     button("btnExit", "Red", (0, 0), (720, 160), key="sdk.quit.exit"),
+                 ], [corner_close("btnMore")])
+
+
+def star(i):
+    path = f"Panel/Items/Stars/Star{i}"
+    return node(f"Star{i}", rect(size=(170, 170)),
+                [image("UI/Settings/StarEmpty", raycast=True),
+                 {"type": "Toggle", "graphic": path + "/On", "isOn": False}],
+                [node("On", rect(**FULL), [image("UI/Kit/IconStar")])])
+
+
+def rate():
+    stars = node("Stars", rect(size=(960, 180)),
+                 [{"type": "HorizontalLayoutGroup", "spacing": 22, "childAlignment": "MiddleCenter"}],
+                 [star(i) for i in range(1, 6)])
+    panel_dialog("UIRate",
+                 {"type": "KelvaraSDK.UIRate", "uiCloseBtn": "Panel/btnClose",
+                  "mStars": [f"Panel/Items/Stars/Star{i}" for i in range(1, 6)]},
+                 (1180, 1300), "sdk.rate.title", [
+                     node("Picture", rect(size=(420, 300)), [image("UI/Settings/Greeting")]),
+                     message("sdk.rate.message", 1000, 190),
+                     stars,
+                 ], [corner_close("btnClose")])
+
+
+def promo_blank():
+    # What the promo picture shows before its picture is in: calm water and a few bubbles.
+    w, h = 360, 640
+    defs = vgrad("sea", P["sea_light"], P["sea_deep"])
+    body = f'<rect width="{w}" height="{h}" fill="url(#sea)"/>'
+    for x, y, r in ((70, 520, 26), (120, 440, 14), (260, 360, 20), (300, 250, 10), (90, 180, 16)):
+        body += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="0.35"/>'
+    write_piece(ART, "PromoBlank", w, h, body, defs)
+
+
 if __name__ == "__main__":
     shield()
     waving_fish()
+    promo_blank()
     consent()
     quit_window()
+    promo_window()
+    quit_promo()
+    rate()

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/TimedTasks.h"
 #include "platform/AndroidBridge.h"
+#include "platform/Hosts.h"
 #include "platform/Identity.h"
 #include "platform/UrlAllowList.h"
 #include "platform/UrlOpener.h"
@@ -15,7 +16,11 @@
 #include "sdk/core/KelvaraUtils.h"
 #include "sdk/core/PubSub.h"
 #include "sdk/core/RateController.h"
+#include "sdk/dialogs/UIQuitWindow.h"
 #include "sdk/gate/WatchDog.h"
+#include "sdk/xpromo/AdRewardBoard.h"
+#include "sdk/xpromo/SelfAdDialogs.h"
+#include "sdk/xpromo/SelfAdWrapper.h"
 
 namespace KelvaraSDK {
 
@@ -158,9 +163,15 @@ engine::Task<> AdSdk::AnnounceProviders() {
         init.OnAdEvent = [self](AdBase& ad, AdBase::AdEvent e) {
             if (AdSdk* sdk = self.get()) sdk->OnAdEvent(ad, e);
         };
-        PubSub::Broadcast(Messages::MESSAGE_ADSDK_INIT, init);
-        // The own-ads adapter comes with cross-promotion; until then "own" starts nothing.
-        if (name == "own") showSelfAd = true;
+        if (name == "own") {
+            // The own adapter is the SDK's: the game builds only the networks.
+            auto own = std::make_shared<SelfAdWrapper>();
+            own->Init(init.canvasGo, init.adConfig, init.gdprConsent, init.OnAdEvent);
+            SetAdList(own);
+            showSelfAd = true;
+        } else {
+            PubSub::Broadcast(Messages::MESSAGE_ADSDK_INIT, init);
+        }
         co_await engine::NextFrame();
     }
 }
@@ -501,6 +512,68 @@ void AdSdk::ShowRewardedVideo(std::function<void()> callback) {
     ad->ShowRewardedVideo();
     ++PopVideoTimes;
     PubSub::Broadcast(Messages::MESSAGE_ADSDK_EVENT, ad, AdBase::rewardvideo_opened);
+}
+
+// ------------------------------------------------------------------ quit, rating and cross-promotion
+
+void AdSdk::ShowQuit() {
+    engine::GameObject* canvas = canvasGo.get();
+    engine::Transform* parent = canvas ? canvas->transform() : nullptr;
+    SelfAd* selfAd = showSelfAd && !GateBlocks(false) ? SelfAd::Instance() : nullptr;
+    if (auto unit = selfAd ? selfAd->GetAvaiableAd(std::string("quit"), true) : std::nullopt) {
+        // One promo quit dialog at a time: the last one goes with the new one.
+        if (uiQuitDialog) engine::GameObject::Destroy(uiQuitDialog->gameObject());
+        if (auto* dialog = UIDialog::Create<SelfAdQuitDialog>(parent, SelfAdQuitDialog::kTemplate)) {
+            uiQuitDialog = engine::Handle<SelfAdQuitDialog>(dialog);
+            dialog->SetAd(std::move(unit));
+            dialog->ShowQuitDialog();
+            return;
+        }
+        engine::Log::Error(std::string("AdSdk the template \"") + SelfAdQuitDialog::kTemplate +
+                           "\" is missing; the plain quit window instead");
+    }
+    if (!uiQuitWindow)
+        uiQuitWindow = engine::Handle<UIQuitWindow>(UIDialog::Create<UIQuitWindow>(parent, "UIQuitWindow"));
+    if (!uiQuitWindow) {
+        engine::Log::Error("AdSdk the template \"UIQuitWindow\" is missing; the app goes to the back");
+        return SentToBack();
+    }
+    // The template starts switched off, so the show is stepped now rather than next frame.
+    if (uiQuitWindow->state != UIDialog::READY) uiQuitWindow->Show();
+}
+
+void AdSdk::ShowRate() {
+    platform::OpenURL(std::string("market://details?id=") + platform::Hosts::BundleId());
+}
+
+void AdSdk::ShowSelfAd(const SelfAdIconData& iconData, bool portrait) {
+    if (GateBlocks(false)) return;
+    SelfAd* selfAd = SelfAd::Instance();
+    auto unit = selfAd ? selfAd->GetAvaiableAd(iconData, portrait) : std::nullopt;
+    if (!unit) return;
+    for (auto& ad : adList)
+        if (ad->ToString() == "own") {
+            if (auto own = std::dynamic_pointer_cast<SelfAdWrapper>(ad))
+                own->ShowInterstitial(std::move(unit));
+            return;
+        }
+}
+
+bool AdSdk::IsShowSelfAd() const {
+    if (GateBlocks(false) || !IsAdConfInited()) return false;
+    const SelfAd* selfAd = SelfAd::Peek();
+    return selfAd && selfAd->IsShowAd() && IsShowProvider("own");
+}
+
+bool AdSdk::IsShowRewardBoard() const {
+    if (GateBlocks(false)) return false;
+    const SelfAd* selfAd = SelfAd::Peek();
+    const AdRewardBoard* board = AdRewardBoard::Peek();
+    return selfAd && selfAd->inited && IsShowProvider("own") && board && board->inited;
+}
+
+bool AdSdk::IsShowingQuitDialog() const {
+    return uiQuitDialog && uiQuitDialog->GetDialogActiveSelf();
 }
 
 void AdSdk::SentToBack() {

@@ -20,6 +20,9 @@
 namespace KelvaraSDK {
 
 class AdConfig;
+struct SelfAdIconData;
+class SelfAdQuitDialog;
+class UIQuitWindow;
 
 #ifndef TIDEMOOR_APP_VERSION
 #define TIDEMOOR_APP_VERSION "1.0.0"
@@ -143,6 +146,21 @@ public:
     void ShowRewardedVideo(std::function<void()> callback);
     void SetMute() { mute = true; }
 
+    // --- quit, rating and cross-promotion ---
+    // The quit dialog with a promo when cross-promotion has one, else the plain quit window;
+    // without either template the app goes to the back at once.
+    void ShowQuit();
+    // The game's store page.
+    static void ShowRate();
+    // The promo of an icon in the own adapter's promo window.
+    void ShowSelfAd(const SelfAdIconData& iconData, bool portrait);
+    // Gate open, settings ready, a promo ready and "own" among the providers.
+    bool IsShowSelfAd() const;
+    bool IsShowRewardBoard() const;
+    bool IsShowingQuitDialog() const;
+    bool IsShowingMoreDialog() const { return uiMoreDialogShow; }
+    void SetUIMoreState(bool isshow) { uiMoreDialogShow = isshow; }
+
     // A full-screen ad is on screen or about to be.
     bool IsFullScreenShowing() const { return mFullScreen != nullptr; }
     // The draws of the weighted picks (tests seed it).
@@ -164,6 +182,8 @@ public:
     int64_t pauseDT = 0;  // Unix seconds of the last pause
     int64_t lastDT = 0;   // Unix seconds of the last opening or menu video
     bool uiMoreDialogShow = false;
+    engine::Handle<SelfAdQuitDialog> uiQuitDialog;
+    engine::Handle<UIQuitWindow> uiQuitWindow;
     bool mute = false;
     std::function<void()> rewardedVideoFinishCallback;
     // The consent the adapters were started with; not given until the player answered.
