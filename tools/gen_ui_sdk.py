@@ -150,7 +150,7 @@ def quit_promo():
                  {"type": "KelvaraSDK.SelfAdQuitDialog", "uiAdImage": "Panel/Items/AdImage",
                   "uiCloseBtn": "Panel/Items/btnClose", "uiMoreBtn": "Panel/btnMore",
                   "uiExitBtn": "Panel/Items/btnExit", "uiChild": "Panel"},
-                 (1180, 2160), "sdk.quit.title", [
+                 (1180, 1920), "sdk.quit.title", [
                      message("sdk.quit.promo", 1000, 110),
                      promo_picture("AdImage", (630, 1120)),
                      button("btnClose", "Green", (0, 0), (720, 160), icon_name="IconPlay", key="sdk.quit.stay"),
@@ -173,7 +173,7 @@ def rate():
     panel_dialog("UIRate",
                  {"type": "KelvaraSDK.UIRate", "uiCloseBtn": "Panel/btnClose",
                   "mStars": [f"Panel/Items/Stars/Star{i}" for i in range(1, 6)]},
-                 (1180, 1300), "sdk.rate.title", [
+                 (1180, 1180), "sdk.rate.title", [
                      node("Picture", rect(size=(420, 300)), [image("UI/Settings/Greeting")]),
                      message("sdk.rate.message", 1000, 190),
                      stars,

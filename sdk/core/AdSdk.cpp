@@ -519,7 +519,9 @@ void AdSdk::ShowRewardedVideo(std::function<void()> callback) {
 void AdSdk::ShowQuit() {
     engine::GameObject* canvas = canvasGo.get();
     engine::Transform* parent = canvas ? canvas->transform() : nullptr;
+    // A catalogue whose "show" is off shows no promo here either.
     SelfAd* selfAd = showSelfAd && !GateBlocks(false) ? SelfAd::Instance() : nullptr;
+    if (selfAd && !selfAd->inited) selfAd = nullptr;
     if (auto unit = selfAd ? selfAd->GetAvaiableAd(std::string("quit"), true) : std::nullopt) {
         // One promo quit dialog at a time: the last one goes with the new one.
         if (uiQuitDialog) engine::GameObject::Destroy(uiQuitDialog->gameObject());
@@ -549,7 +551,7 @@ void AdSdk::ShowRate() {
 void AdSdk::ShowSelfAd(const SelfAdIconData& iconData, bool portrait) {
     if (GateBlocks(false)) return;
     SelfAd* selfAd = SelfAd::Instance();
-    auto unit = selfAd ? selfAd->GetAvaiableAd(iconData, portrait) : std::nullopt;
+    auto unit = selfAd && selfAd->inited ? selfAd->GetAvaiableAd(iconData, portrait) : std::nullopt;
     if (!unit) return;
     for (auto& ad : adList)
         if (ad->ToString() == "own") {
