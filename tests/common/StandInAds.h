@@ -18,6 +18,8 @@
 #include "platform/RemoteSettings.h"
 #include "platform/SocialAds.h"
 #include "sdk/core/AdSdk.h"
+#include "sdk/core/AssetDownloader.h"
+#include "sdk/core/PubSub.h"
 #include "sdk/core/RemoteConfigProvider.h"
 #include "tests/common/Consent.h"
 
@@ -78,6 +80,15 @@ inline void ServeSettings(const std::string& table) {
     if (rows)
         for (const auto& row : *rows) values.emplace(row.key, row.value);
     platform::RemoteSettings::SetForStandIn(std::move(values));
+}
+
+// Forgets the SDK's run (its bus, the opened network, the settings services) before a new run
+// over the same saves.
+inline void ForgetRun() {
+    KelvaraSDK::PubSub::Cleanup();
+    KelvaraSDK::AssetDownloader::SetNetworkAllowed(false);
+    KelvaraSDK::RemoteConfigProvider::ResetForTest();
+    KelvaraSDK::EngineRemoteConfig::ResetForTest();
 }
 
 // Answers the consent question if the boot left it open and steps frames until a video can

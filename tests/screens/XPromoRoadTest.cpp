@@ -37,10 +37,7 @@ protected:
         engine::Tweens::Reset();
         FlyItem::ResetForTest();
         SolitaireReefholm::TableSeam::Uninstall();
-        KelvaraSDK::PubSub::Cleanup();
-        KelvaraSDK::AssetDownloader::SetNetworkAllowed(false);
-        KelvaraSDK::RemoteConfigProvider::ResetForTest();
-        KelvaraSDK::EngineRemoteConfig::ResetForTest();
+        standinads::ForgetRun();
         Fresh();
         InstallQuietPlayer();
         return BootWithPromos();
