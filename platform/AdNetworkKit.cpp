@@ -257,7 +257,8 @@ void EndShow(bool watched) {
     Kit& k = K();
     if (!k.shown) return;
     const Ending ending = k.shown->step.ending;
-    if (ending == Ending::neverCloses) {
+    // Such an ad goes only when the player leaves it, and its network never hears of that.
+    if (ending == Ending::neverCloses && watched) {
         if (engine::Text* t = k.shown->countdown.get()) t->setText("This ad does not close");
         return;
     }
@@ -265,7 +266,7 @@ void EndShow(bool watched) {
     engine::TimedTasks::Stop(kCountdownTag);
     if (engine::GameObject* go = s->overlay.get()) engine::GameObject::Destroy(go);
     if (s->paused) engine::Application::RaisePause(false);
-    if (ending == Ending::noResult) return;
+    if (ending == Ending::noResult || ending == Ending::neverCloses) return;
     Network* net = s->network;
     const ShowHooks& h = s->hooks;
     const bool reward = watched && s->kind != Kind::interstitial && h.rewarded;

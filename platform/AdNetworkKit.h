@@ -32,7 +32,7 @@ enum class Ending {
     rewardThenClose,      // the reward, then the close (an interstitial only closes)
     closeThenLateReward,  // the close, then the reward a frame later
     closeWithoutReward,   // the close only
-    neverCloses,          // stays on screen
+    neverCloses,          // stays on screen until the player closes it, and says nothing
     noResult,             // goes away, and the network never says how it ended
     failsToShow,          // never opens
 };

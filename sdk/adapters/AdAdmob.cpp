@@ -120,22 +120,27 @@ void AdAdmob::RequestInterstitial() {
     };
     interstitial->OnAdClosed = [this, mine] {
         OnMain([mine](AdAdmob& a) {
-            if (!mine(a)) return;
-            KelvaraUtils::Log("AdSdk Admob interstitial OnAdClosed");
-            a.interstitialLoaded = false;
-            if (platform::Identity::IsAndroid())
-                a.interstitial->LoadAd(a.CreateAdRequest());
-            else if (platform::Identity::IsIOS())
-                a.RequestInterstitial();
-            a.SafeCallback(interstitial_closed);
-            a.SafeCallback(ad_closed);
+            if (mine(a)) a.OnInterstitialClosed();
         });
     };
     interstitial->LoadAd(CreateAdRequest());
 }
 
+void AdAdmob::OnInterstitialClosed() {
+    mWatch.End();
+    KelvaraUtils::Log("AdSdk Admob interstitial OnAdClosed");
+    interstitialLoaded = false;
+    if (platform::Identity::IsAndroid())
+        interstitial->LoadAd(CreateAdRequest());
+    else if (platform::Identity::IsIOS())
+        RequestInterstitial();
+    SafeCallback(interstitial_closed);
+    SafeCallback(ad_closed);
+}
+
 void AdAdmob::ShowInterstitial() {
     if (!IsInterstitalLoaded()) return;
+    mWatch.Begin([this] { OnInterstitialClosed(); });
     SafeCallback(ad_will_open);
     interstitial->Show();
 }
@@ -195,6 +200,7 @@ void AdAdmob::OnVideoReward(const RewardedAd* from) {
 
 void AdAdmob::OnVideoClosed(const RewardedAd* from) {
     if (rewardedAd.get() != from) return;
+    mWatch.End();
     KelvaraUtils::Log("AdSdk Admob rewardvideo OnAdClosed");
     hasRewardClosed = true;
     if (getReward) {
@@ -212,6 +218,7 @@ void AdAdmob::OnVideoClosed(const RewardedAd* from) {
 
 void AdAdmob::ShowRewardedVideo() {
     if (!IsVideoLoaded()) return;
+    mWatch.Begin([this] { OnVideoClosed(rewardedAd.get()); });
     SafeCallback(ad_will_open);
     rewardedAd->Show();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/GoogleAds.h"
 #include "sdk/adapters/AdBase.h"
+#include "sdk/adapters/ShowWatch.h"
 
 namespace KelvaraSDK {
 
@@ -54,6 +55,8 @@ protected:
 private:
     void OnVideoReward(const platform::google::RewardedAd* from);
     void OnVideoClosed(const platform::google::RewardedAd* from);
+    void OnInterstitialClosed();
+    ShowWatch mWatch;
 };
 
 }  // namespace KelvaraSDK

@@ -41,12 +41,26 @@ bool AdEngineAds::IsVideoLoaded() {
     return Advertisement::IsReady(idVideo);
 }
 
+ShowOptions AdEngineAds::OptionsFor(int show, bool video) {
+    mShow = show;
+    mWatch.Begin([this] {
+        RestoreVolume();
+        SafeCallback(ad_closed);
+    });
+    ShowOptions options;
+    options.resultCallback = [this, show, video](ShowResult result) {
+        OnMain([result, show, video](AdEngineAds& a) {
+            if (a.mShow != show || !a.mWatch.Watching()) return;
+            if (video) a.RestoreVolume();
+            a.HandleShowResult(result, video);
+        });
+    };
+    return options;
+}
+
 void AdEngineAds::ShowInterstitial() {
     if (!IsInterstitalLoaded()) return;
-    ShowOptions options;
-    options.resultCallback = [this](ShowResult result) {
-        OnMain([result](AdEngineAds& a) { a.HandleShowResult(result, false); });
-    };
+    ShowOptions options = OptionsFor(mShow + 1, false);
     SafeCallback(ad_will_open);
     Advertisement::Show(idInterstitail, std::move(options));
 }
@@ -57,13 +71,7 @@ void AdEngineAds::ShowRewardedVideo() {
     mVolumeBefore = engine::Audio::masterVolume();
     mVolumeHeld = true;
     if (mute) engine::Audio::SetMasterVolume(0);
-    ShowOptions options;
-    options.resultCallback = [this](ShowResult result) {
-        OnMain([result](AdEngineAds& a) {
-            a.RestoreVolume();
-            a.HandleShowResult(result, true);
-        });
-    };
+    ShowOptions options = OptionsFor(mShow + 1, true);
     SafeCallback(ad_will_open);
     Advertisement::Show(idVideo, std::move(options));
 }
@@ -75,6 +83,7 @@ void AdEngineAds::RestoreVolume() {
 }
 
 void AdEngineAds::HandleShowResult(ShowResult result, bool video) {
+    mWatch.End();
     switch (result) {
         case ShowResult::Failed:
             KelvaraUtils::Log("AdSdk u3d the video failed");

@@ -117,21 +117,26 @@ void AdFacebook::RequestInterstitial() {
     interstitialAd->InterstitialAdDidClick = [] { KelvaraUtils::Log("Facebook Interstitial ad clicked."); };
     interstitialAd->InterstitialAdDidClose = [this, mine] {
         OnMain([mine](AdFacebook& a) {
-            if (!mine(a)) return;
-            KelvaraUtils::Log("Facebook Interstitial ad close.");
-            a.SafeCallback(interstitial_closed);
-            a.SafeCallback(ad_closed);
-            if (platform::Identity::IsAndroid())
-                a.interstitialAd->LoadAd();
-            else if (platform::Identity::IsIOS())
-                a.RequestInterstitial();
+            if (mine(a)) a.OnInterstitialClosed();
         });
     };
     interstitialAd->LoadAd();
 }
 
+void AdFacebook::OnInterstitialClosed() {
+    mWatch.End();
+    KelvaraUtils::Log("Facebook Interstitial ad close.");
+    SafeCallback(interstitial_closed);
+    SafeCallback(ad_closed);
+    if (platform::Identity::IsAndroid())
+        interstitialAd->LoadAd();
+    else if (platform::Identity::IsIOS())
+        RequestInterstitial();
+}
+
 void AdFacebook::ShowInterstitial() {
     if (!interstitialLoaded || !interstitialAd) return;
+    mWatch.Begin([this] { OnInterstitialClosed(); });
     SafeCallback(ad_will_open);
     interstitialAd->Show();
     interstitialLoaded = false;
@@ -178,28 +183,33 @@ void AdFacebook::RequestVideo() {
     };
     rewardedVideoAd->RewardedVideoAdComplete = [this, mine] {
         OnMain([mine](AdFacebook& a) {
-            if (!mine(a)) return;
+            if (!mine(a) || !a.mWatch.Watching()) return;  // a show that ended earns nothing later
             KelvaraUtils::Log("Facebook RewardedVideo ad completed.");
             a.SafeCallback(rewardvideo_finished);
         });
     };
     rewardedVideoAd->RewardedVideoAdDidClose = [this, mine] {
         OnMain([mine](AdFacebook& a) {
-            if (!mine(a)) return;
-            KelvaraUtils::Log("Facebook RewardedVideo ad closed.");
-            a.SafeCallback(rewardvideo_closed);
-            a.SafeCallback(ad_closed);
-            if (platform::Identity::IsAndroid())
-                a.rewardedVideoAd->LoadAd();
-            else if (platform::Identity::IsIOS())
-                a.RequestVideo();
+            if (mine(a)) a.OnVideoClosed();
         });
     };
     rewardedVideoAd->LoadAd();
 }
 
+void AdFacebook::OnVideoClosed() {
+    mWatch.End();
+    KelvaraUtils::Log("Facebook RewardedVideo ad closed.");
+    SafeCallback(rewardvideo_closed);
+    SafeCallback(ad_closed);
+    if (platform::Identity::IsAndroid())
+        rewardedVideoAd->LoadAd();
+    else if (platform::Identity::IsIOS())
+        RequestVideo();
+}
+
 void AdFacebook::ShowRewardedVideo() {
     if (!videoLoaded || !rewardedVideoAd) return;
+    mWatch.Begin([this] { OnVideoClosed(); });
     SafeCallback(ad_will_open);
     rewardedVideoAd->Show();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/SocialAds.h"
 #include "sdk/adapters/AdBase.h"
+#include "sdk/adapters/ShowWatch.h"
 
 namespace KelvaraSDK {
 
@@ -38,6 +39,11 @@ protected:
     std::shared_ptr<platform::social::InterstitialAd> interstitialAd;
     std::shared_ptr<platform::social::RewardedVideoAd> rewardedVideoAd;
     bool videoLoaded = false;
+
+private:
+    void OnInterstitialClosed();
+    void OnVideoClosed();
+    ShowWatch mWatch;
 };
 
 }  // namespace KelvaraSDK

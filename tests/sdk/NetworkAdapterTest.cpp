@@ -16,6 +16,7 @@
 #include "sdk/adapters/AdAdmob.h"
 #include "sdk/adapters/AdEngineAds.h"
 #include "sdk/adapters/AdFacebook.h"
+#include "sdk/adapters/ShowWatch.h"
 #include "tests/sdk/MediationSupport.h"
 
 namespace {
@@ -77,14 +78,19 @@ protected:
     }
     // The events from now on.
     Events Take() { return std::exchange(events, {}); }
-    // Shows the video, lets it run to its scripted end, and answers the events it brought.
+    // Shows the video, lets it run to its scripted end (the player leaves one that stays on
+    // screen), waits out the network's time to answer, and answers the events it brought.
     template <class A>
     Events PlayVideo(A& ad, bool earned = true) {
         Take();
         ad.ShowRewardedVideo();
+        return EndPlay(earned);
+    }
+    Events EndPlay(bool earned = true) {
         Frames(2);
         platform::adkit::EndShow(earned);
-        Frames(3);
+        if (platform::adkit::Showing()) platform::adkit::PressClose();
+        Frames(static_cast<int>(KelvaraSDK::ShowWatch::kAnswerSeconds * 60) + 5);
         return Take();
     }
 
@@ -104,13 +110,16 @@ TEST_F(NetworkAdapterTest, a_google_video_pays_once_in_every_order_its_reward_an
         if (!late) head.insert(head.end(), request.begin(), request.end());
         return head;
     };
-    for (const Case& c : {Case{"reward, then close", Ending::rewardThenClose,
-                               with({"ad_will_open", "rewardvideo_opened", "rewardvideo_finished"})},
-                          Case{"close, then a late reward", Ending::closeThenLateReward,
-                               Events{"ad_will_open", "rewardvideo_opened", "rewardvideo_closed", "ad_closed",
-                                      "rewardvideo_request", "rewardvideo_loaded", "rewardvideo_finished"}},
-                          Case{"close without reward", Ending::closeWithoutReward,
-                               with({"ad_will_open", "rewardvideo_opened"})}}) {
+    for (const Case& c :
+         {Case{"reward, then close", Ending::rewardThenClose,
+               with({"ad_will_open", "rewardvideo_opened", "rewardvideo_finished"})},
+          Case{"close, then a late reward", Ending::closeThenLateReward,
+               Events{"ad_will_open", "rewardvideo_opened", "rewardvideo_closed", "ad_closed",
+                      "rewardvideo_request", "rewardvideo_loaded", "rewardvideo_finished"}},
+          Case{"close without reward", Ending::closeWithoutReward,
+               with({"ad_will_open", "rewardvideo_opened"})},
+          Case{"never closes", Ending::neverCloses, with({"ad_will_open", "rewardvideo_opened"})},
+          Case{"no result", Ending::noResult, with({"ad_will_open", "rewardvideo_opened"})}}) {
         SCOPED_TRACE(c.what);
         platform::ResetStandInsForTest();
         auto ad = Build<Admob>("admob");
@@ -122,6 +131,7 @@ TEST_F(NetworkAdapterTest, a_google_video_pays_once_in_every_order_its_reward_an
         Events want = c.expected;
         std::erase(want, "rewardvideo_loaded");
         EXPECT_EQ(got, want);
+        EXPECT_TRUE(ad->IsVideoLoaded()) << "the next video is ready";
     }
 }
 
@@ -241,6 +251,38 @@ TEST_F(NetworkAdapterTest, a_social_video_reloads_at_its_impression_and_finishes
     EXPECT_EQ(platform::social::Network().Count("create", "video"), 1);
 }
 
+TEST_F(NetworkAdapterTest, a_social_ad_whose_network_never_says_it_ended_closes_unpaid_once_the_app_is_back) {
+    struct Case {
+        const char* what;
+        bool video;
+        Ending ending;
+        Events expected;
+    };
+    const Events video{"ad_will_open", "rewardvideo_closed", "ad_closed"};
+    const Events inter{"ad_will_open", "interstitial_closed", "ad_closed"};
+    for (const Case& c : {Case{"video never closes", true, Ending::neverCloses, video},
+                          Case{"video without result", true, Ending::noResult, video},
+                          Case{"interstitial never closes", false, Ending::neverCloses, inter},
+                          Case{"interstitial without result", false, Ending::noResult, inter}}) {
+        SCOPED_TRACE(c.what);
+        platform::ResetStandInsForTest();
+        auto ad = Build<Facebook>("fb");
+        Frames(2);
+        platform::social::Network().ScriptShows(c.video ? "video" : "inter", {{c.ending}});
+        Take();
+        c.video ? ad->ShowRewardedVideo() : ad->ShowInterstitial();
+        Frames(2);
+        Events got = Take();
+        std::erase(got, "rewardvideo_loaded");  // the next loads while this one plays
+        EXPECT_EQ(got, Events{"ad_will_open"}) << "nothing ends it while the ad is up";
+        got = EndPlay();
+        got.insert(got.begin(), "ad_will_open");
+        std::erase_if(got, [](const std::string& e) { return e.ends_with("_loaded"); });
+        EXPECT_EQ(got, c.expected);
+        EXPECT_TRUE(c.video ? ad->IsVideoLoaded() : ad->IsInterstitalLoaded()) << "the next one loaded";
+    }
+}
+
 TEST_F(NetworkAdapterTest, a_social_banner_hidden_is_disposed_and_requested_anew_at_its_edge) {
     for (int position : {1, 0}) {
         platform::ResetStandInsForTest();
@@ -301,7 +343,8 @@ TEST_F(NetworkAdapterTest, an_engine_video_sets_its_volume_back_by_every_end_and
               Case{"skipped", Ending::closeWithoutReward, true, {"ad_closed"}},
               Case{"closed early", Ending::rewardThenClose, false, {"ad_closed"}},
               Case{"failed", Ending::failsToShow, true, {"ad_closed", "rewardvideo_failed"}},
-              Case{"no result", Ending::noResult, true, {}}}) {
+              Case{"never closes", Ending::neverCloses, true, {"ad_closed"}},
+              Case{"no result", Ending::noResult, true, {"ad_closed"}}}) {
             SCOPED_TRACE(std::string(c.what) + (muted ? " muted" : ""));
             platform::ResetStandInsForTest();
             engine::Audio::SetMasterVolume(0.7f);
