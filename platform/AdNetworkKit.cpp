@@ -27,6 +27,7 @@ constexpr float kBarHeight = 16;
 struct Banner {
     int id = 0;
     bool top = false;
+    float height = 0;
     engine::Handle<engine::GameObject> strip;
 };
 
@@ -281,6 +282,7 @@ int ShowBanner(const Network& network, const std::string& unit, bool top, float 
     Banner banner;
     banner.id = k.nextBanner++;
     banner.top = top;
+    banner.height = heightUnits;
     engine::Image* strip = Panel(Canvas(), "AdStandInBanner", {0.07f, 0.13f, 0.25f, 0.96f});
     engine::GameObject* go = strip->gameObject();
     const float edge = top ? 1.0f : 0.0f;
@@ -318,6 +320,12 @@ void HoldShows(bool on) {
     if (!k.shown) return;
     ShowCountdown(*k.shown);
     if (!on) ScheduleTick(*k.shown);
+}
+
+std::optional<BannerPlace> ShownBanner() {
+    for (const Banner& b : K().banners)
+        if (b.strip.get()) return BannerPlace{b.top, b.height};
+    return std::nullopt;
 }
 
 bool BannerShown() {

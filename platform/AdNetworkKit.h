@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/CallLog.h"
@@ -102,6 +103,14 @@ void SetShowSeconds(double seconds);
 double ShowSeconds();
 // On: shows wait for EndShow (or the close button) instead of their countdown.
 void HoldShows(bool on);
+
+// The banner strip on screen: at the top or the foot of the phone column, and its height in
+// canvas units; none while no strip shows.
+struct BannerPlace {
+    bool top = false;
+    float height = 0;
+};
+std::optional<BannerPlace> ShownBanner();
 
 // The tests' view of the screen.
 bool BannerShown();

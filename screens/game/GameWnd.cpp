@@ -1,5 +1,7 @@
 #include "screens/game/GameWnd.h"
 
+#include <algorithm>
+
 #include "aquarium/BGCamera.h"
 #include "aquarium/BehaviorManager.h"
 #include "aquarium/DistortPostEffect.h"
@@ -103,6 +105,15 @@ void GameWnd::OnInit() {
     if (engine::GameObject* felt = GameScreens::FindNamed(root, "Felt"))
         if (auto* image = felt->GetComponent<engine::Image>()) engine::SetKeepsUnder(image);
     gamePlay = SolitaireReefholm::BuildCardTable(FindObject(root, "Table", kWnd));
+    auto placed = [root](const char* name) {
+        engine::GameObject* go = GameScreens::FindNamed(root, name);
+        auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+        return Placed{rect, rect ? rect->anchoredPosition() : engine::Vec2{}};
+    };
+    for (const char* name : {"topGo", "GuideFinger", "GuideTip"}) mTopParts.push_back(placed(name));
+    mBottomParts.push_back(placed("bottomGo"));
+    mTable = placed("Table");
+    if (Placed space = placed("BannerSpace"); space.rect) mBannerSpace = space.rect->sizeDelta().y;
 
     Bind(btnSetting, [this] { OnBtnSettingClick(); });
     Bind(btnMenu, [this] { OnBtnMenuClick(); });
@@ -141,6 +152,9 @@ void GameWnd::OnShow() {
         for (eUi screen : {eUi_sceneWnd, eUi_coinShopWnd, eUi_fishShopWnd}) ui->HideWnd(screen);
     for (engine::GameObject* go : {topGo, bottomGo, menuPart})
         if (go) go->SetActive(true);
+    // The banner and its room come before the deal, so the cards are dealt to their places.
+    if (auto* sdk = KelvaraSDK::AdSdk::Instance()) sdk->ShowBanner();
+    LeaveRoomForBanner();
     if (gamePlay) gamePlay->ResumeGame();
     auto* stats = DataStatistics::Instance();
     auto* guide = GuideManager::Instance();
@@ -153,7 +167,6 @@ void GameWnd::OnShow() {
             coinFlyItem->mCurScore = coinFlyItem->newScore = coinFlyItem->mOldScore =
                 static_cast<int>(client->UserData().Coin);
     }
-    if (auto* sdk = KelvaraSDK::AdSdk::Instance()) sdk->ShowBanner();
     if (gc && gc->bgEffect) gc->bgEffect->SetActive(false);
     RefreshNumbers();
 }
@@ -167,7 +180,27 @@ void GameWnd::OnHide() {
 
 void GameWnd::Update() {
     WndBase::Update();
+    LeaveRoomForBanner();
     RefreshNumbers();
+}
+
+void GameWnd::LeaveRoomForBanner() {
+    const auto banner = KelvaraSDK::AdSdk::ShownBanner();
+    const float top = banner && banner->top ? banner->height : 0;
+    const float bottom = banner && !banner->top ? std::max(0.0f, banner->height - mBannerSpace) : 0;
+    auto move = [](const std::vector<Placed>& parts, float dy) {
+        for (const Placed& p : parts)
+            if (p.rect) p.rect->setAnchoredPosition({p.made.x, p.made.y + dy});
+    };
+    if (top != mTopRoom) move(mTopParts, -(mTopRoom = top));
+    if (bottom != mBottomRoom) move(mBottomParts, mBottomRoom = bottom);
+    // The cards move only between moves: never under a finger, a deal or auto-play.
+    const bool still =
+        !gamePlay || (!gamePlay->IsDealing() && gamePlay->movingList.empty() && !gamePlay->autoPlaying);
+    if (top == mTableRoom || !mTable.rect || !still) return;
+    mTableRoom = top;
+    mTable.rect->setAnchoredPosition({mTable.made.x, mTable.made.y - top});
+    if (gamePlay) gamePlay->RefreshCards();
 }
 
 void GameWnd::RefreshNumbers() {

@@ -17,6 +17,7 @@ class Animator;
 class Button;
 class Canvas;
 class CanvasGroup;
+class RectTransform;
 class GameObject;
 class Text;
 class Transform;
@@ -88,6 +89,18 @@ protected:
 
 private:
     void RefreshNumbers();
+    // Leaves a banner strip its room: the parts at its edge move off it, and under a top
+    // banner the table moves down with the top strip. With no banner all sit as made.
+    void LeaveRoomForBanner();
+    struct Placed {
+        engine::RectTransform* rect = nullptr;
+        engine::Vec2 made;  // the template's position
+    };
+    std::vector<Placed> mTopParts, mBottomParts;
+    Placed mTable;
+    float mBannerSpace = 0;               // the template's room for a banner at the foot
+    float mTopRoom = 0, mBottomRoom = 0;  // the room left now
+    float mTableRoom = 0;
     bool mIsCanOpenPause = true;
     bool mIsUnlockFish = false;
     std::vector<engine::ListenerToken> mTokens;

@@ -300,6 +300,11 @@ void AdSdk::HideBanner() {
     HideCurrentBanner();
 }
 
+std::optional<platform::adkit::BannerPlace> AdSdk::ShownBanner() {
+    // Every network's banner view draws its strip through the stand-ins' kit.
+    return platform::adkit::ShownBanner();
+}
+
 void AdSdk::ChooseBanner() {
     if (GateBlocks(false)) return;
     if (!IsAdConfInited() || !adConfig->showBanner() || RatingBlocks() || !showBanner) return;

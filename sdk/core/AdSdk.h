@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Task.h"
+#include "platform/AdNetworkKit.h"
 #include "sdk/adapters/AdBase.h"
 #include "sdk/core/Singleton.h"
 
@@ -129,6 +130,8 @@ public:
     // --- banners and the opening ad ---
     void ShowBanner();
     void HideBanner();
+    // Where the banner on screen lies, so a window can leave it room; none while none shows.
+    static std::optional<platform::adkit::BannerPlace> ShownBanner();
     void OnPause();
     void OnResume();
     void ShowSwitchMenuVideo();

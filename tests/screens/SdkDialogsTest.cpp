@@ -7,11 +7,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "platform/AdNetworkKit.h"
+#include "screens/game/TemplateParts.h"
 #include "screens/game/TopInfoWnd.h"
 #include "sdk/core/AdLogicManager.h"
 #include "sdk/dialogs/DataGDPRConfirm.h"
 #include "sdk/dialogs/UIGDPRConfirmDialog.h"
 #include "sdk/dialogs/UIQuitWindow.h"
+#include "solitaire/CardBase.h"
+#include "solitaire/GamePlayControl.h"
+#include "solitaire/PileLayout.h"
 #include "tests/common/Consent.h"
 #include "tests/common/ShotSupport.h"
 #include "tests/common/StandInAds.h"
@@ -103,20 +107,64 @@ TEST_P(SdkDialogShots, ConsentAndQuitOverTheHomeScreen) {
     Shot("sdk-quit");
 }
 
-// The stand-in networks' ads as the player sees them: the banner strip under the home screen,
-// and each network's full-window overlay with its countdown and close button.
+// The banner where the game shows it, over a deal, at the foot and at the top of the column:
+// the bar's buttons and counters and the table's cards stay clear of the strip.
+TEST_P(SdkDialogShots, TheBannerOverADeal) {
+    Player(kPlayer);
+    Boot();
+    ASSERT_TRUE(standinads::Start());
+    for (int position : {0, 1}) {
+        SCOPED_TRACE(position);
+        KelvaraSDK::Config::BANNER_POSITION = position;
+        for (auto& ad : standinads::Networks()) ad->RequestBanner();  // views placed anew
+        Frames(3);
+        Ui().HideWnd(eUi_mainWnd);
+        Ui().HideWnd(eUi_topInfoWnd);
+        Ui().ShowWnd(eUi_gameWnd);
+        using SolitaireReefholm::GamePlayControl;
+        for (int i = 0; i < 600 && !(GamePlayControl::instance && GamePlayControl::instance->IsSettled());
+             ++i)
+            Frames(1);
+        Frames(60);
+        const auto banner = KelvaraSDK::AdSdk::ShownBanner();
+        ASSERT_TRUE(banner.has_value());
+        EXPECT_EQ(banner->top, position == 1);
+        engine::GameObject* strip = platform::adkit::ScreenRoot()->FindChild("AdStandInBanner");
+        ASSERT_NE(strip, nullptr);
+        EXPECT_TRUE(OnPicture(strip->FindChild("Text")));
+        // Clear of the strip: below its lower edge at the top, above its upper edge at the foot.
+        engine::Vec3 edge[4];
+        strip->GetComponent<engine::RectTransform>()->GetWorldCorners(edge);
+        auto clear = [&](float low, float high) {
+            return position == 1 ? high <= edge[0].y : low >= edge[1].y;
+        };
+        engine::GameObject* wnd = Wnd<WndBase>(eUi_gameWnd)->gameObject();
+        for (const char* name : {"btnSetting", "txtCoin", "btnMenu", "txtScore", "txtMoves", "txtTime",
+                                 "btnUndo", "btnHint", "btnWand"}) {
+            engine::GameObject* part = GameScreens::FindNamed(wnd, name);
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_TRUE(OnPicture(part)) << name;
+            engine::Vec3 c[4];
+            part->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+            EXPECT_TRUE(clear(c[0].y, c[1].y)) << name << " under the strip";
+        }
+        for (auto* card : GamePlayControl::instance->deck) {
+            const float y = card->GetPosition().y, half = SolitaireReefholm::cardHeight / 2;
+            EXPECT_TRUE(clear(y - half, y + half)) << "a card under the strip at " << y;
+        }
+        Shot(position ? "ad-banner-top" : "ad-banner-bottom");
+        Ui().HideWnd(eUi_gameWnd);
+        Frames(30);
+        EXPECT_FALSE(KelvaraSDK::AdSdk::ShownBanner().has_value()) << "the banner goes with the deal";
+    }
+}
+
+// Each stand-in network's full-window overlay with its countdown and close button.
 TEST_P(SdkDialogShots, TheStandInNetworksAdsOverTheHomeScreen) {
     Player(kPlayer);
     Boot();
     ASSERT_TRUE(standinads::Start());
-    standinads::Sdk().ShowBanner();
-    Frames(30);
-    ASSERT_TRUE(standinads::BannerShown());
     engine::GameObject* screen = platform::adkit::ScreenRoot();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(OnPicture(screen->FindChild("AdStandInBanner/Text")));
-    Shot("ad-banner");
-    standinads::Sdk().HideBanner();
     struct Case {
         const char* provider;
         bool video;
@@ -136,6 +184,8 @@ TEST_P(SdkDialogShots, TheStandInNetworksAdsOverTheHomeScreen) {
         c.video ? ad->ShowRewardedVideo() : ad->ShowInterstitial();
         Frames(70);
         ASSERT_TRUE(standinads::Showing());
+        screen = platform::adkit::ScreenRoot();
+        ASSERT_NE(screen, nullptr);
         EXPECT_TRUE(OnPicture(screen->FindChild("AdStandInOverlay/Card/Countdown")));
         EXPECT_TRUE(OnPicture(screen->FindChild("AdStandInOverlay/Close")));
         Shot(c.shot);
