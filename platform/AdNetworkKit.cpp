@@ -142,25 +142,28 @@ void Tick() {
 }
 
 void DrawOverlay(OnScreen& s) {
+    // The ad covers the whole window; its card and close button sit in the phone column, as
+    // on the phone the ad's screen is.
     engine::GameObject* root = engine::GameObject::Create("AdStandInOverlay", Canvas());
-    Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->setFillsWindow(true);
-    root->AddComponent<engine::Image>()->setColor({0.02f, 0.05f, 0.11f, 0.97f});
+    Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::Image* backdrop = Panel(root, "Backdrop", {0.02f, 0.05f, 0.11f, 0.97f});
+    backdrop->gameObject()->GetComponent<engine::RectTransform>()->setFillsWindow(true);
     s.overlay = root;
 
     engine::Image* card = Panel(root, "Card", {0.09f, 0.16f, 0.30f, 1});
-    Place(card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 860});
+    Place(card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 800});
     engine::GameObject* c = card->gameObject();
     const char* kind = s.kind == Kind::video     ? "Rewarded video"
                        : s.kind == Kind::videoAd ? "Video ad"
                                                  : "Interstitial";
-    Label(c, "Kind", kind, 96, {0, 290}, kInk, true);
-    Label(c, "Network", s.network->title(), 64, {0, 160}, kDim);
-    Label(c, "StandIn", "A stand-in ad: no ad network is reached on this computer.", 44, {0, 30}, kDim);
+    Label(c, "Kind", kind, 96, {0, 246}, kInk, true);
+    Label(c, "Network", s.network->title(), 64, {0, 116}, kDim);
+    Label(c, "StandIn", "A stand-in ad: no ad network is reached on this computer.", 44, {0, -14}, kDim);
     engine::Image* track = Panel(c, "Track", {0.18f, 0.26f, 0.42f, 1});
-    Place(track->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {kBarWidth, kBarHeight});
+    Place(track->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -134}, {kBarWidth, kBarHeight});
     engine::Image* bar = Panel(track->gameObject(), "Bar", {0.33f, 0.75f, 0.86f, 1});
     s.progress = Place(bar->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, kBarHeight});
-    s.countdown = Label(c, "Countdown", "", 72, {0, -220}, kInk, true);
+    s.countdown = Label(c, "Countdown", "", 72, {0, -264}, kInk, true);
 
     engine::Image* closeBg = Panel(root, "Close", {0.85f, 0.30f, 0.30f, 1});
     engine::GameObject* closeGo = closeBg->gameObject();
