@@ -21,6 +21,10 @@ public:
     float mPlayTimer = 0.11f;
 
     int index() const { return mIndex; }
+    // The frame the floor shows at the next turn.
+    std::shared_ptr<engine::Texture> nextFrame() const {
+        return CauticsTexs.empty() ? nullptr : CauticsTexs[static_cast<size_t>(mIndex) % CauticsTexs.size()];
+    }
     // How bright the light is, 0..1: a dark tank's floor catches little of it.
     void SetStrength(float strength);
     // The strength for a tank's picture: the mean brightness of its floor, the lower 62 %.

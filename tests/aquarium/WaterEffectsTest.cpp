@@ -198,6 +198,7 @@ TEST_F(WaterEffectsTest, InSoftwareTheWaterIsComposedOnlyWhenSomethingInItChange
     engine::Graphics::BuildFrame(list);
     EXPECT_TRUE(DrawsWith(list, picture.get()));
     const int composed = backdrop->composed();
+    engine::Graphics::BuildFrame(list);  // the floor under the next caustic frame is drawn ahead
     engine::Graphics::BuildFrame(list);  // nothing moved: the kept picture is copied
     EXPECT_EQ(backdrop->composed(), composed);
     EXPECT_FALSE(DrawsWith(list, picture.get()));
@@ -233,6 +234,34 @@ TEST_F(WaterEffectsTest, InSoftwareTheWaterIsComposedOnlyWhenSomethingInItChange
     Seconds(0.5);
     engine::Graphics::BuildFrame(list);
     EXPECT_EQ(backdrop->composed(), resting);
+}
+
+TEST_F(WaterEffectsTest, InSoftwareTheNextCausticFrameIsDrawnAheadSoABeatOnlyDistorts) {
+    InSoftware software(true);
+    auto* backdrop = gc->bgCamera->gameObject()->GetComponent<WaterBackdrop>();
+    auto* light = gc->bgCamera->gameObject()->FindChild("Caustics")->GetComponent<WaterCauticsPostEffect>();
+    ASSERT_NE(light, nullptr);
+    light->CauticsTexs.clear();
+    for (int i = 0; i < 4; ++i) light->CauticsTexs.push_back(engine::Texture::Create(4, 4));
+    engine::DrawList list;
+    int beats = 0, ahead = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const auto next = light->nextFrame();
+        const int composed = backdrop->composed(), drawnAhead = backdrop->composedAhead();
+        Frames(1);
+        engine::Graphics::BuildFrame(list);
+        if (frame < 10) continue;  // the first pictures are composed whole
+        if (backdrop->composed() > composed) {
+            ++beats;
+            // The floor under its new frame was drawn on a quiet frame before.
+            EXPECT_EQ(backdrop->composedAhead(), drawnAhead + 1);
+            EXPECT_FALSE(DrawsWith(list, next.get()));
+        } else if (DrawsWith(list, light->nextFrame().get())) {
+            ++ahead;
+        }
+    }
+    EXPECT_GE(beats, 6);
+    EXPECT_NEAR(ahead, beats, 1);  // once between two beats
 }
 
 TEST_F(WaterEffectsTest, TheBlurredTankIsKeptBetweenBeatsInSoftwareOnly) {
