@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "aquarium/AquariumTypes.h"
 #include "aquarium/BehaviorManager.h"
@@ -67,6 +69,12 @@ engine::Task<bool> Done(bool answer = true) {
     co_return answer;
 }
 
+// What waits for the consent answer: the first windows of a new install.
+std::vector<std::function<void()>>& ConsentWaiters() {
+    static std::vector<std::function<void()>> waiters;
+    return waiters;
+}
+
 // What the window manager reads and writes of the player's records.
 UIManager::PlayerHooks PlayerHooks() {
     UIManager::PlayerHooks h;
@@ -81,6 +89,13 @@ UIManager::PlayerHooks PlayerHooks() {
     h.greetingSwitch = [] {
         auto* remote = RemoteConfigManager::Instance();
         return remote && remote->remoteConfigGreeting == 1;
+    };
+    h.afterConsent = [](std::function<void()> step) {
+        auto* ads = KelvaraSDK::AdLogicManager::Peek();
+        if (ads && !ads->ConsentAnswered())
+            ConsentWaiters().push_back(std::move(step));
+        else if (step)
+            step();
     };
     h.isGetLevelUpReward = [] {
         auto* client = ClientManager::Instance();
@@ -307,6 +322,7 @@ AquariumServices AquariumCalls() {
 
 // What the lower storey asks of the layers above it, installed once for either start.
 void InstallSeams() {
+    ConsentWaiters().clear();  // an earlier scene's wait goes with it
     UIManager::PlayerSeam::Install(PlayerHooks());
     FlyItemSeam::Install(FlightTargets());
     DataStatistics::HooksSeam::Install(StatisticsHooks());
@@ -336,6 +352,8 @@ void InstallSeams() {
         KelvaraSDK::UIGDPRConfirmDialog::Ask(nullptr, [answered = std::move(answered)](bool agree) {
             KelvaraGame::TAEvent::SetConsent(agree);
             if (answered) answered(agree);
+            for (auto& step : std::exchange(ConsentWaiters(), {}))
+                if (step) step();
         });
     });
     // A desktop has no store to open: the address is only logged.

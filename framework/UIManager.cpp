@@ -233,8 +233,12 @@ void UIManager::LoginWnd() {
         }
         return;
     }
-    ShowNewOldWnd([] {
-        if (auto* ui = UIManager::Instance()) ui->ShowWnd(eUi_gameWnd);
+    // The consent question comes alone: the first windows wait for its answer.
+    PlayerSeam::Call<&Player::afterConsent>([self = engine::Handle<UIManager>(this)] {
+        if (UIManager* ui = self.get())
+            ui->ShowNewOldWnd([] {
+                if (auto* ui = UIManager::Instance()) ui->ShowWnd(eUi_gameWnd);
+            });
     });
     // A new player never gets the returning-player migration.
     if (!PlayerSeam::Call<&Player::isGetLevelUpReward>()) PlayerSeam::Call<&Player::setGetLevelUpReward>();

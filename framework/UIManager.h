@@ -37,6 +37,8 @@ public:
         std::function<bool()> isFirstStart;        // the guide is at its first step
         std::function<bool()> isShowNewPlayerWnd;  // the record asks for the greeting
         std::function<bool()> greetingSwitch;      // the remote greeting switch is on
+        // Runs the step once the consent question is answered; at once when it already was.
+        std::function<void(std::function<void()> step)> afterConsent;
         std::function<bool()> isGetLevelUpReward;
         std::function<void()> setGetLevelUpReward;  // sets the flag and saves the record
         // Owned fish, then decorations, then the last tank in the tank list.

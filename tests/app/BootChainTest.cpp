@@ -68,6 +68,26 @@ TEST_F(BootChainTest, a_first_start_runs_the_whole_chain_and_opens_the_greeting)
         EXPECT_EQ(engine::Layers::NameToLayer(name), layer) << name;
 }
 
+TEST_F(BootChainTest,
+       a_new_installs_greeting_waits_for_the_consent_answer_and_a_kept_answer_waits_for_nothing) {
+    auto greetingShown = [] { return UIManager::Instance()->SetWnd(eUi_newOldWnd) != nullptr; };
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept answer" : "new install");
+        Fresh();
+        engine::PlayerPrefs::DeleteAll();
+        if (kept) engine::PlayerPrefs::SetString("GDPRConfirm", R"({"firstShow":false,"agree":true})");
+        ASSERT_TRUE(testboot::Run({}, 120, testboot::Consent::leaveOpen)->inited());
+        ASSERT_EQ(consent::Open() != nullptr, !kept);
+        EXPECT_EQ(greetingShown(), kept);
+        EXPECT_EQ(UIManager::Instance()->SetWnd(eUi_gameWnd), nullptr);
+        if (kept) continue;
+        engine::Engine::Get().StepFrames(120);
+        EXPECT_FALSE(greetingShown()) << "still one question at a time";
+        ASSERT_TRUE(consent::Answer(true));
+        EXPECT_TRUE(greetingShown());
+    }
+}
+
 TEST_F(BootChainTest, the_first_frame_of_a_start_already_shows_the_loading_screen) {
     engine::EngineConfig config;
     config.windowWidth = 540;

@@ -40,6 +40,7 @@ protected:
         h.isFirstStart = [] { return false; };
         h.isShowNewPlayerWnd = [] { return false; };
         h.greetingSwitch = [] { return true; };
+        h.afterConsent = [](std::function<void()> step) { step(); };
         h.isGetLevelUpReward = [] { return true; };
         h.setGetLevelUpReward = [] {};
         h.ownedUnlocks = [] { return std::vector<UIManager::OwnedUnlock>{}; };

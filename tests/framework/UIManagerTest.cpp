@@ -46,11 +46,19 @@ struct Player {
     bool firstStart = false, showGreeting = true, greeting = true, gotReward = false;
     int level = 3, appliedLevel = -1, saves = 0;
     std::vector<UIManager::OwnedUnlock> owned;
+    bool consentOpen = false;
+    std::vector<std::function<void()>> afterConsent;
     UIManager::PlayerHooks Hooks() {
         UIManager::PlayerHooks h;
         h.isFirstStart = [this] { return firstStart; };
         h.isShowNewPlayerWnd = [this] { return showGreeting; };
         h.greetingSwitch = [this] { return greeting; };
+        h.afterConsent = [this](std::function<void()> step) {
+            if (consentOpen)
+                afterConsent.push_back(std::move(step));
+            else
+                step();
+        };
         h.isGetLevelUpReward = [this] { return gotReward; };
         h.setGetLevelUpReward = [this] {
             gotReward = true;
@@ -237,7 +245,11 @@ TEST_F(UIManagerTest, a_first_start_shows_the_greeting_then_the_card_game_or_the
 
     ui->HideWnd(eUi_gameWnd);
     player.greeting = false;
+    player.consentOpen = true;  // the card game too waits for the consent answer
     ui->LoginWnd();
+    EXPECT_FALSE(Wnd<GameWnd>()->gameObject()->activeSelf());
+    ASSERT_EQ(player.afterConsent.size(), 1u);
+    player.afterConsent.front()();
     EXPECT_TRUE(Wnd<GameWnd>()->gameObject()->activeSelf());
     EXPECT_FALSE(Wnd<NewOldWnd>()->gameObject()->activeSelf());
 }
