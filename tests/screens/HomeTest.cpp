@@ -518,8 +518,9 @@ TEST_P(HomeShots, GreetingOverTheHomeTank) {
     auto* boot = engine::Scene::Current().FindComponent<ScheduleManager>();
     for (int i = 0; i < 600 && !boot->inited(); ++i) Frames(1);
     Frames(200);
-    consent::Answer();
+    ASSERT_TRUE(consent::Answer());
     EXPECT_TRUE(Shown(eUi_newOldWnd));
+    Frames(60);  // the greeting opens once the question is answered
     Shot("greeting");
     ExpectOnPicture(Ui().GetWnd(eUi_newOldWnd)->gameObject(), {"Content/Box"}, "greeting");
 }
