@@ -6,6 +6,7 @@
 
 #include "engine/DrawingTypes.h"
 #include "engine/Paths.h"
+#include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/ui/Graphic.h"
@@ -229,6 +230,28 @@ TEST_F(SelfAdUnitsTest, without_own_among_the_providers_the_quit_flow_opens_the_
     EXPECT_EQ(engine::Scene::Current().FindComponents<KelvaraSDK::UIQuitWindow>(true).size(), 1u)
         << "the one quit window comes back";
     EXPECT_TRUE(quit->GetDialogActiveSelf());
+}
+
+TEST_F(SelfAdUnitsTest, missing_templates_are_logged_and_every_flow_still_ends) {
+    Start(OwnSettings());
+    Promos();
+    const std::string assets = engine::Paths::AssetsDir();
+    const std::string empty = engine::Paths::DataDir() + "/no-assets";
+    std::filesystem::create_directories(empty);
+    engine::Resources::ClearCache();
+    engine::Paths::SetAssetsDir(empty);
+    enginetest::LogCapture log;
+    Sdk().ShowInterstitial();
+    Frames(3);
+    EXPECT_EQ(Count("own:ad_closed"), 1) << "the own show ends at once without its window";
+    EXPECT_FALSE(Sdk().IsFullScreenShowing());
+    Sdk().ShowQuit();  // neither the promo dialog nor the quit window: the app goes to the back
+    EXPECT_EQ(platform::AndroidBridge::MovesToBack(), 1);
+    EXPECT_TRUE(log.Contains("the template \"UIAdsWindow\" is missing"));
+    EXPECT_TRUE(log.Contains("the template \"UIAdQuit\" is missing"));
+    EXPECT_TRUE(log.Contains("the template \"UIQuitWindow\" is missing"));
+    engine::Paths::SetAssetsDir(assets);
+    engine::Resources::ClearCache();
 }
 
 TEST_F(SelfAdUnitsTest, own_ads_need_the_settings_first) {
