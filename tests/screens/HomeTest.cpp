@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/Composition.h"
+#include "aquarium/DistortPostEffect.h"
 #include "aquarium/FishBase.h"
+#include "aquarium/WaterCauticsPostEffect.h"
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/Engine.h"
@@ -35,6 +37,8 @@
 #include "screens/game/MainWnd.h"
 #include "screens/game/PurSucWnd.h"
 #include "screens/game/TopInfoWnd.h"
+#include "sdk/core/AdConfig.h"
+#include "sdk/core/AdSdk.h"
 #include "services/DataOrder.h"
 #include "solitaire/GamePlayControl.h"
 #include "solitaire/TableServices.h"
@@ -218,6 +222,9 @@ TEST_F(HomeTest, TheStarChestFollowsItsStarsAndItsDailyLimit) {
 
 // Stepped as a resting window is, only when the engine asks for a frame: the star chest's
 // lock counts down second by second, and the play finger comes up 1.5 s after home shows.
+// Nothing else may wake the rests, or a countdown that forgets its wake would pass: the ads
+// wait for their settings in steps of 0.1 s (the first seconds of a start), and the water's
+// light and ripples move on every few frames, so the case waits for the one and stills the other.
 TEST_F(HomeTest, TheHomeScreensTimersWakeARestingWindow) {
     const int64_t day = 1767225600;  // 2026-01-01 00:00 UTC
     int64_t nowMs = (day + 22 * 3600) * 1000;
@@ -227,14 +234,24 @@ TEST_F(HomeTest, TheHomeScreensTimersWakeARestingWindow) {
         "UserData", R"({"GuideStep":2,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"CurStarBoxID":1})");
     Boot();
     MainWnd& home = Home();
+    auto settled = [] {
+        const KelvaraSDK::AdSdk* ads = KelvaraSDK::AdSdk::Peek();
+        return ads && ads->adConfig && ads->adConfig->isInit();
+    };
+    for (int i = 0; i < 60 * 60 && !settled(); ++i) Frames(1);
+    ASSERT_TRUE(settled());
+    for (auto* water : engine::Scene::Current().FindComponents<WaterCauticsPostEffect>())
+        water->setEnabled(false);
+    for (auto* water : engine::Scene::Current().FindComponents<DistortPostEffect>()) water->setEnabled(false);
     Client().StarBoxLimitData().num = DataManager::Instance()->GetMiscInfo().starLimitNum;
     home.RefreshStarBox();
     Frames(1);
     ASSERT_TRUE(Active(home.StarBoxLockGo));
     EXPECT_EQ(home.txtStarBoxLockTime->text(), "06:00:00");
-    Rest(1.5, clock);
+    // Frames come only at the countdown's wake and the two that follow a new text.
+    EXPECT_LE(Rest(1.5, clock), 5) << "something else wakes the resting screen";
     EXPECT_EQ(home.txtStarBoxLockTime->text(), "05:59:59");
-    Rest(2.0, clock);
+    EXPECT_LE(Rest(2.0, clock), 6) << "something else wakes the resting screen";
     EXPECT_EQ(home.txtStarBoxLockTime->text(), "05:59:57");
     // Past the guide's fish and before the first play, the finger points at Play.
     Top().OnBtnFishClick();
