@@ -223,8 +223,9 @@ TEST_F(HomeTest, TheStarChestFollowsItsStarsAndItsDailyLimit) {
 // Stepped as a resting window is, only when the engine asks for a frame: the star chest's
 // lock counts down second by second, and the play finger comes up 1.5 s after home shows.
 // Nothing else may wake the rests, or a countdown that forgets its wake would pass: the ads
-// wait for their settings in steps of 0.1 s (the first seconds of a start), and the water's
-// light and ripples move on every few frames, so the case waits for the one and stills the other.
+// wait for their settings in steps of 0.1 s and then read their catalogue (the first seconds
+// of a start), and the water's light and ripples move on every few frames, so the case waits
+// for the one and stills the other.
 TEST_F(HomeTest, TheHomeScreensTimersWakeARestingWindow) {
     const int64_t day = 1767225600;  // 2026-01-01 00:00 UTC
     int64_t nowMs = (day + 22 * 3600) * 1000;
@@ -234,15 +235,17 @@ TEST_F(HomeTest, TheHomeScreensTimersWakeARestingWindow) {
         "UserData", R"({"GuideStep":2,"isGetLevelUpReward":1,"isShowNewPlayerWnd":0,"CurStarBoxID":1})");
     Boot();
     MainWnd& home = Home();
-    auto settled = [] {
-        const KelvaraSDK::AdSdk* ads = KelvaraSDK::AdSdk::Peek();
-        return ads && ads->adConfig && ads->adConfig->isInit();
-    };
-    for (int i = 0; i < 60 * 60 && !settled(); ++i) Frames(1);
-    ASSERT_TRUE(settled());
     for (auto* water : engine::Scene::Current().FindComponents<WaterCauticsPostEffect>())
         water->setEnabled(false);
     for (auto* water : engine::Scene::Current().FindComponents<DistortPostEffect>()) water->setEnabled(false);
+    // The start-up's own work first: the ads' settings, then their catalogue read a frame an entry.
+    auto settled = [] {
+        const KelvaraSDK::AdSdk* ads = KelvaraSDK::AdSdk::Peek();
+        return ads && ads->adConfig && ads->adConfig->isInit() &&
+               engine::Engine::Get().SecondsUntilDue() >= 1;
+    };
+    for (int i = 0; i < 60 * 60 && !settled(); ++i) Frames(1);
+    ASSERT_TRUE(settled()) << "the start-up still wakes the home screen";
     Client().StarBoxLimitData().num = DataManager::Instance()->GetMiscInfo().starLimitNum;
     home.RefreshStarBox();
     Frames(1);
