@@ -308,7 +308,10 @@ void GamePlayControl::RestartGame() {
     // Held as dealing from now on, so a second press cannot queue another replay.
     StopFlow();
     mDealing = true;
-    auto start = [this, r = *round] { BeginDeal(r); };
+    // The ad step may outlast the table; the deal then has nobody to deal to.
+    auto start = [self = engine::Handle<GamePlayControl>(this), r = *round] {
+        if (GamePlayControl* table = self.get()) table->BeginDeal(r);
+    };
     if (TableSeam::Has<&TableServices::waitForInterstitial>())
         TableSeam::Call<&TableServices::waitForInterstitial>(start);
     else {

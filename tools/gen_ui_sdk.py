@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the ad SDK's dialog templates (assets/Prefabs/, resources "Prefabs/<Name>") and their
 art (assets/UI/Sdk) in the UI kit's look: the consent question, the quit window, the quit
-dialog with a promo, the promo window of the own interstitial and the five-star rating dialog.
+dialog with a promo, the promo window of the own interstitial, the five-star rating dialog and
+the short wait before an interstitial.
 
 Each template displays by itself: its root is a canvas drawn over the game's windows, whether it
 is made at the scene's top level or under the game's canvas, with a shade reaching the window's
@@ -190,6 +191,19 @@ def promo_blank():
     write_piece(ART, "PromoBlank", w, h, body, defs)
 
 
+def loading_ads():
+    # The short wait before an interstitial: a small panel over a shade that keeps touches off.
+    panel = node("Panel", rect(size=(900, 360)), [image("UI/Kit/Panel", sliced=True, raycast=True)], [
+        node("Text", rect(size=(760, 200)), [dict(text("sdk.loading_ads", 58, INK, outline=False), wrap=True)]),
+    ])
+    shade = node("Shade", dict(rect(**FULL), fillsWindow=True), [image("UI/Kit/Dim", raycast=True)])
+    root = node("UILoadingAds", rect(**FULL),
+                [{"type": "Canvas", "overrideSorting": True, "sortingOrder": SORTING},
+                 {"type": "KelvaraSDK.UIDialog"}],
+                [shade, panel], active=False)
+    write(os.path.join(PREFABS, "UILoadingAds.json"), root)
+
+
 if __name__ == "__main__":
     shield()
     waving_fish()
@@ -199,3 +213,4 @@ if __name__ == "__main__":
     promo_window()
     quit_promo()
     rate()
+    loading_ads()

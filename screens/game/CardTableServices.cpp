@@ -1,7 +1,6 @@
 #include "screens/game/CardTableServices.h"
 
 #include "engine/Audio.h"
-#include "engine/Log.h"
 #include "engine/TimedTasks.h"
 #include "framework/UIManager.h"
 #include "framework/WndBase.h"
@@ -10,6 +9,7 @@
 #include "screens/game/ResultAnimManager.h"
 #include "screens/game/ResultReward.h"
 #include "services/TAEvent.h"
+#include "services/ads/InterstitalController.h"
 #include "solitaire/TableServices.h"
 
 namespace GameScreens {
@@ -58,8 +58,12 @@ void InstallCardTableServices() {
     };
     s.recordWinReward = [] { ResultReward::Record(ResultReward::OfWin()); };
     s.waitForInterstitial = [](std::function<void()> done) {
-        engine::Log::Info("start interstitial");
-        if (done) done();
+        auto* ads = KelvaraGame::InterstitalController::Instance();
+        if (!ads) {
+            if (done) done();
+            return;
+        }
+        engine::TimedTasks::Run(ads->WaitForInterstitial(std::move(done)), {}, ads);
     };
     s.analytics = KelvaraGame::TAEvent::FromTable;
     SolitaireReefholm::TableSeam::Install(std::move(s));
