@@ -371,7 +371,9 @@ bool LoadLevelCatalogue() {
         if (!asset) return std::nullopt;
         return asset->text();
     };
-    if (!catalogue.Init(load, 0)) return false;
+    // The player's kept level-order group, so their progress stays in one order.
+    auto* remote = RemoteConfigManager::Instance();
+    if (!catalogue.Init(load, remote ? remote->ChooseLevelOrderGroup() : 0)) return false;
     if (catalogue.levelList.empty()) {
         engine::Log::Error("level catalogue " + catalogue.levelFilePath + ".json holds no level to deal");
         return false;

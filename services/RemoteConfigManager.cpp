@@ -8,12 +8,18 @@
 #include "data/TwAdData.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "services/TAEvent.h"
 #include "services/ads/AdInit.h"
 
 namespace {
 using platform::RemoteConfig;
+
+void KeepLevelOrderGroup(int group) {
+    engine::PlayerPrefs::SetInt(RemoteConfigManager::kLevelOrderGroupKey, group);
+    engine::PlayerPrefs::Save();
+}
 
 // A value's whole part, as the service's double turned to int; out-of-range values saturate.
 int Truncate(double value) {
@@ -120,6 +126,11 @@ void RemoteConfigManager::RemoteConfigABTest(bool isSuc) {
                 gc->PlayHomeBgm(false);
         }
         KelvaraGame::TAEvent::SendUserProps(KelvaraGame::TAEventType::SET, "remoteConfig_music", music, "");
+        // A group chosen before (the catalogue deals from it already) stays the player's.
+        if (engine::PlayerPrefs::HasKey(kLevelOrderGroupKey))
+            group = engine::PlayerPrefs::GetInt(kLevelOrderGroupKey, 0);
+        else
+            KeepLevelOrderGroup(Truncate(group));
         KelvaraGame::TAEvent::SendUserProps(KelvaraGame::TAEventType::ONCE, "user_level_group", group, "");
         remoteConfigGreeting =
             Truncate(RemoteConfig::GetValue(RemoteConfigDefine::RemoteConfigGreeting).DoubleValue());
@@ -135,8 +146,17 @@ void RemoteConfigManager::RemoteConfigABTest(bool isSuc) {
 }
 
 int RemoteConfigManager::remoteConfigLevelOrderIndex() const {
-    if (!configInitialized) return 0;
-    const int index = Truncate(RemoteConfig::GetValue(RemoteConfigDefine::ABTestLevelOrder).DoubleValue());
+    const bool kept = engine::PlayerPrefs::HasKey(kLevelOrderGroupKey);
+    if (!kept && !configInitialized) return 0;
+    const int index =
+        kept ? engine::PlayerPrefs::GetInt(kLevelOrderGroupKey, 0)
+             : Truncate(RemoteConfig::GetValue(RemoteConfigDefine::ABTestLevelOrder).DoubleValue());
     engine::Log::Info("ABTestLevelOrder: " + std::to_string(index));
     return index;
+}
+
+int RemoteConfigManager::ChooseLevelOrderGroup() {
+    const int group = remoteConfigLevelOrderIndex();
+    if (!engine::PlayerPrefs::HasKey(kLevelOrderGroupKey)) KeepLevelOrderGroup(group);
+    return group;
 }

@@ -14,8 +14,14 @@ public:
 
     bool configInitialized = false;
     int remoteConfigGreeting = 1;
-    // 0 until the service is initialised; then the live "tw_level_order_index", truncated.
+    // The player's kept level-order group; before one is kept, 0 until the service is
+    // initialised and then the live "tw_level_order_index", truncated.
     int remoteConfigLevelOrderIndex() const;
+    // The group the level catalogue deals from: the kept one, else the current answer, which
+    // is kept from now on. A player's progress never moves between the two level orders.
+    int ChooseLevelOrderGroup();
+    // Where the chosen group is kept, in the player's store.
+    static constexpr const char* kLevelOrderGroupKey = "level_order_group";
 
     void FetchComplete(platform::TaskResult task);
     void RemoteConfigABTest(bool isSuc);

@@ -5,9 +5,11 @@
 #include "data/ClientManager.h"
 #include "data/DataManager.h"
 #include "engine/Audio.h"
+#include "engine/PlayerPrefs.h"
 #include "platform/CallLog.h"
 #include "platform/RemoteConfig.h"
 #include "services/RemoteConfigManager.h"
+#include "services/TAEvent.h"
 #include "services/ads/AdInit.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -22,6 +24,7 @@ class RemoteConfigTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
+        engine::PlayerPrefs::DeleteAll();
         KelvaraGame::AdInit::configServiceReady = false;
         engine::Audio::SetMusicEnabled(false);
     }
@@ -75,6 +78,38 @@ TEST_F(RemoteConfigTest, ABadScheduleLeavesTheCurrentOne) {
         RemoteConfig::Script().serverValues = nlohmann::json{{"tw_video_method", bad}};
         RemoteConfigManager::Instance()->RemoteConfigABTest(true);
         EXPECT_EQ(FreeCoinLimit(), 9);
+    }
+}
+
+// Once the catalogue deals from a group, no later remote answer moves the player to the other
+// order; a new player's first answer is kept the same way.
+TEST_F(RemoteConfigTest, TheLevelOrderGroupIsChosenOnceAndKept) {
+    struct Case {
+        const char* name;
+        bool catalogueFirst;  // the catalogue was set up before the service was ready
+        int firstAnswer, laterAnswer, kept;
+    };
+    for (const Case& c : {Case{"catalogue_before_the_service", true, 1, 1, 0},
+                          Case{"the_new_players_answer", false, 1, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        RemoteConfig::Script().serverValues = nlohmann::json{{"tw_level_order_index", c.firstAnswer}};
+        if (c.catalogueFirst) {
+            EXPECT_EQ(RemoteConfigManager::Instance()->ChooseLevelOrderGroup(), 0);
+        }
+        enginetest::LogCapture log;
+        EXPECT_EQ(Run().remoteConfigLevelOrderIndex(), c.kept);
+        KelvaraGame::TAEvent::Init();  // sends what waited for it
+        EXPECT_TRUE(log.Contains("key = user_level_group; value = " + std::to_string(c.kept)))
+            << "the group reported is the one played";
+
+        // The next start, whose remote answer names the other group.
+        Fresh();
+        RemoteConfig::Script().serverValues = nlohmann::json{{"tw_level_order_index", c.laterAnswer}};
+        RemoteConfigManager& next = Run(false);
+        EXPECT_EQ(next.ChooseLevelOrderGroup(), c.kept);
+        EXPECT_EQ(next.remoteConfigLevelOrderIndex(), c.kept);
     }
 }
 
