@@ -1,5 +1,7 @@
 #include "services/DataOrder.h"
 
+#include <algorithm>
+
 #include "framework/EventDefine.h"
 #include "framework/Messenger.h"
 
@@ -33,6 +35,7 @@ void CheckSaved(DataOrder::DataOrderSave& save, SaveDamage& damage) {
 void DataOrder::InitData() {
     if (auto saved = GameSaveData::Load<DataOrderSave>(SaveName, CheckSaved)) {
         datasave = std::move(*saved);
+        if (TrimDelivered()) Save();
         return;
     }
     datasave = {};
@@ -66,8 +69,34 @@ std::vector<std::string> DataOrder::GetUserProducts() const {
     return out;
 }
 
+bool DataOrder::TrimDelivered() {
+    int delivered = 0;
+    for (const OrderObject& order : datasave.orderList) delivered += order.status == kDelivered;
+    int excess = delivered - kMaxDelivered;
+    if (excess <= 0) return false;
+    std::vector<OrderObject> kept;
+    kept.reserve(datasave.orderList.size() - excess);
+    for (size_t i = 0; i < datasave.orderList.size(); ++i) {
+        const OrderObject& order = datasave.orderList[i];
+        if (excess > 0 && order.status == kDelivered) {
+            const bool newerOfProduct = std::any_of(
+                datasave.orderList.begin() + i + 1, datasave.orderList.end(), [&](const OrderObject& o) {
+                    return o.status == kDelivered && o.produceName == order.produceName;
+                });
+            if (newerOfProduct) {
+                --excess;
+                continue;
+            }
+        }
+        kept.push_back(order);
+    }
+    datasave.orderList = std::move(kept);
+    return true;
+}
+
 void DataOrder::SetOrder(const std::string& orderId, int status, bool flush) {
     if (OrderObject* order = GetByOrderId(orderId)) order->status = status;
+    TrimDelivered();
     if (flush)
         Save();
     else

@@ -1,6 +1,7 @@
 #pragma once
 // The purchase-order ledger saved under "DataOrderSave": every store purchase, pending
-// until its coins were granted, in the order bought; orders are never removed.
+// until its coins were granted, in the order bought. Pending orders are never removed; of the
+// delivered ones the newest are kept (see kMaxDelivered).
 #include <string>
 #include <vector>
 
@@ -46,8 +47,17 @@ public:
     // A store finishes a purchase before it takes the next of that pack, so a few orders wait
     // at most; a saved ledger with more pending is damage, and the rest are dropped at load.
     static constexpr int kMaxPending = 100;
+    // The store delivers a purchase again only while it was not told the purchase is done: at
+    // the next start after a kill between the order's save and that word, before any newer
+    // purchase. So only the newest receipts can come back, and beyond this many delivered
+    // orders the oldest go, except the newest of each product (what HasProduct asks).
+    static constexpr int kMaxDelivered = 500;
 
     DataOrderSave datasave;
+
+private:
+    // Drops the oldest delivered orders beyond kMaxDelivered; answers whether any went.
+    bool TrimDelivered();
 };
 SAVE_RECORD_FIELDS(DataOrder::DataOrderSave, orderList)
 

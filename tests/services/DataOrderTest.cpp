@@ -76,4 +76,37 @@ INSTANTIATE_TEST_SUITE_P(
                              FirstPending()}),
     [](const ::testing::TestParamInfo<Ledger>& info) { return std::string(info.param.name); });
 
+// Delivered orders are bounded; pending ones never go, the newest receipts (the only ones a
+// store can deliver again) stay matched, and each product keeps its newest delivered order.
+class LedgerBound : public FrameworkTest {};
+
+TEST_F(LedgerBound, OnlyTheOldestDeliveredOrdersGo) {
+    engine::PlayerPrefs::DeleteAll();
+    DataOrder& ledger = *DataOrder::Instance();
+    ledger.InitData();
+    const int many = DataOrder::kMaxDelivered + 20;
+    ledger.CreateOrder("waiting", "p1");  // pending from the start, older than all the rest
+    ledger.CreateOrder("rare", "p2");
+    ledger.SetOrder("rare", DataOrder::kDelivered);
+    for (int i = 0; i < many - 1; ++i)
+        ledger.datasave.orderList.push_back({"r" + std::to_string(i), "p1", DataOrder::kDelivered});
+    const std::string newest = "r" + std::to_string(many - 1);
+    ledger.CreateOrder(newest, "p1");
+    ledger.SetOrder(newest, DataOrder::kDelivered);
+    int delivered = 0;
+    for (const auto& order : ledger.datasave.orderList) delivered += order.status == DataOrder::kDelivered;
+    EXPECT_EQ(delivered, DataOrder::kMaxDelivered);
+    ASSERT_NE(ledger.GetByOrderId("waiting"), nullptr);
+    EXPECT_EQ(ledger.GetByOrderId("waiting")->status, DataOrder::kPending);
+    EXPECT_NE(ledger.GetByOrderId("rare"), nullptr) << "the only delivered order of its product";
+    EXPECT_EQ(ledger.GetByOrderId("r0"), nullptr);
+    EXPECT_EQ(ledger.CreateOrder(newest, "p1"), nullptr)
+        << "a newest receipt delivered again is no new order";
+
+    // What was saved reads back the same at the next start.
+    const size_t kept = ledger.datasave.orderList.size();
+    ledger.InitData();
+    EXPECT_EQ(ledger.datasave.orderList.size(), kept);
+}
+
 }  // namespace
