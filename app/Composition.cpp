@@ -434,6 +434,9 @@ void BuildFirstScene(const Options& options) {
     MetaScreens::RegisterWindows();
     GameScreens::PlaceWindows(canvas);
     MetaScreens::PlaceWindows(canvas);
+    // A purchase made in the coin shop answers with these: they lie above the shop screens.
+    for (const char* purchase : {"PurSucWnd", "PayFailWnd"})
+        if (engine::GameObject* wnd = canvas->FindChild(purchase)) wnd->SetAsLastSibling();
     LoadingWnd::Create(canvas);  // over every window
     // The ad SDK starts on the canvas once the player has answered the consent question.
     // It also starts the analytics, attribution and the reminder.

@@ -91,6 +91,7 @@ void RegisterTestDevice(const std::string& hash) {
 
 // The network may answer on a thread of its own; the completion runs on the main thread.
 void StartGoogleNetwork(std::function<void(const AdInit::AdapterStatuses&)> completion) {
+    KelvaraSDK::BindMainThread();
     platform::google::MobileAds::Initialize(
         [completion =
              std::move(completion)](const std::map<std::string, platform::google::AdapterState>& states) {

@@ -4,6 +4,7 @@
 #include "data/DataManager.h"
 #include "engine/Audio.h"
 #include "framework/Messenger.h"
+#include "platform/Store.h"
 #include "platform/UrlOpener.h"
 #include "screens/game/CommentWnd.h"
 #include "screens/game/NewOldWnd.h"
@@ -180,6 +181,61 @@ TEST_F(SystemWindowsTest,
     Frames(5);
     EXPECT_FALSE(Shown(eUi_purSucWnd));
     EXPECT_EQ(User().Coin, start + pack2 + pack1);
+}
+
+// The coin shop's pack through the store stand-in, as a player buys it: a receipt the store
+// delivers twice pays once, and a purchase the game was killed in the middle of (the order
+// saved, the store never told, the coins not yet taken) is announced at the next start, paid
+// once, and the store's second delivery of it pays nothing.
+TEST_F(SystemWindowsTest, a_coin_pack_from_the_shop_pays_once_when_delivered_twice_and_across_a_kill) {
+    engine::PlayerPrefs::SetString("UserData", kHomePlayer);
+    Shoot();
+    platform::Store::KeepOnDisk(true);
+    platform::Store::Script().outcomes = {platform::PurchaseOutcome::DeliveredTwice,
+                                          platform::PurchaseOutcome::KeptUnfinished};
+    Boot();
+    const auto packs = DataManager::Instance()->GetCoinShopAllInfo();
+    ASSERT_FALSE(packs.empty());
+    const int coins = packs[0]->coinNum;
+    const double start = User().Coin;
+    auto buy = [&] {
+        Ui().ShowWnd(eUi_coinShopWnd, std::vector<std::any>{std::string("coin_btn")});
+        Frames(90);  // the packs come in one after another
+        Press(eUi_coinShopWnd, "Content/Center/ScrollView/PackList/CoinItem0/Box/btnBuy", 10);
+        for (int i = 0; i < 60 && !Shown(eUi_purSucWnd); ++i) Frames(1);
+        Frames(30);  // its buttons wake once it is in
+    };
+
+    buy();
+    ASSERT_TRUE(Shown(eUi_purSucWnd));
+    Shot("shop-purchase");
+    EXPECT_EQ(Wnd<PurSucWnd>(eUi_purSucWnd)->coinNum(), coins);
+    Press(eUi_purSucWnd, "Content/Box/btnOk", 60);
+    EXPECT_FALSE(Shown(eUi_purSucWnd)) << "the second delivery brings no second window";
+    EXPECT_EQ(User().Coin, start + coins);
+    Ui().HideNoAnim(eUi_coinShopWnd);
+    Frames(30);
+
+    // Killed with the second purchase's window up, before its OK.
+    buy();
+    ASSERT_TRUE(Shown(eUi_purSucWnd));
+    ASSERT_EQ(platform::Store::Unfinished().size(), 1u);
+    engine::PlayerPrefs::SimulateKill();
+    engine::Tweens::Reset();
+    SolitaireReefholm::TableSeam::Uninstall();
+    Fresh();
+    platform::Store::KeepOnDisk(true);
+    Boot();
+    EXPECT_EQ(User().Coin, start + coins);
+    for (int i = 0; i < 60 && !Shown(eUi_purSucWnd); ++i) Frames(1);
+    ASSERT_TRUE(Shown(eUi_purSucWnd)) << "the pending order is announced at the start";
+    Frames(30);
+    Press(eUi_purSucWnd, "Content/Box/btnOk", 60);
+    EXPECT_FALSE(Shown(eUi_purSucWnd));
+    EXPECT_EQ(User().Coin, start + 2 * coins);
+    EXPECT_TRUE(platform::Store::Unfinished().empty()) << "delivered again and finished";
+    EXPECT_EQ(DataOrder::Instance()->datasave.orderList.size(), 2u);
+    platform::Store::KeepOnDisk(false);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "sdk/core/PubSub.h"
 #include "services/ads/AdInit.h"
 #include "tests/framework/FrameworkTest.h"
+#include "tests/sdk/MediationSupport.h"
 
 namespace {
 
 using KelvaraGame::AdInit;
-using KelvaraSDK::AdBase;
 using platform::CallLog;
 
 std::vector<std::string> Names(const char* service, const char* call, const char* field) {
@@ -22,20 +22,6 @@ std::vector<std::string> Names(const char* service, const char* call, const char
     for (const auto& c : CallLog::Of(service, call)) out.push_back(c.args[field]);
     return out;
 }
-
-// A remote settings table of the case, answered at once.
-std::map<std::string, std::string>& Settings() {
-    static std::map<std::string, std::string> settings;
-    return settings;
-}
-class SettingsProvider : public KelvaraSDK::RemoteConfigProvider {
-public:
-    void Init() override { setReady(true); }
-    std::string GetValue(const std::string& key) override {
-        auto it = Settings().find(key);
-        return it == Settings().end() ? std::string() : it->second;
-    }
-};
 
 class AdInitTest : public FrameworkTest {
 protected:
@@ -51,7 +37,7 @@ protected:
         KelvaraSDK::AdConfig::hasAdmobBidding = false;
         KelvaraSDK::AdConfig::admobBiddingReady = false;
         AdInit::testAdmobBiding = AdInit::forTest = false;
-        Settings().clear();
+        CaseSettings().clear();
         FrameworkTest::TearDown();
     }
     AdInit& Create() {
@@ -176,9 +162,9 @@ TEST_F(AdInitTest, AProviderListedTwiceBuildsOneAdapterAndOneGoogleFamilyAtATime
 
 TEST_F(AdInitTest, TheBiddingSwitchReplacesTheProvidersAndCountsEachGoogleAdapter) {
     engine::PlayerPrefs::SetInt("testAdmobBidding", 1);
-    Settings() = {{"ad_provider", "fb=1"}, {"ad_provider_abid", "admobbid=1;fb=0;u3d=1"}};
+    CaseSettings() = {{"ad_provider", "fb=1"}, {"ad_provider_abid", "admobbid=1;fb=0;u3d=1"}};
     KelvaraSDK::AdConfig::SetProviderFactory([]() -> std::unique_ptr<KelvaraSDK::RemoteConfigProvider> {
-        return std::make_unique<SettingsProvider>();
+        return std::make_unique<CaseSettingsProvider>();
     });
     enginetest::LogCapture log;
     AdInit& init = Create();

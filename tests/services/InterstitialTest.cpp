@@ -2,6 +2,7 @@
 // networks: what ends a request, and that an ad on screen is never cut short by the time-out.
 #include <gtest/gtest.h>
 
+#include "engine/DrawingTypes.h"
 #include "engine/TimedTasks.h"
 #include "services/ads/InterstitalController.h"
 #include "tests/sdk/MediationSupport.h"
@@ -20,6 +21,10 @@ public:
 
 class InterstitialTest : public MediationTest {
 protected:
+    void SetUp() override {
+        MediationTest::SetUp();
+        engine::RegisterDrawingTypes();  // the loading dialog's template names them
+    }
     // One interstitial per request unless the case says otherwise; only fb shows them.
     void StartAds(const std::string& extra = "times=1;delay=0", bool hasLoading = false) {
         auto settings = BaseSettings();
