@@ -567,6 +567,11 @@ TEST_F(ShopTest, OnTheDesktopThePlayerConfirmsInAWindowThatTakesNoMoney) {
     Frames(30);
     EXPECT_EQ(failed, std::vector<std::string>{id});
     EXPECT_TRUE(SolitaireReefholm::DataOrder::Instance()->datasave.orderList.empty());
+    // The failure is told over the shop, and the player takes it in before buying again.
+    ASSERT_TRUE(Shown(eUi_payFailWnd));
+    Press(eUi_payFailWnd, "Content/Center/Box/BtnGroup/BtnOk");
+    Frames(30);
+    EXPECT_FALSE(Shown(eUi_payFailWnd));
 
     Press(shop->items()[0]->row(), "Box/btnBuy");
     ASSERT_TRUE(Shown(eUi_storeConfirmWnd));
