@@ -83,6 +83,25 @@ protected:
         // Back to a headless engine; the SDL backend closes as it is replaced.
         Engine::Get().Init(EngineConfig{.headless = true});
     }
+    // Every third pixel each way: enough to see any change of a kept picture.
+    std::vector<std::array<uint8_t, 4>> Sampled() const {
+        std::vector<std::array<uint8_t, 4>> out;
+        for (int y = 0; y < Screen::height(); y += 3)
+            for (int x = 0; x < Screen::width(); x += 3) {
+                std::array<uint8_t, 4> px{};
+                backend->ReadPixel(x, y, px.data());
+                out.push_back(px);
+            }
+        return out;
+    }
+    // One frame drawn without keeping anything, then the keeper set back.
+    std::vector<std::array<uint8_t, 4>> DrawnWhole(Graphic* keeper) const {
+        SetKeepsUnder(nullptr);
+        Engine::Get().StepFrames(1);
+        auto picture = Sampled();
+        SetKeepsUnder(keeper);
+        return picture;
+    }
     EngineConfig config;
     SdlBackend* backend = nullptr;
 };
@@ -318,23 +337,8 @@ TEST_P(SdlRenderTest, WhatIsKeptUnderAGraphicShowsAsDrawnAndFollowsEveryChange) 
     under->AddComponent<RawImage>()->setTexture(tex);
     Image* felt = MakeImage(canvas, "Felt", {0, 0}, {1440, 2560}, {0.04f, 0.26f, 0.30f, 0.72f});
     Image* card = MakeImage(canvas, "Card", {100, 100}, {300, 400}, {1, 1, 1, 1});
-    auto screen = [&] {
-        std::vector<std::array<uint8_t, 4>> out;
-        for (int y = 0; y < Screen::height(); y += 3)
-            for (int x = 0; x < Screen::width(); x += 3) {
-                std::array<uint8_t, 4> px{};
-                backend->ReadPixel(x, y, px.data());
-                out.push_back(px);
-            }
-        return out;
-    };
-    auto drawnWhole = [&] {
-        SetKeepsUnder(nullptr);
-        Engine::Get().StepFrames(1);
-        auto picture = screen();
-        SetKeepsUnder(felt);
-        return picture;
-    };
+    auto screen = [&] { return Sampled(); };
+    auto drawnWhole = [&] { return DrawnWhole(felt); };
     auto expected = drawnWhole();
     const int64_t whole = Graphics::lastFrame().vertices;
     for (int frame = 1; frame <= 4; ++frame) {
@@ -371,23 +375,8 @@ TEST_P(SdlRenderTest, WhatStaysStillOverTheKeepingGraphicIsKeptAndFollowsEveryCh
     for (int i = 0; i < 4; ++i)
         cards.push_back(MakeImage(canvas, "Card", {-300.0f + 200 * i, 100.0f + 150 * i}, {300, 400},
                                   {1, 1 - 0.2f * i, 0.5f, 0.8f}));
-    auto screen = [&] {
-        std::vector<std::array<uint8_t, 4>> out;
-        for (int y = 0; y < Screen::height(); y += 3)
-            for (int x = 0; x < Screen::width(); x += 3) {
-                std::array<uint8_t, 4> px{};
-                backend->ReadPixel(x, y, px.data());
-                out.push_back(px);
-            }
-        return out;
-    };
-    auto drawnWhole = [&] {
-        SetKeepsUnder(nullptr);
-        Engine::Get().StepFrames(1);
-        auto picture = screen();
-        SetKeepsUnder(felt);
-        return picture;
-    };
+    auto screen = [&] { return Sampled(); };
+    auto drawnWhole = [&] { return DrawnWhole(felt); };
     auto settle = [&] {
         Engine::Get().StepFrames(4);
         EXPECT_EQ(Graphics::lastFrame().vertices, 4) << "all of it one kept picture";
