@@ -15,12 +15,21 @@ bool WaterRestsForTheCards() {
 }
 
 void WaterBeat::Beat() {
+    double next = 0;
+    sShown = Next(&next) ? next : engine::Time::time();
     sLast = engine::Time::time();
 }
 
 bool WaterBeat::Recent(double* at) {
     if (engine::Time::time() - sLast > 1 || engine::Time::time() < sLast) return false;
-    *at = sLast;
+    *at = sShown;
+    return true;
+}
+
+bool WaterBeat::Next(double* at) {
+    double shown = 0;
+    if (!Recent(&shown)) return false;
+    *at = sLast + DistortPostEffect::kStepSeconds;
     return true;
 }
 
@@ -59,13 +68,19 @@ void DistortPostEffect::OnRenderImage(engine::EffectContext& ctx, engine::Textur
         BlitThrough(ctx, source, destination, material);
         return;
     }
+    DrawAt(ctx, source, destination, SteppedTime());
+}
+
+void DistortPostEffect::DrawAt(engine::EffectContext& ctx, engine::Texture* source,
+                               engine::Texture* destination, float time) {
+    EffectMaterial* material = _Material();
     mIsGaming = false;
     if (!material) {
         ctx.Blit(source, destination);
         return;
     }
     material->SetTexture("_NoiseTex", NoiseTexture);
-    material->SetFloat("_Time", SteppedTime());
+    material->SetFloat("_Time", time);
     material->SetFloat("_DistortTimeFactor", DistortTimeFactor);
     material->SetFloat("_DistortStrength", DistortStrength);
     BlitThrough(ctx, source, destination, material);

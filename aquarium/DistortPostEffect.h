@@ -18,6 +18,9 @@ public:
 
     void OnRenderImage(engine::EffectContext& ctx, engine::Texture* source,
                        engine::Texture* destination) override;
+    // The same picture as the water shows it at that time (a beat drawn ahead).
+    void DrawAt(engine::EffectContext& ctx, engine::Texture* source, engine::Texture* destination,
+                float time);
     // Left out while the software backdrop carries the distortion.
     Frame NextFrame() override;
     bool isGaming() const { return mIsGaming; }
@@ -36,11 +39,16 @@ bool WaterRestsForTheCards();
 
 // The water's beat: the floor's caustics beat when they turn to their next picture, and the
 // distortion moves on at the same beat, so a resting tank draws one new picture per beat, not two.
+// A beat that follows another shows the time it was due, the last beat's plus kStepSeconds,
+// rather than the frame's it landed on: so the next picture is known a whole beat before.
 struct WaterBeat {
     static void Beat();
-    // The last beat's engine time, or none when no beat came within the last second.
+    // The time the last beat shows, or none when no beat came within the last second.
     static bool Recent(double* at);
+    // The time the next beat will show, or none while no beat is recent.
+    static bool Next(double* at);
 
 private:
-    static inline double sLast = -1e9;
+    static inline double sLast = -1e9;   // the engine's time at the last beat
+    static inline double sShown = -1e9;  // the time it shows
 };

@@ -1,5 +1,7 @@
 #include "aquarium/WaterBackdrop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "aquarium/DistortPostEffect.h"
@@ -56,7 +58,8 @@ void WaterBackdrop::OnDisable() {
     mLayer.reset();
     mPicture.reset();
     mNextLayer.reset();
-    mHasNext = false;
+    mNextPicture.reset();
+    mAheadPlan.reset();
     mShown = nullptr;
     mLook = {};
 }
@@ -96,41 +99,129 @@ WaterBackdrop::Layer WaterBackdrop::LayerNow(engine::RenderContext& ctx) {
     return layer;
 }
 
-WaterBackdrop::Look WaterBackdrop::LookNow(engine::RenderContext& ctx, Vec2 size) {
+WaterBackdrop::Look WaterBackdrop::LookNow(engine::RenderContext& ctx, Vec2 size, float time) {
     Look look;
     look.layer = LayerNow(ctx);
     look.water = {size.x, size.y};
     if (DistortPostEffect* d = Distortion()) {
         // At rest the picture stands still whatever the time.
         const bool rests = WaterRestsForTheCards();
-        look.water.insert(look.water.end(),
-                          {1, rests ? 1.0f : 0.0f, rests ? 0 : DistortPostEffect::SteppedTime(),
-                           d->DistortStrength, d->DistortTimeFactor});
+        look.water.insert(look.water.end(), {1, rests ? 1.0f : 0.0f, rests ? 0 : time, d->DistortStrength,
+                                             d->DistortTimeFactor});
         look.noise = {d->NoiseTexture.get(), d->NoiseTexture ? d->NoiseTexture->version() : 0};
     }
     return look;
 }
 
 // The plane and its floor as they draw now, over the camera's background.
-void WaterBackdrop::DrawLayer(engine::RenderContext& ctx, Texture* into) {
+void WaterBackdrop::DrawLayer(engine::RenderContext& ctx, Texture* into, const Layer& layer) {
     ctx.list->SetTarget(into);
-    const Layer& layer = into == mNextLayer.get() ? mNextLook : mLook.layer;
     ctx.list->ClearTarget({layer.clear[0], layer.clear[1], layer.clear[2], 1});
     for (engine::MeshRenderer* r : {mPlane, mFloor})
         if (r && r->gameObject()->activeInHierarchy()) r->Draw(ctx);
 }
 
-// The layer of the next caustic frame, drawn on a frame that draws nothing else of the water.
-void WaterBackdrop::DrawAhead(engine::RenderContext& ctx, int w, int h) {
-    if (mHasNext || !mFloor || !mLight || !mLight->isActiveAndEnabled() || WaterRestsForTheCards()) return;
+bool WaterBackdrop::NextLook(engine::RenderContext& ctx, Vec2 size, Look* out) {
+    if (!mFloor || !mLight || !mLight->isActiveAndEnabled() || WaterRestsForTheCards()) return false;
     std::shared_ptr<Texture> next = mLight->nextFrame();
-    if (!next || next == mFloor->texture) return;
+    double at = 0;
+    if (!next || next == mFloor->texture || !WaterBeat::Next(&at)) return false;
     std::shared_ptr<Texture> now = mFloor->texture;
     mFloor->texture = next;
-    mNextLook = LayerNow(ctx);
-    DrawLayer(ctx, Kept(mNextLayer, w, h));
+    *out = LookNow(ctx, size, static_cast<float>(at));
     mFloor->texture = now;
-    mHasNext = true;
+    return true;
+}
+
+namespace {
+
+// Quiet frames the next picture is spread over: six come between two beats at 60 frames a second.
+constexpr int kShares = 5;
+
+// What drawing these triangles costs, in pixels filled: a lone opaque quad (the tank's picture)
+// goes as a plain copy, a tenth of what a blended or bent one costs.
+float CostOf(const engine::DrawCommand& c, const engine::DrawVertex* v, const uint32_t* idx, uint32_t n) {
+    float area = 0;
+    for (uint32_t j = 0; j + 3 <= n; j += 3) {
+        const engine::DrawVertex &a = v[idx[j]], &b = v[idx[j + 1]], &d = v[idx[j + 2]];
+        area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return engine::DrawList::DrawsOpaque(c) && c.indexCount <= 6 ? area / 10 : area;
+}
+
+}  // namespace
+
+// Everything the next beat's picture draws, written down to be played over the quiet frames.
+void WaterBackdrop::PlanAhead(engine::RenderContext& ctx, Look look, int w, int h) {
+    auto plan = std::make_unique<Ahead>();
+    plan->width = w;
+    plan->height = h;
+    Texture* layer = Kept(mNextLayer, w, h);
+    engine::RenderContext into{&plan->work, ctx.projection, ctx.alpha, false};
+    std::shared_ptr<Texture> now = mFloor->texture;
+    mFloor->texture = mLight->nextFrame();
+    DrawLayer(into, layer, look.layer);
+    plan->holds = {mNextLayer, mPlane ? mPlane->texture : nullptr, mPlane ? mPlane->sprite : nullptr,
+                   mFloor->texture};
+    mFloor->texture = now;
+    if (DistortPostEffect* d = Distortion()) {
+        engine::EffectContext effects(plan->work);
+        d->DrawAt(effects, layer, Kept(mNextPicture, w, h), look.water[4]);
+        plan->holds.push_back(mNextPicture);
+        plan->distorted = true;
+    }
+    const engine::DrawList& work = plan->work;
+    for (const engine::DrawCommand& c : work.commands())
+        if (c.kind == engine::DrawCommand::Kind::Geometry)
+            plan->cost += CostOf(c, work.vertices().data() + c.firstVertex,
+                                 work.indices().data() + c.firstIndex, c.indexCount);
+    plan->share = plan->cost / kShares;
+    plan->look = std::move(look);
+    mAheadPlan = std::move(plan);
+}
+
+void WaterBackdrop::PlayAhead(engine::DrawList& list, float cost) {
+    Ahead& a = *mAheadPlan;
+    const std::vector<engine::DrawCommand>& commands = a.work.commands();
+    if (a.command >= commands.size()) return;
+    const auto clip = list.clip();
+    if (a.target) list.SetTarget(a.target);
+    float spent = 0;
+    while (a.command < commands.size() && (cost < 0 || spent < cost)) {
+        const engine::DrawCommand& c = commands[a.command];
+        if (c.kind != engine::DrawCommand::Kind::Geometry) {
+            if (c.kind == engine::DrawCommand::Kind::SetTarget || c.target != list.target()) {
+                a.target = c.target;
+                list.SetTarget(c.target);
+            }
+            if (c.kind == engine::DrawCommand::Kind::Clear) list.ClearTarget(c.clearColor);
+            ++a.command;
+            continue;
+        }
+        const engine::DrawVertex* v = a.work.vertices().data() + c.firstVertex;
+        const uint32_t* idx = a.work.indices().data() + c.firstIndex;
+        // Whole quads, six indices from the batch's start, so the backend pairs the triangles as
+        // it would in one batch and every pixel comes out the same.
+        uint32_t end = a.index, low = UINT32_MAX, high = 0;
+        while (end < c.indexCount && (cost < 0 || spent < cost)) {
+            const uint32_t n = std::min<uint32_t>(6, c.indexCount - end);
+            spent += CostOf(c, v, idx + end, n);
+            for (uint32_t k = end; k < end + n; ++k)
+                low = std::min(low, idx[k]), high = std::max(high, idx[k]);
+            end += n;
+        }
+        mRebased.clear();
+        for (uint32_t k = a.index; k < end; ++k) mRebased.push_back(idx[k] - low);
+        list.SetClip(c.clip);
+        if (!mRebased.empty())
+            list.AddTriangles(c.texture, v + low, high - low + 1, mRebased.data(), mRebased.size(), c.blend);
+        a.index = end;
+        if (end >= c.indexCount) {
+            ++a.command;
+            a.index = 0;
+        }
+    }
+    list.SetClip(clip);
 }
 
 void WaterBackdrop::Draw(engine::RenderContext& ctx) {
@@ -140,30 +231,35 @@ void WaterBackdrop::Draw(engine::RenderContext& ctx) {
     Texture* target = list.target();
     const Vec2 size = engine::EffectContext::SizeOf(target);
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-    Look look = LookNow(ctx, size);
+    Look look = LookNow(ctx, size, DistortPostEffect::SteppedTime());
     if (!mShown || !(look == mLook)) {
         mLook = std::move(look);
         ++mComposed;
-        if (mHasNext && mNextLook == mLook.layer && mNextLayer->width() == w && mNextLayer->height() == h) {
+        if (mAheadPlan && mAheadPlan->look == mLook && mAheadPlan->width == w && mAheadPlan->height == h) {
+            // What is left of it, if the quiet frames were too few.
+            PlayAhead(list, -1);
             std::swap(mLayer, mNextLayer);
-            list.SetTarget(mLayer.get());
+            std::swap(mPicture, mNextPicture);
+            mShown = mAheadPlan->distorted ? mPicture.get() : mLayer.get();
             ++mAhead;
         } else {
-            DrawLayer(ctx, Kept(mLayer, w, h));
+            DrawLayer(ctx, Kept(mLayer, w, h), mLook.layer);
+            mShown = mLayer.get();
+            if (DistortPostEffect* d = Distortion()) {
+                engine::EffectContext effects(list);
+                d->OnRenderImage(effects, mLayer.get(), Kept(mPicture, w, h));
+                mShown = mPicture.get();
+            }
         }
-        mHasNext = false;
-        Texture* layer = mLayer.get();
-        mShown = layer;
-        if (DistortPostEffect* d = Distortion()) {
-            engine::EffectContext effects(list);
-            d->OnRenderImage(effects, layer, Kept(mPicture, w, h));
-            mShown = mPicture.get();
-        }
-        list.SetTarget(target);
-    } else if (!mHasNext) {
-        DrawAhead(ctx, w, h);
-        list.SetTarget(target);
+        mAheadPlan.reset();
+    } else if (Look next; NextLook(ctx, size, &next)) {
+        if (!mAheadPlan || !(mAheadPlan->look == next) || mAheadPlan->width != w || mAheadPlan->height != h)
+            PlanAhead(ctx, std::move(next), w, h);
+        PlayAhead(list, mAheadPlan->share);
+    } else {
+        mAheadPlan.reset();
     }
+    if (list.target() != target) list.SetTarget(target);
     const Vec2 pos[4] = {{0, size.y}, {0, 0}, {size.x, 0}, {size.x, size.y}};
     const Vec2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     list.AddQuad(mShown, pos, uv, engine::Color::White(), engine::BlendMode::Opaque);

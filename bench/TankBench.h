@@ -50,6 +50,8 @@ inline TimedSurface* OpenSurface(benchmark::State& state, int width = 540, int h
     engine::EngineConfig config;
     config.windowWidth = width;
     config.windowHeight = height;
+    // Every frame read back, so that any of them can be written (TIDEMOOR_BENCH_SHOT).
+    if (const char* shot = std::getenv("TIDEMOOR_BENCH_SHOT")) config.screenshotPath = shot;
     auto b = std::make_unique<TimedSurface>();
     TimedSurface* backend = b.get();
     if (!engine::Engine::Get().Init(config, std::move(b))) {

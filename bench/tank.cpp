@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "aquarium/AquariumTypes.h"
 #include "aquarium/ArchitectureBase.h"
@@ -196,12 +198,17 @@ void HomeSceneFrames(benchmark::State& state, int width, int height) {
     backend->ResetTimes();
     double totalMs = 0;
     int frame = 0;
+    // TIDEMOOR_BENCH_SHOT=/tmp/x writes some of the frames measured, to compare two builds' pictures.
+    const char* shot = std::getenv("TIDEMOOR_BENCH_SHOT");
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         FeedEvery3s(++frame);
         Engine::Get().StepFrame(1.0 / 60);
         totalMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (shot && (frame % 100 == 0 || frame % 100 == 7 || frame % 100 == 31))
+            backend->SaveScreenshot(std::string(shot) + "-" + std::to_string(width) + "x" +
+                                    std::to_string(height) + "-" + std::to_string(frame) + ".png");
     }
     const double n = std::max(1, backend->frames);
     state.counters["update_ms"] = (totalMs - backend->drawMs) / n;

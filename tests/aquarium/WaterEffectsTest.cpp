@@ -1,13 +1,15 @@
 // The water's image effects on the tank's camera: the dialog blur's size and its copy at size 0,
 // the distortion and caustics that rest under the cards from the second level on, the caustic
 // frames' order, the surface caustics' water level, and the wipe mask with its brush. Drawn in
-// software, the water is composed at its beat and the blurred tank kept between beats.
+// software, the water's next beat is drawn ahead over the quiet frames and the blurred tank kept
+// between beats; a beat shows the time it was due.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "aquarium/BGCamera.h"
 #include "aquarium/Caustics.h"
@@ -23,6 +25,7 @@
 #include "engine/Graphics.h"
 #include "engine/Mesh.h"
 #include "engine/Texture.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Graphic.h"
@@ -236,7 +239,20 @@ TEST_F(WaterEffectsTest, InSoftwareTheWaterIsComposedOnlyWhenSomethingInItChange
     EXPECT_EQ(backdrop->composed(), resting);
 }
 
-TEST_F(WaterEffectsTest, InSoftwareTheNextCausticFrameIsDrawnAheadSoABeatOnlyDistorts) {
+// How many triangle corners a frame's list draws into render targets of that size.
+size_t CornersInto(const engine::DrawList& list, int w, int h) {
+    size_t n = 0;
+    bool into = false;
+    for (const engine::DrawCommand& c : list.commands()) {
+        if (c.kind == engine::DrawCommand::Kind::SetTarget)
+            into = c.target && c.target->width() == w && c.target->height() == h;
+        else if (c.kind == engine::DrawCommand::Kind::Geometry && into)
+            n += c.indexCount;
+    }
+    return n;
+}
+
+TEST_F(WaterEffectsTest, InSoftwareTheNextBeatIsDrawnAheadInSharesSoABeatOnlySwapsItIn) {
     InSoftware software(true);
     auto* backdrop = gc->bgCamera->gameObject()->GetComponent<WaterBackdrop>();
     auto* light = gc->bgCamera->gameObject()->FindChild("Caustics")->GetComponent<WaterCauticsPostEffect>();
@@ -244,24 +260,71 @@ TEST_F(WaterEffectsTest, InSoftwareTheNextCausticFrameIsDrawnAheadSoABeatOnlyDis
     light->CauticsTexs.clear();
     for (int i = 0; i < 4; ++i) light->CauticsTexs.push_back(engine::Texture::Create(4, 4));
     engine::DrawList list;
-    int beats = 0, ahead = 0;
+    int beats = 0;
+    std::vector<size_t> shares;  // what each quiet frame since the last beat drew ahead
     for (int frame = 0; frame < 60; ++frame) {
         const auto next = light->nextFrame();
         const int composed = backdrop->composed(), drawnAhead = backdrop->composedAhead();
         Frames(1);
         engine::Graphics::BuildFrame(list);
+        const size_t ahead = CornersInto(list, 1080, 1920);
         if (frame < 10) continue;  // the first pictures are composed whole
-        if (backdrop->composed() > composed) {
-            ++beats;
-            // The floor under its new frame was drawn on a quiet frame before.
-            EXPECT_EQ(backdrop->composedAhead(), drawnAhead + 1);
-            EXPECT_FALSE(DrawsWith(list, next.get()));
-        } else if (DrawsWith(list, light->nextFrame().get())) {
-            ++ahead;
+        if (backdrop->composed() == composed) {
+            shares.push_back(ahead);
+            continue;
         }
+        ++beats;
+        // The plane, the floor under its new frame and the distortion were all drawn before.
+        EXPECT_EQ(backdrop->composedAhead(), drawnAhead + 1);
+        EXPECT_EQ(ahead, 0u);
+        EXPECT_FALSE(DrawsWith(list, next.get()));
+        if (beats > 1) {
+            // Over several quiet frames, none of them drawing most of it.
+            size_t total = 0, most = 0, frames = 0;
+            for (size_t n : shares) total += n, most = std::max(most, n), frames += n > 0;
+            EXPECT_GE(frames, 3u);
+            EXPECT_LE(most * 2, total);
+        }
+        shares.clear();
     }
     EXPECT_GE(beats, 6);
-    EXPECT_NEAR(ahead, beats, 1);  // once between two beats
+}
+
+// A beat that follows another shows the time it was due, the last one's plus a step, rather than
+// the frame's it lands on (less than a frame later): so its picture is known a beat ahead. A beat
+// after a still spell shows its own time.
+TEST_F(WaterEffectsTest, ABeatShowsTheTimeItWasDueSoItsPictureIsKnownAhead) {
+    auto* light = gc->bgCamera->gameObject()->FindChild("Caustics")->GetComponent<WaterCauticsPostEffect>();
+    ASSERT_NE(light, nullptr);
+    auto beat = [&] {
+        for (int i = 0; i < 30; ++i) {
+            const int index = light->index();
+            Frames(1);
+            if (light->index() != index) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(beat());
+    double last = engine::Time::time(), shown = 0, due = 0;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(WaterBeat::Next(&due));
+        EXPECT_DOUBLE_EQ(due, last + DistortPostEffect::kStepSeconds);
+        ASSERT_TRUE(beat());
+        ASSERT_TRUE(WaterBeat::Recent(&shown));
+        EXPECT_DOUBLE_EQ(shown, due);
+        EXPECT_FLOAT_EQ(DistortPostEffect::SteppedTime(), static_cast<float>(due));
+        EXPECT_LE(shown, engine::Time::time());
+        EXPECT_GT(shown, engine::Time::time() - 1.0 / 60);
+        last = engine::Time::time();
+    }
+    light->setEnabled(false);
+    Seconds(1.5);
+    EXPECT_FALSE(WaterBeat::Next(&due));
+    light->setEnabled(true);
+    ASSERT_TRUE(beat());
+    ASSERT_TRUE(WaterBeat::Recent(&shown));
+    EXPECT_DOUBLE_EQ(shown, engine::Time::time());
 }
 
 TEST_F(WaterEffectsTest, TheBlurredTankIsKeptBetweenBeatsInSoftwareOnly) {
