@@ -24,7 +24,10 @@ bool Finish(engine::Task<T>& task) {
 // The software backend, counting the time its frames take to draw.
 class TimedSurface : public engine::SdlBackend {
 public:
-    TimedSurface() : SdlBackend(Mode::Surface) {}
+    // TIDEMOOR_BENCH_SDL_FILLER=1 leaves the triangles to SDL's own filler, to compare.
+    TimedSurface() : SdlBackend(Mode::Surface) {
+        if (std::getenv("TIDEMOOR_BENCH_SDL_FILLER")) UseOwnFiller(false);
+    }
     void Render(engine::Scene& scene) override {
         const auto start = std::chrono::steady_clock::now();
         SdlBackend::Render(scene);

@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
+#include "engine/sdl/SoftRaster.h"
 
 namespace engine {
 
@@ -603,8 +604,9 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
     };
     auto flush = [&] {
         if (mPending.empty()) return;
-        SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(mPending.data()),
-                           static_cast<int>(mPending.size()), nullptr, 0);
+        if (!FillPending(c, textured))
+            SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(mPending.data()),
+                               static_cast<int>(mPending.size()), nullptr, 0);
         mPending.clear();
     };
     bool modded = false;
@@ -699,6 +701,101 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
     flush();
 }
 
+namespace {
+
+bool LayoutOf(Uint32 format, soft::Layout* out) {
+    if (format == SDL_PIXELFORMAT_ARGB8888)
+        *out = soft::Layout::Argb;
+    else if (format == SDL_PIXELFORMAT_RGB888)
+        *out = soft::Layout::Xrgb;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+// Reads a block of a render target in its own pixel order.
+bool SdlBackend::ReadTarget(SDL_Texture* target, const SDL_Rect& rect, std::vector<uint32_t>& into,
+                            int* layout) {
+    Uint32 format = 0;
+    soft::Layout l;
+    if (SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) != 0 || !LayoutOf(format, &l))
+        return false;
+    into.resize(static_cast<size_t>(rect.w) * rect.h);
+    if (SDL_RenderReadPixels(mRenderer, &rect, format, into.data(), rect.w * 4) != 0) return false;
+    *layout = static_cast<int>(l);
+    return true;
+}
+
+// Fills the batch's pending triangles with our own filler, straight into the pixels of the
+// target: the screen's surface, or a render target's block read back and written again.
+// Answers false where it cannot (another pixel order, one-channel texels), and SDL fills them.
+bool SdlBackend::FillPending(const DrawCommand& c, bool textured) {
+    if (!mOwnFiller) return false;
+    const Texture* texture = c.texture;
+    if (textured && (!texture || texture->format() != TextureFormat::RGBA32)) return false;
+    const PixelRect whole{0, 0, mTargetW, mTargetH};
+    const PixelRect clip = c.clip ? c.clip->Intersect(whole) : whole;
+    const PixelRect touched = soft::PixelsTouched(mPending.data(), mPending.size(), clip);
+    if (touched.w <= 0 || touched.h <= 0) return true;  // nothing shows
+
+    static const uint32_t kWhite = 0xffffffffu;
+    soft::Texels texels{&kWhite, 1, 1, 1, soft::Layout::Rgba};
+    if (textured && texture->isRenderTarget()) {
+        // A picture drawn by the renderer: read back the texels the triangles reach.
+        auto* gpu = dynamic_cast<SdlGpu*>(texture->gpu.get());
+        if (!gpu || !gpu->texture || gpu->texture == mTarget) return false;
+        const soft::TexelBox box =
+            soft::TexelsRead(mPending.data(), mPending.size(), texture->width(), texture->height());
+        if (box.x1 <= box.x0 || box.y1 <= box.y0) return true;
+        const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        int layout = 0;
+        SDL_SetRenderTarget(mRenderer, gpu->texture);
+        const bool read = ReadTarget(gpu->texture, rect, mSourceTexels, &layout);
+        SDL_SetRenderTarget(mRenderer, mTarget);
+        if (c.clip) {
+            const SDL_Rect r{c.clip->x, c.clip->y, c.clip->w, c.clip->h};
+            SDL_RenderSetClipRect(mRenderer, &r);
+        }
+        if (!read) return false;
+        texels = {mSourceTexels.data(),
+                  texture->width(),
+                  texture->height(),
+                  rect.w,
+                  static_cast<soft::Layout>(layout),
+                  rect.x,
+                  rect.y};
+    } else if (textured) {
+        // The pixels as last applied: code writes and applies them within one update.
+        texels = {texture->data(), texture->width(), texture->height(), texture->width(), soft::Layout::Rgba};
+    }
+
+    if (!mTarget) {
+        SDL_Surface* screen = mMode == Mode::Surface ? mSurface : SDL_GetWindowSurface(mWindow);
+        soft::Layout layout;
+        if (!screen || screen->w != mTargetW || screen->h != mTargetH ||
+            !LayoutOf(screen->format->format, &layout))
+            return false;
+        SDL_RenderFlush(mRenderer);  // what SDL queued lies under these
+        if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+        const soft::Canvas canvas{static_cast<uint32_t*>(screen->pixels), screen->w, screen->h,
+                                  screen->pitch / 4, layout};
+        soft::FillTriangles(canvas, texels, mPending.data(), mPending.size(), c.blend, clip);
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+        return true;
+    }
+    const SDL_Rect rect{touched.x, touched.y, touched.w, touched.h};
+    int layout = 0;
+    if (!ReadTarget(mTarget, rect, mTargetPixels, &layout)) return false;
+    const soft::Canvas canvas{
+        mTargetPixels.data(), rect.w, rect.h, rect.w, static_cast<soft::Layout>(layout), rect.x, rect.y};
+    soft::FillTriangles(canvas, texels, mPending.data(), mPending.size(), c.blend, clip);
+    if (SDL_UpdateTexture(mTarget, &rect, mTargetPixels.data(), rect.w * 4) != 0)
+        Log::Warning(std::string("sdl: cannot write triangles into a target: ") + SDL_GetError());
+    return true;
+}
+
 void SdlBackend::Execute(const DrawList& list) {
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
@@ -706,6 +803,7 @@ void SdlBackend::Execute(const DrawList& list) {
     ++mFrame;
     if (mFrame % 60 == 0) DropStaleScaledCopies();
     SDL_SetRenderTarget(mRenderer, nullptr);
+    mTarget = nullptr;
     if (SDL_GetRendererOutputSize(mRenderer, &mScreenW, &mScreenH) != 0) mScreenW = mScreenH = 0;
     mTargetW = mScreenW;
     mTargetH = mScreenH;
@@ -713,7 +811,8 @@ void SdlBackend::Execute(const DrawList& list) {
         switch (c.kind) {
             case DrawCommand::Kind::SetTarget:
                 SDL_RenderSetClipRect(mRenderer, nullptr);
-                SDL_SetRenderTarget(mRenderer, c.target ? Upload(c.target) : nullptr);
+                mTarget = c.target ? Upload(c.target) : nullptr;
+                SDL_SetRenderTarget(mRenderer, mTarget);
                 mTargetW = c.target ? c.target->width() : mScreenW;
                 mTargetH = c.target ? c.target->height() : mScreenH;
                 break;

@@ -50,6 +50,9 @@ public:
     const std::string& rendererName() const { return mRendererName; }
     // The colour of a pixel of the last frame (y-up); tests read it.
     bool ReadPixel(int x, int y, uint8_t rgba[4]);
+    // In software, triangles are filled by our own filler (engine/sdl/SoftRaster.h); off, SDL
+    // fills them, which tests and benchmarks compare against.
+    void UseOwnFiller(bool on) { mOwnFiller = on; }
 
 private:
     void UpdateScreenSize();
@@ -64,6 +67,8 @@ private:
     void DropStaleScaledCopies();
     void DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std::vector<DrawVertex>& verts,
                       const std::vector<uint32_t>& idx);
+    bool FillPending(const DrawCommand& c, bool textured);
+    bool ReadTarget(SDL_Texture* target, const SDL_Rect& rect, std::vector<uint32_t>& into, int* layout);
     void AppendTrimmed(SdlGpu* gpu, const Texture* texture, BlendMode blend, int tw, int th,
                        const DrawVertex* v, const QuadCorners& k);
     static bool VisibleTexels(SdlGpu& gpu, const Texture& texture, int x0, int y0, int x1, int y1,
@@ -87,6 +92,9 @@ private:
     int64_t mFrame = 0;                // lists played
     int mScreenW = 0, mScreenH = 0;
     int mTargetW = 0, mTargetH = 0;  // the target the list plays into now
+    SDL_Texture* mTarget = nullptr;  // and its texture (null: the screen)
+    bool mOwnFiller = true;
+    std::vector<uint32_t> mTargetPixels, mSourceTexels;  // read back for the filler
     // Resting: a frame is shown only when it differs from the last one shown, or the window
     // was exposed or resized since.
     bool mChangesOnly = false;

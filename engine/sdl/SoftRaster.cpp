@@ -1,0 +1,353 @@
+#include "engine/sdl/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::soft {
+
+namespace {
+
+// Positions past this many pixels off the target are held there: far enough that no edge
+// through the target moves, near enough that every product fits 64 bits.
+constexpr float kFarPixels = 1 << 22;
+
+struct Point {
+    int64_t x, y;
+};
+
+// A vertex's whole pixel, doubled so that pixel centres are whole numbers too.
+Point PixelPoint(const DrawVertex& v) {
+    auto whole = [](float f) {
+        return static_cast<int64_t>(std::isnan(f) ? 0.0f : std::clamp(f, -kFarPixels, kFarPixels)) * 2;
+    };
+    return {whole(v.x), whole(v.y)};
+}
+
+// The texel each corner names: its texture coordinate scaled and cut to a whole texel, and
+// the largest of the three one less, since interpolation reaches it.
+void CornerTexels(const DrawVertex* t, int w, int h, int sx[3], int sy[3]) {
+    auto texel = [](float c, int size) {
+        if (std::isnan(c)) return 0;
+        return static_cast<int>(std::clamp(c * static_cast<float>(size), 0.0f, static_cast<float>(size)));
+    };
+    for (int i = 0; i < 3; ++i) {
+        sx[i] = texel(t[i].u, w);
+        sy[i] = texel(t[i].v, h);
+    }
+    auto pullMax = [](int s[3], int size) {
+        const int hi = std::max({s[0], s[1], s[2]}), lo = std::min({s[0], s[1], s[2]});
+        for (int i = 0; i < 3; ++i) {
+            if (hi > lo && s[i] == hi) --s[i];
+            s[i] = std::clamp(s[i], 0, size - 1);
+        }
+    };
+    pullMax(sx, w);
+    pullMax(sy, h);
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// A fraction n / den stepped by a fixed amount, kept as whole part and remainder.
+struct Stepper {
+    int64_t q = 0, r = 0, dq = 0, dr = 0, den = 1;
+    void Start(int64_t n, int64_t step, int64_t denominator) {
+        den = denominator;
+        q = FloorDiv(n, den);
+        r = n - q * den;
+        dq = FloorDiv(step, den);
+        dr = step - dq * den;
+    }
+    void Step() {
+        q += dq;
+        r += dr;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
+};
+
+// One triangle's edges: w_i at a pixel is its weight times twice the area; a pixel is inside
+// where every w_i reaches its edge's threshold (0 on a top or left edge, else 1).
+struct Edges {
+    Point d[3];
+    int64_t area = 0;  // positive
+    int64_t sign = 1;  // -1 for anticlockwise corners
+    int64_t stepX[3]{}, threshold[3]{};
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounding pixels, exclusive ends
+
+    bool Set(const DrawVertex* t) {
+        for (int i = 0; i < 3; ++i) d[i] = PixelPoint(t[i]);
+        const int64_t signedArea =
+            (d[1].x - d[0].x) * (d[2].y - d[0].y) - (d[1].y - d[0].y) * (d[2].x - d[0].x);
+        if (signedArea == 0) return false;
+        const bool clockwise = signedArea > 0;
+        sign = clockwise ? 1 : -1;
+        area = signedArea * sign;
+        for (int i = 0; i < 3; ++i) {
+            const Point &a = d[(i + 1) % 3], &b = d[(i + 2) % 3];
+            stepX[i] = -sign * 2 * (b.y - a.y);
+            // The top-left rule, as the corners run.
+            const bool topLeft = clockwise ? ((a.y == b.y && a.x < b.x) || b.y < a.y)
+                                           : ((a.y == b.y && b.x < a.x) || a.y < b.y);
+            threshold[i] = topLeft ? 0 : 1;
+        }
+        x0 = static_cast<int>(std::min({d[0].x, d[1].x, d[2].x}) / 2);
+        x1 = static_cast<int>(std::max({d[0].x, d[1].x, d[2].x}) / 2);
+        y0 = static_cast<int>(std::min({d[0].y, d[1].y, d[2].y}) / 2);
+        y1 = static_cast<int>(std::max({d[0].y, d[1].y, d[2].y}) / 2);
+        return true;
+    }
+    // w_i at pixel (0, py).
+    int64_t RowBase(int i, int py) const {
+        const Point &a = d[(i + 1) % 3], &b = d[(i + 2) % 3];
+        return sign * ((b.x - a.x) * (2 * py + 1 - a.y) - (b.y - a.y) * (1 - a.x));
+    }
+    // The pixels of row py inside the triangle, within [lo, hi]; false when none.
+    bool Span(int py, int64_t base[3], int* lo, int* hi) const {
+        int64_t from = *lo, to = *hi;
+        for (int i = 0; i < 3; ++i) {
+            base[i] = RowBase(i, py);
+            const int64_t s = stepX[i], t = threshold[i];
+            if (s > 0)
+                from = std::max(from, -FloorDiv(base[i] - t, s));
+            else if (s < 0)
+                to = std::min(to, FloorDiv(base[i] - t, -s));
+            else if (base[i] < t)
+                return false;
+        }
+        if (from > to) return false;
+        *lo = static_cast<int>(from);
+        *hi = static_cast<int>(to);
+        return true;
+    }
+};
+
+enum class Tint { None, Uniform, Varying };
+
+template <Layout L>
+constexpr int kR = L == Layout::Rgba ? 0 : 16;
+template <Layout L>
+constexpr int kB = L == Layout::Rgba ? 16 : 0;
+template <Layout L>
+constexpr bool kAlpha = L != Layout::Xrgb;
+
+// One pixel, as SDL's generic blit rounds it: colour modulation, then (blend and add)
+// premultiplied alpha, then the blend.
+template <Layout S, Layout D, BlendMode B, Tint T>
+inline void Put(uint32_t& out, uint32_t texel, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
+    if constexpr (S == D && B == BlendMode::Opaque && T == Tint::None) {
+        out = texel;
+        return;
+    }
+    uint32_t sr = (texel >> kR<S>)&255u, sg = (texel >> 8) & 255u, sb = (texel >> kB<S>)&255u;
+    uint32_t sa = kAlpha<S> ? texel >> 24 : 255u;
+    if constexpr (T != Tint::None) {
+        sr = sr * mr / 255;
+        sg = sg * mg / 255;
+        sb = sb * mb / 255;
+        sa = sa * ma / 255;
+    }
+    uint32_t dr, dg, db, da;
+    if constexpr (B == BlendMode::Opaque) {
+        dr = sr, dg = sg, db = sb, da = sa;
+    } else {
+        if constexpr (B == BlendMode::Alpha || B == BlendMode::Additive) {
+            if (sa == 0) return;  // adds nothing
+            if (sa < 255) {
+                sr = sr * sa / 255;
+                sg = sg * sa / 255;
+                sb = sb * sa / 255;
+            }
+        }
+        const uint32_t d = out;
+        dr = (d >> kR<D>)&255u, dg = (d >> 8) & 255u, db = (d >> kB<D>)&255u;
+        da = kAlpha<D> ? d >> 24 : 255u;
+        if constexpr (B == BlendMode::Alpha) {
+            const uint32_t keep = 255 - sa;
+            dr = sr + keep * dr / 255;
+            dg = sg + keep * dg / 255;
+            db = sb + keep * db / 255;
+            da = sa + keep * da / 255;
+        } else if constexpr (B == BlendMode::Additive) {
+            dr = std::min(255u, sr + dr);
+            dg = std::min(255u, sg + dg);
+            db = std::min(255u, sb + db);
+        } else {
+            const uint32_t keep = 255 - sa;
+            dr = std::min(255u, (sr * dr + dr * keep) / 255);
+            dg = std::min(255u, (sg * dg + dg * keep) / 255);
+            db = std::min(255u, (sb * db + db * keep) / 255);
+        }
+    }
+    if constexpr (kAlpha<D>)
+        out = (da << 24) | (dr << kR<D>) | (dg << 8) | (db << kB<D>);
+    else
+        out = (dr << 16) | (dg << 8) | db;
+}
+
+template <Layout S, Layout D, BlendMode B, Tint T>
+void Fill(const Canvas& target, const Texels& texels, const DrawVertex* t, const Edges& e, const int sx[3],
+          const int sy[3], const PixelRect& clip) {
+    const int rowFrom = std::max(e.y0, clip.y), rowTo = std::min(e.y1, clip.y + clip.h);
+    const int colFrom = std::max(e.x0, clip.x), colTo = std::min(e.x1, clip.x + clip.w) - 1;
+    const uint32_t ur = t[0].r, ug = t[0].g, ub = t[0].b, ua = t[0].a;
+    const int64_t c[4][3] = {{t[0].r, t[1].r, t[2].r},
+                             {t[0].g, t[1].g, t[2].g},
+                             {t[0].b, t[1].b, t[2].b},
+                             {t[0].a, t[1].a, t[2].a}};
+    const ptrdiff_t srcPitch = texels.pitch;
+    const auto* src = static_cast<const uint8_t*>(texels.pixels);
+    for (int py = rowFrom; py < rowTo; ++py) {
+        int64_t base[3];
+        int lo = colFrom, hi = colTo;
+        if (!e.Span(py, base, &lo, &hi)) continue;
+        int64_t w[3], step[3];
+        for (int i = 0; i < 3; ++i) {
+            w[i] = base[i] + lo * e.stepX[i];
+            step[i] = e.stepX[i];
+        }
+        auto weigh = [&](const auto& s, int64_t* at, int64_t* by) {
+            *at = w[0] * s[0] + w[1] * s[1] + w[2] * s[2];
+            *by = step[0] * s[0] + step[1] * s[1] + step[2] * s[2];
+        };
+        int64_t n, dn;
+        Stepper u, v;
+        const int64_t xs[3] = {sx[0], sx[1], sx[2]}, ys[3] = {sy[0], sy[1], sy[2]};
+        weigh(xs, &n, &dn);
+        u.Start(n, dn, e.area);
+        weigh(ys, &n, &dn);
+        v.Start(n, dn, e.area);
+        Stepper col[4];
+        if constexpr (T == Tint::Varying)
+            for (int k = 0; k < 4; ++k) {
+                weigh(c[k], &n, &dn);
+                col[k].Start(n, dn, e.area);
+            }
+        uint32_t* out = target.pixels + static_cast<ptrdiff_t>(py - target.originY) * target.pitch;
+        for (int px = lo; px <= hi; ++px) {
+            uint32_t texel;
+            std::memcpy(&texel, src + ((v.q - texels.originY) * srcPitch + (u.q - texels.originX)) * 4, 4);
+            if constexpr (T == Tint::Varying)
+                Put<S, D, B, T>(out[px - target.originX], texel, static_cast<uint32_t>(col[0].q),
+                                static_cast<uint32_t>(col[1].q), static_cast<uint32_t>(col[2].q),
+                                static_cast<uint32_t>(col[3].q));
+            else
+                Put<S, D, B, T>(out[px - target.originX], texel, ur, ug, ub, ua);
+            u.Step();
+            v.Step();
+            if constexpr (T == Tint::Varying)
+                for (auto& k : col) k.Step();
+        }
+    }
+}
+
+using FillFn = void (*)(const Canvas&, const Texels&, const DrawVertex*, const Edges&, const int*, const int*,
+                        const PixelRect&);
+
+template <Layout S, Layout D, BlendMode B>
+FillFn PickTint(Tint tint) {
+    switch (tint) {
+        case Tint::None:
+            return Fill<S, D, B, Tint::None>;
+        case Tint::Uniform:
+            return Fill<S, D, B, Tint::Uniform>;
+        default:
+            return Fill<S, D, B, Tint::Varying>;
+    }
+}
+
+template <Layout S, Layout D>
+FillFn PickBlend(BlendMode blend, Tint tint) {
+    switch (blend) {
+        case BlendMode::Alpha:
+            return PickTint<S, D, BlendMode::Alpha>(tint);
+        case BlendMode::Additive:
+            return PickTint<S, D, BlendMode::Additive>(tint);
+        case BlendMode::Multiply:
+            return PickTint<S, D, BlendMode::Multiply>(tint);
+        default:
+            return PickTint<S, D, BlendMode::Opaque>(tint);
+    }
+}
+
+template <Layout S>
+FillFn PickTarget(Layout target, BlendMode blend, Tint tint) {
+    switch (target) {
+        case Layout::Argb:
+            return PickBlend<S, Layout::Argb>(blend, tint);
+        case Layout::Xrgb:
+            return PickBlend<S, Layout::Xrgb>(blend, tint);
+        default:
+            return PickBlend<S, Layout::Rgba>(blend, tint);
+    }
+}
+
+FillFn Pick(Layout source, Layout target, BlendMode blend, Tint tint) {
+    switch (source) {
+        case Layout::Rgba:
+            return PickTarget<Layout::Rgba>(target, blend, tint);
+        case Layout::Argb:
+            return PickTarget<Layout::Argb>(target, blend, tint);
+        default:
+            return PickTarget<Layout::Xrgb>(target, blend, tint);
+    }
+}
+
+bool SameColour(const DrawVertex& a, const DrawVertex& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+TexelBox TexelsRead(const DrawVertex* vertices, size_t count, int textureWidth, int textureHeight) {
+    TexelBox box{textureWidth, textureHeight, 0, 0};
+    for (size_t i = 0; i + 3 <= count; i += 3) {
+        int sx[3], sy[3];
+        CornerTexels(vertices + i, textureWidth, textureHeight, sx, sy);
+        box.x0 = std::min({box.x0, sx[0], sx[1], sx[2]});
+        box.y0 = std::min({box.y0, sy[0], sy[1], sy[2]});
+        box.x1 = std::max({box.x1, sx[0] + 1, sx[1] + 1, sx[2] + 1});
+        box.y1 = std::max({box.y1, sy[0] + 1, sy[1] + 1, sy[2] + 1});
+    }
+    return box;
+}
+
+PixelRect PixelsTouched(const DrawVertex* vertices, size_t count, const PixelRect& clip) {
+    int x0 = clip.x + clip.w, y0 = clip.y + clip.h, x1 = clip.x, y1 = clip.y;
+    for (size_t i = 0; i + 3 <= count; i += 3) {
+        Edges e;
+        if (!e.Set(vertices + i)) continue;
+        x0 = std::min(x0, e.x0), y0 = std::min(y0, e.y0);
+        x1 = std::max(x1, e.x1), y1 = std::max(y1, e.y1);
+    }
+    x0 = std::max(x0, clip.x), y0 = std::max(y0, clip.y);
+    x1 = std::min(x1, clip.x + clip.w), y1 = std::min(y1, clip.y + clip.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void FillTriangles(const Canvas& target, const Texels& texels, const DrawVertex* vertices, size_t count,
+                   BlendMode blend, const PixelRect& clip) {
+    if (!target.pixels || !texels.pixels || texels.width <= 0 || texels.height <= 0) return;
+    // Only pixels the canvas holds.
+    const PixelRect inside = clip.Intersect({target.originX, target.originY, target.width, target.height});
+    if (inside.w <= 0 || inside.h <= 0) return;
+    for (size_t i = 0; i + 3 <= count; i += 3) {
+        const DrawVertex* t = vertices + i;
+        Edges e;
+        if (!e.Set(t)) continue;
+        int sx[3], sy[3];
+        CornerTexels(t, texels.width, texels.height, sx, sy);
+        const bool uniform = SameColour(t[0], t[1]) && SameColour(t[1], t[2]);
+        const bool white = t[0].r == 255 && t[0].g == 255 && t[0].b == 255 && t[0].a == 255;
+        const Tint tint = !uniform ? Tint::Varying : white ? Tint::None : Tint::Uniform;
+        Pick(texels.layout, target.layout, blend, tint)(target, texels, t, e, sx, sy, inside);
+    }
+}
+
+}  // namespace engine::soft
