@@ -183,6 +183,8 @@ bool SdlBackend::Init(const EngineConfig& config) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(mRenderer, &info) == 0) mRendererName = info.name ? info.name : "";
     mSoftware = mRendererName == "software";
+    // PREFIX_SDL_FILLER=1 leaves triangles to SDL's own filler, to compare pictures and times.
+    if (GameIdentity::Current().Environment("SDL_FILLER")) mOwnFiller = false;
     Graphics::drawsInSoftware = mSoftware;
     if (mRendererName.rfind("opengl", 0) == 0) ReportGraphicsDevice();
     Log::Info("sdl: drawing with the " + mRendererName + " renderer");

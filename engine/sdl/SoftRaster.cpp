@@ -51,24 +51,35 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-// A fraction n / den stepped by a fixed amount, kept as whole part and remainder.
-struct Stepper {
-    int64_t q = 0, r = 0, dq = 0, dr = 0, den = 1;
-    void Start(int64_t n, int64_t step, int64_t denominator) {
-        den = denominator;
-        q = FloorDiv(n, den);
-        r = n - q * den;
-        dq = FloorDiv(step, den);
-        dr = step - dq * den;
+// A step of a fraction's numerator, split into whole part and remainder of the denominator.
+struct Step {
+    int64_t dq = 0, dr = 0;
+    Step() = default;
+    Step(int64_t by, int64_t den) : dq(FloorDiv(by, den)), dr(by - FloorDiv(by, den) * den) {}
+};
+
+// A fraction n / den kept as whole part q and remainder r, stepped by adding: the whole
+// part is floor(n / den) at every step, with no division.
+struct Fraction {
+    int64_t q = 0, r = 0;
+    Fraction() = default;
+    Fraction(int64_t n, int64_t den) : q(FloorDiv(n, den)), r(n - FloorDiv(n, den) * den) {}
+    void Add(const Step& s, int64_t den) {
+        q += s.dq;
+        r += s.dr;
+        const int64_t carry = r >= den;
+        q += carry;
+        r -= den & -carry;
     }
-    void Step() {
-        q += dq;
-        r += dr;
-        if (r >= den) {
-            r -= den;
-            ++q;
-        }
+    void Sub(const Step& s, int64_t den) {
+        q -= s.dq;
+        r -= s.dr;
+        const int64_t borrow = r < 0;
+        q -= borrow;
+        r += den & -borrow;
     }
+    // k steps at once.
+    Fraction Jump(int64_t k, int64_t by, int64_t den) const { return Fraction(q * den + r + k * by, den); }
 };
 
 // One triangle's edges: w_i at a pixel is its weight times twice the area; a pixel is inside
@@ -77,7 +88,7 @@ struct Edges {
     Point d[3];
     int64_t area = 0;  // positive
     int64_t sign = 1;  // -1 for anticlockwise corners
-    int64_t stepX[3]{}, threshold[3]{};
+    int64_t stepX[3]{}, stepY[3]{}, threshold[3]{};
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounding pixels, exclusive ends
 
     bool Set(const DrawVertex* t) {
@@ -91,6 +102,7 @@ struct Edges {
         for (int i = 0; i < 3; ++i) {
             const Point &a = d[(i + 1) % 3], &b = d[(i + 2) % 3];
             stepX[i] = -sign * 2 * (b.y - a.y);
+            stepY[i] = sign * 2 * (b.x - a.x);
             // The top-left rule, as the corners run.
             const bool topLeft = clockwise ? ((a.y == b.y && a.x < b.x) || b.y < a.y)
                                            : ((a.y == b.y && b.x < a.x) || a.y < b.y);
@@ -106,24 +118,6 @@ struct Edges {
     int64_t RowBase(int i, int py) const {
         const Point &a = d[(i + 1) % 3], &b = d[(i + 2) % 3];
         return sign * ((b.x - a.x) * (2 * py + 1 - a.y) - (b.y - a.y) * (1 - a.x));
-    }
-    // The pixels of row py inside the triangle, within [lo, hi]; false when none.
-    bool Span(int py, int64_t base[3], int* lo, int* hi) const {
-        int64_t from = *lo, to = *hi;
-        for (int i = 0; i < 3; ++i) {
-            base[i] = RowBase(i, py);
-            const int64_t s = stepX[i], t = threshold[i];
-            if (s > 0)
-                from = std::max(from, -FloorDiv(base[i] - t, s));
-            else if (s < 0)
-                to = std::min(to, FloorDiv(base[i] - t, -s));
-            else if (base[i] < t)
-                return false;
-        }
-        if (from > to) return false;
-        *lo = static_cast<int>(from);
-        *hi = static_cast<int>(to);
-        return true;
     }
 };
 
@@ -195,53 +189,86 @@ void Fill(const Canvas& target, const Texels& texels, const DrawVertex* t, const
           const int sy[3], const PixelRect& clip) {
     const int rowFrom = std::max(e.y0, clip.y), rowTo = std::min(e.y1, clip.y + clip.h);
     const int colFrom = std::max(e.x0, clip.x), colTo = std::min(e.x1, clip.x + clip.w) - 1;
+    if (rowFrom >= rowTo || colFrom > colTo) return;
+    const int64_t den = e.area;
+    // Each edge's weight at (colFrom, rowFrom). Where it crosses a row moves by a fixed
+    // fraction of a pixel a row: floor((w - threshold) / |step right|), stepped row by row.
+    int64_t w[3];
+    Fraction cross[3];
+    Step crossDown[3];
+    int64_t crossDen[3];
+    for (int i = 0; i < 3; ++i) {
+        w[i] = e.RowBase(i, rowFrom) + colFrom * e.stepX[i];
+        crossDen[i] = e.stepX[i] > 0 ? e.stepX[i] : -e.stepX[i];
+        if (crossDen[i] != 0) {
+            cross[i] = Fraction(w[i] - e.threshold[i], crossDen[i]);
+            crossDown[i] = Step(e.stepY[i], crossDen[i]);
+        }
+    }
+    // The texel and colour fractions at (col, row), and their steps a pixel right and a row down.
+    constexpr int kFractions = T == Tint::Varying ? 6 : 2;  // u, v, then r, g, b, a
+    const int64_t keys[6][3] = {{sx[0], sx[1], sx[2]},    {sy[0], sy[1], sy[2]},    {t[0].r, t[1].r, t[2].r},
+                                {t[0].g, t[1].g, t[2].g}, {t[0].b, t[1].b, t[2].b}, {t[0].a, t[1].a, t[2].a}};
+    Fraction at[kFractions];
+    Step right[kFractions], down[kFractions];
+    int64_t rightBy[kFractions];
+    for (int k = 0; k < kFractions; ++k) {
+        const int64_t* c = keys[k];
+        rightBy[k] = e.stepX[0] * c[0] + e.stepX[1] * c[1] + e.stepX[2] * c[2];
+        right[k] = Step(rightBy[k], den);
+        down[k] = Step(e.stepY[0] * c[0] + e.stepY[1] * c[1] + e.stepY[2] * c[2], den);
+        at[k] = Fraction(w[0] * c[0] + w[1] * c[1] + w[2] * c[2], den);
+    }
+    int col = colFrom;
     const uint32_t ur = t[0].r, ug = t[0].g, ub = t[0].b, ua = t[0].a;
-    const int64_t c[4][3] = {{t[0].r, t[1].r, t[2].r},
-                             {t[0].g, t[1].g, t[2].g},
-                             {t[0].b, t[1].b, t[2].b},
-                             {t[0].a, t[1].a, t[2].a}};
     const ptrdiff_t srcPitch = texels.pitch;
     const auto* src = static_cast<const uint8_t*>(texels.pixels);
+    const int64_t ox = texels.originX, oy = texels.originY;
     for (int py = rowFrom; py < rowTo; ++py) {
-        int64_t base[3];
-        int lo = colFrom, hi = colTo;
-        if (!e.Span(py, base, &lo, &hi)) continue;
-        int64_t w[3], step[3];
-        for (int i = 0; i < 3; ++i) {
-            w[i] = base[i] + lo * e.stepX[i];
-            step[i] = e.stepX[i];
-        }
-        auto weigh = [&](const auto& s, int64_t* at, int64_t* by) {
-            *at = w[0] * s[0] + w[1] * s[1] + w[2] * s[2];
-            *by = step[0] * s[0] + step[1] * s[1] + step[2] * s[2];
-        };
-        int64_t n, dn;
-        Stepper u, v;
-        const int64_t xs[3] = {sx[0], sx[1], sx[2]}, ys[3] = {sy[0], sy[1], sy[2]};
-        weigh(xs, &n, &dn);
-        u.Start(n, dn, e.area);
-        weigh(ys, &n, &dn);
-        v.Start(n, dn, e.area);
-        Stepper col[4];
-        if constexpr (T == Tint::Varying)
-            for (int k = 0; k < 4; ++k) {
-                weigh(c[k], &n, &dn);
-                col[k].Start(n, dn, e.area);
+        if (py > rowFrom) {
+            for (int i = 0; i < 3; ++i) {
+                w[i] += e.stepY[i];
+                if (crossDen[i] != 0) cross[i].Add(crossDown[i], crossDen[i]);
             }
-        uint32_t* out = target.pixels + static_cast<ptrdiff_t>(py - target.originY) * target.pitch;
-        for (int px = lo; px <= hi; ++px) {
-            uint32_t texel;
-            std::memcpy(&texel, src + ((v.q - texels.originY) * srcPitch + (u.q - texels.originX)) * 4, 4);
-            if constexpr (T == Tint::Varying)
-                Put<S, D, B, T>(out[px - target.originX], texel, static_cast<uint32_t>(col[0].q),
-                                static_cast<uint32_t>(col[1].q), static_cast<uint32_t>(col[2].q),
-                                static_cast<uint32_t>(col[3].q));
+            for (int k = 0; k < kFractions; ++k) at[k].Add(down[k], den);
+        }
+        int64_t lo = colFrom, hi = colTo;
+        bool none = false;
+        for (int i = 0; i < 3; ++i) {
+            if (e.stepX[i] > 0)
+                lo = std::max(lo, colFrom - cross[i].q);
+            else if (e.stepX[i] < 0)
+                hi = std::min(hi, colFrom + cross[i].q);
             else
-                Put<S, D, B, T>(out[px - target.originX], texel, ur, ug, ub, ua);
-            u.Step();
-            v.Step();
+                none |= w[i] < e.threshold[i];
+        }
+        if (none || lo > hi) continue;
+        // The fractions to the span's first pixel: a few steps, or a jump for a long way.
+        const int64_t move = lo - col;
+        if (move > 8 || move < -8) {
+            for (int k = 0; k < kFractions; ++k) at[k] = at[k].Jump(move, rightBy[k], den);
+        } else if (move > 0) {
+            for (int64_t m = 0; m < move; ++m)
+                for (int k = 0; k < kFractions; ++k) at[k].Add(right[k], den);
+        } else {
+            for (int64_t m = 0; m < -move; ++m)
+                for (int k = 0; k < kFractions; ++k) at[k].Sub(right[k], den);
+        }
+        col = static_cast<int>(lo);
+        Fraction f[kFractions];
+        for (int k = 0; k < kFractions; ++k) f[k] = at[k];
+        uint32_t* out = target.pixels + static_cast<ptrdiff_t>(py - target.originY) * target.pitch;
+        const int64_t left = target.originX;
+        for (int64_t px = lo; px <= hi; ++px) {
+            uint32_t texel;
+            std::memcpy(&texel, src + ((f[1].q - oy) * srcPitch + (f[0].q - ox)) * 4, 4);
             if constexpr (T == Tint::Varying)
-                for (auto& k : col) k.Step();
+                Put<S, D, B, T>(out[px - left], texel, static_cast<uint32_t>(f[2].q),
+                                static_cast<uint32_t>(f[3].q), static_cast<uint32_t>(f[4].q),
+                                static_cast<uint32_t>(f[5].q));
+            else
+                Put<S, D, B, T>(out[px - left], texel, ur, ug, ub, ua);
+            for (int k = 0; k < kFractions; ++k) f[k].Add(right[k], den);
         }
     }
 }
