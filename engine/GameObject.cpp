@@ -52,6 +52,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     GameObject* raw = object.get();
     if (parent) {
         raw->mParent = parent;
+        raw->mActiveInHierarchy = parent->mActiveInHierarchy;
         parent->mChildren.push_back(std::move(object));
     } else {
         Scene::Current().AddRoot(std::move(object));
@@ -119,16 +120,18 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     object->mPersistent = true;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* go = this; go; go = go->mParent)
-        if (!go->mActiveSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = mActiveSelf && (!mParent || mParent->mActiveInHierarchy);
+    if (now == mActiveInHierarchy) return;  // and so is every answer below it
+    mActiveInHierarchy = now;
+    for (auto& child : mChildren) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == mActiveSelf) return;
     const bool was = activeInHierarchy();
     mActiveSelf = active;
+    RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }
@@ -143,8 +146,11 @@ void GameObject::PropagateActivation(bool nowActive) {
             RunDisableHooks(c);
         if (activeInHierarchy() != nowActive) return;  // a hook flipped us again; it already propagated
     }
-    for (size_t i = 0; i < mChildren.size(); ++i)
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        // A child's hook may have flipped us too: the children left heard nothing of it.
+        if (activeInHierarchy() != nowActive) return;
         if (mChildren[i]->mActiveSelf) mChildren[i]->PropagateActivation(nowActive);
+    }
 }
 
 void GameObject::RunEnableHooks(Component* c) {
@@ -236,6 +242,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->mChildren.push_back(std::move(self));
     else
         Scene::Current().AddRoot(std::move(self));
+    RefreshActiveInHierarchy();
     if (colliders && parent) parent->transform()->CountColliders(colliders);
 
     if (worldPositionStays) {

@@ -44,7 +44,8 @@ public:
     void setTag(std::string tag) { mTag = std::move(tag); }
 
     bool activeSelf() const { return mActiveSelf; }
-    bool activeInHierarchy() const;
+    // Kept, not climbed: every frame asks it of every component's object.
+    bool activeInHierarchy() const { return mActiveInHierarchy; }
     void SetActive(bool active);
     bool isPersistent() const { return mPersistent; }
     bool isDestroyRequested() const { return mDestroyRequested; }
@@ -89,6 +90,9 @@ private:
     void RemoveComponentNow(Component* component);
     // Runs enable/disable hooks after this subtree's active-in-hierarchy changed.
     void PropagateActivation(bool nowActive);
+    // Brings the kept active-in-hierarchy answer of this subtree up to date after its own flag
+    // or its parent changed, before any hook runs, so every hook sees the tree as it now is.
+    void RefreshActiveInHierarchy();
     void RunEnableHooks(Component* c);
     void RunDisableHooks(Component* c);
     void CollectSubtree(std::vector<GameObject*>& out);
@@ -98,6 +102,7 @@ private:
     int mInstanceId;
     int mLayer = 0;
     bool mActiveSelf = true;
+    bool mActiveInHierarchy = true;  // mActiveSelf here and in every parent
     bool mPersistent = false;
     bool mDestroyRequested = false;
     GameObject* mParent = nullptr;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -134,4 +137,171 @@ TEST(EngineTest, ShutdownRunsHooksAddedByOtherShutdownHooks) {
     });
     engine.Shutdown();
     EXPECT_EQ(ran, 2);
+}
+
+namespace {
+
+// The answer got by climbing the parents, which the kept one must always equal.
+bool Climbed(const GameObject* go) {
+    for (; go; go = go->parent())
+        if (!go->activeSelf()) return false;
+    return true;
+}
+
+void Collect(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (size_t i = 0; i < go->childCount(); ++i) Collect(go->child(i), out);
+}
+
+std::vector<GameObject*> EveryObject() {
+    std::vector<GameObject*> out;
+    Scene& scene = Scene::Current();
+    for (size_t i = 0; i < scene.rootCount(); ++i) Collect(scene.root(i), out);
+    return out;
+}
+
+// The objects (and components) whose kept answer differs from the climbed one.
+std::string Stale() {
+    std::string stale;
+    for (GameObject* go : EveryObject()) {
+        if (go->activeInHierarchy() != Climbed(go)) stale += " " + go->name();
+        for (const auto& c : go->components())
+            if (c->isActiveAndEnabled() != (c->enabled() && Climbed(go)))
+                stale += " " + go->name() + "'s component";
+    }
+    return stale;
+}
+
+// The names of the objects active in the hierarchy, in tree order.
+std::string ActiveNames() {
+    std::string names;
+    for (GameObject* go : EveryObject())
+        if (go->activeInHierarchy()) names += (names.empty() ? "" : " ") + go->name();
+    return names;
+}
+
+// Notes its hooks and whether any object's answer was stale while it ran; each on... runs
+// once, at the hook's next call.
+class Watch : public Component {
+public:
+    std::function<void()> onEnable, onDisable, onUpdate;
+
+protected:
+    void OnEnable() override { Note("enable", onEnable); }
+    void OnDisable() override { Note("disable", onDisable); }
+    void Update() override { Note("update", onUpdate); }
+
+private:
+    void Note(const char* what, std::function<void()>& then) {
+        if (gEvents) gEvents->push_back(gameObject()->name() + ":" + what + Stale());
+        if (auto once = std::exchange(then, nullptr)) once();
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, ActiveInHierarchyFollowsEveryChangeOfTheTree) {
+    std::map<std::string, Handle<GameObject>> at;
+    auto make = [&](const char* name, const char* parent) {
+        GameObject* go = GameObject::Create(name, parent ? at[parent].get() : nullptr);
+        go->AddComponent<Recorder>(name);
+        at[name] = go;
+    };
+    make("r", nullptr);
+    make("a", "r");
+    make("a1", "a");
+    make("x", "a1");
+    make("a2", "a");
+    make("b", "r");
+    make("b1", "b");
+    make("s", nullptr);
+    auto go = [&](const char* name) { return at[name].get(); };
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* active;  // the objects active in the hierarchy afterwards, in tree order
+    };
+    const Step steps[] = {
+        {"a off", [&] { go("a")->SetActive(false); }, "r b b1 s"},
+        {"x to active b", [&] { go("x")->SetParent(go("b")); }, "r b b1 x s"},
+        {"made under inactive a", [&] { make("n", "a"); }, "r b b1 x s"},
+        {"a1 to the root", [&] { go("a1")->SetParent(nullptr); }, "r b b1 x s a1"},
+        {"b under inactive a", [&] { go("b")->SetParent(go("a")); }, "r s a1"},
+        {"a on", [&] { go("a")->SetActive(true); }, "r a a2 n b b1 x s a1"},
+        {"r off", [&] { go("r")->SetActive(false); }, "s a1"},
+        {"x off under inactive r", [&] { go("x")->SetActive(false); }, "s a1"},
+        {"a1 under inactive r, world kept", [&] { go("a1")->SetParent(go("r"), true); }, "s"},
+        {"r on", [&] { go("r")->SetActive(true); }, "r a a2 n b b1 a1 s"},
+        {"s under x, off by itself", [&] { go("s")->SetParent(go("x")); }, "r a a2 n b b1 a1"},
+        {"x on", [&] { go("x")->SetActive(true); }, "r a a2 n b b1 x s a1"},
+        {"b destroyed now", [&] { GameObject::DestroyImmediate(go("b")); }, "r a a2 n a1"},
+        {"a off, a2 kept on load",
+         [&] {
+             go("a")->SetActive(false);
+             GameObject::DontDestroyOnLoad(go("a2"));
+         },
+         "r a1 a2"},
+        {"a destroyed at the frame's end",
+         [&] {
+             GameObject::Destroy(go("a"));
+             Engine::Get().StepFrame(1.0 / 60);
+         },
+         "r a1 a2"},
+        {"r off and on again",
+         [&] {
+             go("r")->SetActive(false);
+             go("r")->SetActive(true);
+         },
+         "r a1 a2"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(Stale(), "") << step.what;
+        EXPECT_EQ(ActiveNames(), step.active) << step.what;
+    }
+    // Every component heard of each change once, in order.
+    const std::vector<std::string> expectedFor_x{"x:awake",   "x:enable", "x:disable", "x:enable",
+                                                 "x:disable", "x:enable", "x:disable", "x:enable",
+                                                 "x:disable", "x:destroy"};
+    std::vector<std::string> ofX;
+    for (const auto& e : events)
+        if (e.rfind("x:", 0) == 0 && e != "x:start" && e != "x:update") ofX.push_back(e);
+    EXPECT_EQ(ofX, expectedFor_x);
+}
+
+// Hooks that change the tree while it is being walked see every answer up to date, and the
+// enable and disable hooks keep their order.
+TEST_F(SceneTest, HooksThatChangeTheTreeMidWalkSeeCurrentAnswers) {
+    GameObject* r = GameObject::Create("r");
+    GameObject* a = GameObject::Create("a", r);
+    GameObject* c = GameObject::Create("c", a);
+    GameObject* b = GameObject::Create("b", r);
+    auto* wa = a->AddComponent<Watch>();
+    c->AddComponent<Watch>();
+    b->AddComponent<Watch>();
+    events.clear();
+
+    // a's first hook turns r back on while r's deactivation walks it: the walk stops there, and
+    // b, active all along, hears nothing.
+    wa->onDisable = [&] { r->SetActive(true); };
+    r->SetActive(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:disable", "a:enable"}));
+    EXPECT_TRUE(r->activeInHierarchy());
+    EXPECT_EQ(Stale(), "");
+
+    // An update that turns off a later object's parent: that object's update does not run.
+    events.clear();
+    wa->onUpdate = [&] {
+        b->SetActive(false);
+        c->SetParent(b);
+    };
+    Engine::Get().StepFrame(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:update", "b:disable", "c:disable"}));
+
+    // Turning a parent on wakes its children in tree order, each already seeing itself active.
+    events.clear();
+    b->SetActive(true);
+    Engine::Get().StepFrame(1.0 / 60);
+    EXPECT_EQ(events, (std::vector<std::string>{"b:enable", "c:enable", "a:update", "c:update", "b:update"}));
 }
