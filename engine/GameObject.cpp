@@ -124,6 +124,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = mActiveSelf && (!mParent || mParent->mActiveInHierarchy);
     if (now == mActiveInHierarchy) return;  // and so is every answer below it
     mActiveInHierarchy = now;
+    if (now && !mComponents.empty()) Scene::Current().NoteArrival();
     for (auto& child : mChildren) child->RefreshActiveInHierarchy();
 }
 

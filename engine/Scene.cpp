@@ -33,6 +33,7 @@ void Scene::Register(Component* c) {
     c->mSceneIndex = mComponents.size();
     mComponents.push_back(c);
     ++mLiveComponents;
+    ++mArrivals;
     Engine::Get().RequestFrame();  // its Start is due in the next frame
 }
 

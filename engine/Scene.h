@@ -1,6 +1,7 @@
 #pragma once
 // The one live scene: its root objects, the list of components the frame updates,
 // and the objects waiting for their deferred destroy.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     std::vector<T*> FindComponents(bool includeInactive = false) const;
 
     size_t componentCount() const { return mLiveComponents; }
+    // Counts the moments a component may have become findable (added, enabled, its object
+    // turned active in the hierarchy): a search that found none stays right while it holds.
+    uint64_t arrivals() const { return mArrivals; }
 
 private:
     friend class GameObject;
@@ -48,11 +52,13 @@ private:
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
     void Compact();
+    void NoteArrival() { ++mArrivals; }
 
     std::vector<std::unique_ptr<GameObject>> mRoots;
     std::vector<Component*> mComponents;  // in creation order; null where removed
     size_t mLiveComponents = 0;
     size_t mHoles = 0;
+    uint64_t mArrivals = 1;
     int mIterating = 0;
     std::vector<Handle<GameObject>> mDestroyObjects;
     std::vector<Handle<Component>> mDestroyComponents;

@@ -4,6 +4,7 @@
 // a new one. Once the cached instance is gone (quit, or its object was destroyed) the type
 // answers null for the rest of the run. framework/Singleton.h and sdk/core/Singleton.h put
 // their names on it.
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <typeinfo>
@@ -33,7 +34,13 @@ public:
     static T* Peek() {
         if (applicationIsQuitting) return nullptr;
         if (T* cached = _instance.get()) return cached;
-        return Scene::Current().FindComponent<T>();
+        // Asked every frame where there is none (the developer tank has no windows), and each
+        // search walks every component.
+        Scene& scene = Scene::Current();
+        if (sNoneSince == scene.arrivals()) return nullptr;
+        T* found = scene.FindComponent<T>();
+        if (!found) sNoneSince = scene.arrivals();
+        return found;
     }
     // Forgets the cached instance and the destroyed mark of every singleton type.
     static void ResetAllForTest() { singleton_core::ResetAll(); }
@@ -53,6 +60,7 @@ private:
     static inline std::mutex _lock;
     static inline bool applicationIsQuitting = false;
     static inline bool sResetRegistered = false;
+    static inline uint64_t sNoneSince = 0;  // Scene::arrivals() when a search last found none
 };
 
 template <class T>

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "framework/EventManager.h"
 #include "framework/Singleton.h"
 #include "tests/framework/FrameworkTest.h"
@@ -47,6 +49,49 @@ TEST_F(SingletonTest, destroying_a_stray_duplicate_does_not_mark_the_type_destro
     ASSERT_EQ(SomeManager::Instance(), first);
     engine::GameObject::DestroyImmediate(stray->gameObject());
     EXPECT_EQ(SomeManager::Instance(), first);
+}
+
+TEST_F(SingletonTest, peek_finds_an_instance_the_moment_it_can_be_found_however_it_comes) {
+    using engine::GameObject;
+    EXPECT_EQ(SomeManager::Peek(), nullptr);  // a search that finds none, kept
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* holder = GameObject::Create("A");
+    holder->SetActive(false);
+    auto* m = holder->AddComponent<SomeManager>();
+    engine::Handle<GameObject> second;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool found;
+    };
+    const Step steps[] = {
+        {"added on an inactive object", [] {}, false},
+        {"its object turned on", [&] { holder->SetActive(true); }, true},
+        {"disabled", [&] { m->setEnabled(false); }, false},
+        {"enabled", [&] { m->setEnabled(true); }, true},
+        {"moved under an inactive parent", [&] { holder->SetParent(parent); }, false},
+        {"the parent turned on", [&] { parent->SetActive(true); }, true},
+        {"the parent off, then moved out",
+         [&] {
+             parent->SetActive(false);
+             EXPECT_EQ(SomeManager::Peek(), nullptr);
+             holder->SetParent(nullptr);
+         },
+         true},
+        {"destroyed", [&] { GameObject::DestroyImmediate(holder); }, false},
+        {"added on an active object",
+         [&] {
+             second = GameObject::Create("B");
+             second->AddComponent<SomeManager>();
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(SomeManager::Peek() != nullptr, step.found) << step.what;
+        EXPECT_EQ(SomeManager::Peek(), engine::Scene::Current().FindComponent<SomeManager>()) << step.what;
+    }
 }
 
 TEST_F(SingletonTest, the_second_base_names_its_object_shortly_and_a_later_instance_removes_its_own_object) {
