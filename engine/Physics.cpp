@@ -142,12 +142,21 @@ struct SphereGrid {
         s->mCell = at;
     }
 
+    // Stops once every listed collider below has been seen: the other children of a fish
+    // (its bones, shadow, bars) are never read, which with many fish are out of the cache.
     void PlaceSubtree(GameObject* go) {
-        for (const auto& comp : go->components())
-            if (auto* s = dynamic_cast<SphereCollider*>(comp.get()); s && s->mListed) Place(s);
-        for (size_t i = 0; i < go->childCount(); ++i)
-            if (GameObject* child = go->child(i); child->transform()->collidersBelow() > 0)
+        int left = go->transform()->collidersBelow();
+        for (const auto& comp : go->components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || !c->mListed) continue;
+            --left;
+            if (auto* s = dynamic_cast<SphereCollider*>(c)) Place(s);
+        }
+        for (size_t i = 0; i < go->childCount() && left > 0; ++i)
+            if (GameObject* child = go->child(i); child->transform()->collidersBelow() > 0) {
+                left -= child->transform()->collidersBelow();
                 PlaceSubtree(child);
+            }
     }
 
     void Rebuild() {

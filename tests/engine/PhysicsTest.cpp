@@ -135,6 +135,7 @@ TEST_F(PhysicsTest, ShortRaysAndOverlapsAnswerAsATestOfEveryColliderDoes) {
         if (i % 3 == 0) s->SetParent(holders[static_cast<size_t>(i) % holders.size()], false);
         spheres.push_back(s);
     }
+    holders[1]->SetParent(holders[0]);  // its spheres two levels below a holder that moves
     GameObject* box = GameObject::Create("box");
     box->AddComponent<BoxCollider>()->size = {1, 3, 1};
     using Hits = std::vector<std::pair<Collider*, float>>;
