@@ -116,7 +116,10 @@ void ScheduleManager::On(float deltaTime, ScheduleUpdateHandler handler, int loo
 
 void ScheduleManager::Off(const ScheduleUpdateHandler& handler) {
     auto it = mScheduleUpdateItemDic.find(handler.key());
-    if (it != mScheduleUpdateItemDic.end()) it->second->off = true;
+    if (it != mScheduleUpdateItemDic.end()) {
+        mChangedInWalk |= mWalking;
+        it->second->off = true;
+    }
 }
 
 bool ScheduleManager::IsOn(const ScheduleUpdateHandler& handler) const {
@@ -128,19 +131,25 @@ void ScheduleManager::Update() {
     if (!mInited || mPaused || ApplicationIsQuitting) return;
     const float dt = engine::Time::deltaTime();
     mTimePassedInGame += dt;
-    Walk(dt);
-    // The engine rests between frames: wake when the next entry is due.
-    float next = -1;
-    for (const sScheduleUpdateItem& item : mScheduleUpdateItemList)
-        if (!item.off && (next < 0 || item.deltaTime - item.accTime < next))
-            next = item.deltaTime - item.accTime;
+    float next = Walk(dt);
+    // The engine rests between frames: wake when the next entry is due. The walk's answer holds
+    // unless a handler turned off an entry it had passed (one turned on asks for a frame).
+    if (mChangedInWalk) {
+        next = -1;
+        for (const sScheduleUpdateItem& item : mScheduleUpdateItemList)
+            if (!item.off && (next < 0 || item.deltaTime - item.accTime < next))
+                next = item.deltaTime - item.accTime;
+    }
     if (next >= 0 && engine::Time::timeScale() > 0)
         engine::Engine::Get().WakeAfter(next / engine::Time::timeScale());
 }
 
-void ScheduleManager::Walk(float dt) {
+float ScheduleManager::Walk(float dt) {
+    float next = -1;  // the time until the soonest entry left on is due
+    mWalking = true;
+    mChangedInWalk = false;
     for (Node node = mScheduleUpdateItemList.begin(); node != mScheduleUpdateItemList.end();) {
-        Node next = std::next(node);
+        Node following = std::next(node);
         sScheduleUpdateItem& item = *node;
         if (!item.off && item.handler.expired()) item.off = true;  // never outlive the owner
         if (item.off) {
@@ -159,9 +168,12 @@ void ScheduleManager::Walk(float dt) {
                 item.loopNum -= 1;
                 if (item.loopNum <= 0) item.off = true;
             }
+            if (!item.off && (next < 0 || item.deltaTime - item.accTime < next))
+                next = item.deltaTime - item.accTime;
         }
-        node = next;
+        node = following;
     }
+    mWalking = false;
     while (!mOffItemList.empty()) {
         Node node = mOffItemList.front();
         mOffItemList.pop_front();
@@ -172,6 +184,7 @@ void ScheduleManager::Walk(float dt) {
         node->handler = ScheduleUpdateHandler();
         ReleaseNode(node);
     }
+    return next;
 }
 
 void ScheduleManager::ReleaseNode(Node node) {

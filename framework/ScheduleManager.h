@@ -159,7 +159,8 @@ protected:
 private:
     using Node = std::list<sScheduleUpdateItem>::iterator;
     engine::Task<bool> RunStartupChain();
-    void Walk(float dt);
+    // Fires what is due; answers the time until the next entry is due (-1: none).
+    float Walk(float dt);
     void ReleaseNode(Node node);
 
     // Start-up.
@@ -180,6 +181,8 @@ private:
     std::deque<Node> mOffItemList;
     int mMaxFreeNodeNum = 128;
     bool mPaused = false;
+    bool mWalking = false;
+    bool mChangedInWalk = false;  // an entry turned off while the walk ran
     float mTimePassedInGame = 0;
     bool mSpeedUp = false;
     float mSpeedUpScale = 1.8f;

@@ -186,3 +186,14 @@ TEST_F(ScheduleManagerTest, a_resting_engine_is_woken_when_the_next_entry_is_due
     EXPECT_NEAR(engine::Engine::Get().SecondsUntilDue(), (1.0 - 2 * kDt * 0.5) / 0.5, 1e-3);
     engine::Time::setTimeScale(1);
 }
+
+TEST_F(ScheduleManagerTest, an_entry_a_handler_stops_after_the_walk_passed_it_does_not_wake_the_engine) {
+    auto* later = engine::GameObject::Create("Later")->AddComponent<Ticker>();
+    schedule->On(0.5f, Handler(ticker, &Ticker::Other), ScheduleManager::kForever);
+    schedule->Once(2 * kDt, tick());
+    schedule->On(1.0f, Handler(later, &Ticker::Other), ScheduleManager::kForever);
+    ticker->onTick = [&] { schedule->Off(Handler(ticker, &Ticker::Other)); };
+    Frames(2, kDt);
+    ASSERT_EQ(ticker->fired.size(), 1u);
+    EXPECT_NEAR(engine::Engine::Get().SecondsUntilDue(), 1.0 - 2 * kDt, 1e-3);
+}
