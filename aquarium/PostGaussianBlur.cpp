@@ -22,6 +22,12 @@ engine::ImageEffect::Frame PostGaussianBlur::NextFrame() {
     return mShowKept ? Frame::Keep : Frame::Draw;
 }
 
+float PostGaussianBlur::SourceScale() const {
+    if (!engine::Graphics::drawsInSoftware || BlurSize == 0 || !shader || !shader->isSupported || rate <= 1)
+        return 1;
+    return 1 / rate;
+}
+
 void PostGaussianBlur::AnimSetBlurSize(float, float target, float) {
     BlurSize = target;
 }
@@ -37,7 +43,8 @@ void PostGaussianBlur::OnRenderImage(engine::EffectContext& ctx, engine::Texture
         ctx.Blit(source, destination);
         return;
     }
-    const engine::Vec2 size = engine::EffectContext::SizeOf(source);
+    // The shrunk size follows the picture it ends in, whatever size the camera drew at.
+    const engine::Vec2 size = engine::EffectContext::SizeOf(destination);
     const int w = std::max(1, static_cast<int>(size.x / rate));
     const int h = std::max(1, static_cast<int>(size.y / rate));
     engine::Texture* a = ctx.Temporary(w, h);

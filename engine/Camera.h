@@ -62,6 +62,9 @@ public:
     // camera leaves it out); or shows a picture it kept (nothing before it is drawn).
     enum class Frame { Draw, Copy, Keep };
     virtual Frame NextFrame() { return Frame::Draw; }
+    // How large, against the camera's own, the first effect of a chain wants the camera's picture:
+    // one that shrinks it first anyway takes it drawn small.
+    virtual float SourceScale() const { return 1; }
     // Draws source into destination (null destination: the next stage, usually the screen).
     virtual void OnRenderImage(EffectContext& ctx, Texture* source, Texture* destination) = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Camera.h"
@@ -288,8 +289,11 @@ void Graphics::BuildFrame(DrawList& list) {
                 chain.push_back(e);
             }
         Texture* target = cam->targetTexture.get();
-        Texture* drawTarget =
-            chain.empty() ? target : effects.Temporary(cam->pixelWidth(), cam->pixelHeight());
+        const float shrink =
+            chain.empty() || kept ? 1 : std::clamp(chain.front()->SourceScale(), 0.01f, 1.0f);
+        const int drawW = std::max(1, static_cast<int>(std::lround(cam->pixelWidth() * shrink)));
+        const int drawH = std::max(1, static_cast<int>(std::lround(cam->pixelHeight() * shrink)));
+        Texture* drawTarget = chain.empty() ? target : effects.Temporary(drawW, drawH);
         list.SetTarget(drawTarget);
         if (kept) {
             RunChain(effects, chain, drawTarget, target, *cam);
@@ -311,13 +315,17 @@ void Graphics::BuildFrame(DrawList& list) {
             if (a.depth != b.depth) return a.depth > b.depth;  // far to near
             return a.index < b.index;
         });
-        RenderContext ctx{&list, cam->projection(), 1, false};
+        Projection projection = cam->projection();
+        if (shrink < 1) {
+            projection.scale *= static_cast<float>(drawH) / static_cast<float>(cam->pixelHeight());
+            projection.center = {drawW * 0.5f, drawH * 0.5f};
+        }
+        RenderContext ctx{&list, projection, 1, false};
         for (const Sorted& s : sorted) s.r->Draw(ctx);
         gStats.renderers += static_cast<int64_t>(sorted.size());
 
         for (const UiLayer& layer : layers)
-            if (layer.camera == cam)
-                DrawUiLayer(list, layer, CanvasProjection(cam->pixelWidth(), cam->pixelHeight()));
+            if (layer.camera == cam) DrawUiLayer(list, layer, CanvasProjection(drawW, drawH));
 
         RunChain(effects, chain, drawTarget, target, *cam);
         list.SetTarget(nullptr);

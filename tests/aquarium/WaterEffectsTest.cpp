@@ -327,10 +327,26 @@ TEST_F(WaterEffectsTest, ABeatShowsTheTimeItWasDueSoItsPictureIsKnownAhead) {
     EXPECT_DOUBLE_EQ(shown, engine::Time::time());
 }
 
+// Where a texture's triangles lie in a frame's list: the middle of their corners.
+engine::Vec2 MiddleOf(const engine::DrawList& list, const engine::Texture* texture) {
+    engine::Vec2 sum{};
+    int n = 0;
+    for (const engine::DrawCommand& c : list.commands())
+        if (c.kind == engine::DrawCommand::Kind::Geometry && c.texture == texture)
+            for (uint32_t i = 0; i < c.vertexCount; ++i, ++n)
+                sum = sum + engine::Vec2{list.vertices()[c.firstVertex + i].x,
+                                         list.vertices()[c.firstVertex + i].y};
+    return n ? engine::Vec2{sum.x / n, sum.y / n} : sum;
+}
+
+// The blur shrinks the tank to a height of 512 before it blurs, so in software the camera draws it
+// at that size in the first place (a fish in the middle of the screen lands in the middle of the
+// shrunk picture): the rows it would throw away are never drawn. On a GPU it draws at full size.
 TEST_F(WaterEffectsTest, TheBlurredTankIsKeptBetweenBeatsInSoftwareOnly) {
     auto* fish = engine::GameObject::Create("Fish")->AddComponent<engine::MeshRenderer>();
     fish->mesh = engine::Mesh::Strip(1, 1, 1);
     fish->texture = engine::Texture::Create(4, 4);
+    engine::Vec2 small{}, whole{};  // where the fish is drawn
     for (bool software : {true, false}) {
         SCOPED_TRACE(software ? "software" : "GPU");
         InSoftware mode(software);
@@ -340,6 +356,7 @@ TEST_F(WaterEffectsTest, TheBlurredTankIsKeptBetweenBeatsInSoftwareOnly) {
         engine::Graphics::BuildFrame(list);
         EXPECT_TRUE(DrawsInto(list, 288, 512));
         EXPECT_TRUE(DrawsWith(list, fish->texture.get()));
+        (software ? small : whole) = MiddleOf(list, fish->texture.get());
         // The next frame of the same beat: in software the kept picture, nothing of the tank drawn.
         engine::Graphics::BuildFrame(list);
         EXPECT_EQ(DrawsInto(list, 288, 512), !software);
@@ -349,6 +366,9 @@ TEST_F(WaterEffectsTest, TheBlurredTankIsKeptBetweenBeatsInSoftwareOnly) {
         EXPECT_TRUE(DrawsInto(list, 288, 512));
         gc->HideGaussianBlur();
     }
+    EXPECT_GT(whole.x, 100);
+    EXPECT_NEAR(small.x, whole.x * 512 / 1920, 1);
+    EXPECT_NEAR(small.y, whole.y * 512 / 1920, 1);
 }
 
 class WipeTest : public AquariumTest {
