@@ -8,10 +8,12 @@
 #include "aquarium/GameController.h"
 #include "aquarium/WaterCauticsPostEffect.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Mesh.h"
 #include "engine/Texture.h"
+#include "engine/Time.h"
 
 using engine::Texture;
 using engine::Vec2;
@@ -28,6 +30,15 @@ DistortPostEffect* Distortion() {
 Texture* Kept(std::shared_ptr<Texture>& t, int w, int h) {
     if (!t || t->width() != w || t->height() != h) t = Texture::CreateRenderTarget(w, h, true);
     return t.get();
+}
+
+// Whether the next frame comes whatever this one draws (a loop that never rests, or something
+// already due within a frame).
+bool NextFrameComesAnyway() {
+    const engine::Engine& engine = engine::Engine::Get();
+    if (engine.config().headless || engine.config().fixedDeltaTime > 0) return true;
+    const float rate = engine::Time::targetFrameRate();
+    return engine.SecondsUntilDue() <= (rate > 0 ? 1.0 / rate : 0);
 }
 
 }  // namespace
@@ -135,9 +146,6 @@ bool WaterBackdrop::NextLook(engine::RenderContext& ctx, Vec2 size, Look* out) {
 
 namespace {
 
-// Quiet frames the next picture is spread over: six come between two beats at 60 frames a second.
-constexpr int kShares = 5;
-
 // What drawing these triangles costs, in pixels filled: a lone opaque quad (the tank's picture)
 // goes as a plain copy, a tenth of what a blended or bent one costs.
 float CostOf(const engine::DrawCommand& c, const engine::DrawVertex* v, const uint32_t* idx, uint32_t n) {
@@ -175,7 +183,6 @@ void WaterBackdrop::PlanAhead(engine::RenderContext& ctx, Look look, int w, int 
         if (c.kind == engine::DrawCommand::Kind::Geometry)
             plan->cost += CostOf(c, work.vertices().data() + c.firstVertex,
                                  work.indices().data() + c.firstIndex, c.indexCount);
-    plan->share = plan->cost / kShares;
     plan->look = std::move(look);
     mAheadPlan = std::move(plan);
 }
@@ -222,6 +229,7 @@ void WaterBackdrop::PlayAhead(engine::DrawList& list, float cost) {
         }
     }
     list.SetClip(clip);
+    a.cost -= spent;
 }
 
 void WaterBackdrop::Draw(engine::RenderContext& ctx) {
@@ -252,10 +260,20 @@ void WaterBackdrop::Draw(engine::RenderContext& ctx) {
             }
         }
         mAheadPlan.reset();
+    } else if (!NextFrameComesAnyway()) {
+        // A resting loop draws a frame only when something asks for one: drawing ahead would
+        // change this frame's picture, which asks for the next, and save the beat nothing.
     } else if (Look next; NextLook(ctx, size, &next)) {
         if (!mAheadPlan || !(mAheadPlan->look == next) || mAheadPlan->width != w || mAheadPlan->height != h)
             PlanAhead(ctx, std::move(next), w, h);
-        PlayAhead(list, mAheadPlan->share);
+        // The quiet frames left before the beat is due share what is left of it evenly (six
+        // of them at 60 frames a second).
+        double due = 0;
+        WaterBeat::Next(&due);
+        const double step = std::max(static_cast<double>(engine::Time::deltaTime()), 1e-4);
+        const int frames =
+            std::max(1, static_cast<int>(std::ceil((due - engine::Time::time()) / step - 1e-3)));
+        PlayAhead(list, std::max(mAheadPlan->cost, 0.0f) / static_cast<float>(frames));
     } else {
         mAheadPlan.reset();
     }

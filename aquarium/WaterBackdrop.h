@@ -63,7 +63,7 @@ private:
         std::vector<std::shared_ptr<const void>> holds;  // what the draws name stays alive
         size_t command = 0;                              // how far the play has come
         uint32_t index = 0;
-        float cost = 0, share = 0;          // left to draw, and at most a frame's worth
+        float cost = 0;                     // what is left to draw, in pixels
         engine::Texture* target = nullptr;  // where the play left off
         bool distorted = false;
         int width = 0, height = 0;
@@ -76,7 +76,7 @@ private:
     // The look of the next beat, when it is known.
     bool NextLook(engine::RenderContext& ctx, engine::Vec2 size, Look* out);
     void PlanAhead(engine::RenderContext& ctx, Look look, int w, int h);
-    // Plays the plan on until it has drawn at least `cost` (all of it when negative).
+    // Plays the plan on until it has drawn at least `cost` pixels (all of it when negative).
     void PlayAhead(engine::DrawList& list, float cost);
 
     engine::MeshRenderer* mPlane = nullptr;

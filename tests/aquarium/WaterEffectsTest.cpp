@@ -290,6 +290,39 @@ TEST_F(WaterEffectsTest, InSoftwareTheNextBeatIsDrawnAheadInSharesSoABeatOnlySwa
     EXPECT_GE(beats, 6);
 }
 
+// A window's loop rests until something asks for a frame, and a frame whose picture changed asks
+// for the next: so the next beat is drawn ahead only on frames that come anyway, or it would keep
+// a still dialog drawing every frame.
+TEST_F(WaterEffectsTest, InSoftwareDrawingAheadNeverKeepsARestingLoopAwake) {
+    InSoftware software(true);
+    engine::EngineConfig window;  // not headless: the loop may rest
+    window.windowWidth = 1080;
+    window.windowHeight = 1920;
+    ASSERT_TRUE(engine::Engine::Get().Init(window, std::make_unique<engine::CountingHeadlessBackend>()));
+    auto* backdrop = gc->bgCamera->gameObject()->GetComponent<WaterBackdrop>();
+    engine::DrawList list;
+    size_t asked = 0;
+    int resting = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const int composed = backdrop->composed();
+        Frames(1);
+        if (frame % 2 == 0) engine::Engine::Get().RequestFrame();  // something else wants a frame
+        // The water itself asks for the frame of its beat.
+        const bool comes = engine::Engine::Get().SecondsUntilDue() <= 1.0 / 60;
+        engine::Graphics::BuildFrame(list);
+        if (frame < 10 || backdrop->composed() != composed) continue;
+        const size_t ahead = CornersInto(list, 1080, 1920);
+        if (comes) {
+            asked += ahead;
+        } else {
+            ++resting;
+            EXPECT_EQ(ahead, 0u) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(resting, 10);
+    EXPECT_GT(asked, 0u);
+}
+
 // A beat that follows another shows the time it was due, the last one's plus a step, rather than
 // the frame's it lands on (less than a frame later): so its picture is known a beat ahead. A beat
 // after a still spell shows its own time.
