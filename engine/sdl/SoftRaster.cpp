@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::soft {
 
@@ -130,6 +133,37 @@ constexpr int kB = L == Layout::Rgba ? 16 : 0;
 template <Layout L>
 constexpr bool kAlpha = L != Layout::Xrgb;
 
+#if defined(__SSE2__)
+// floor(x / 255) in each 16-bit lane, exact for every 16-bit x.
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// The alpha blend of one pixel with the channels side by side, rounding as the scalar form
+// below: the same steps, each floored.
+template <Layout S, Layout D, Tint T>
+inline void PutBlendSse(uint32_t& out, uint32_t texel, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texel)), zero);
+    // Lanes in the target's byte order: blue, green, red, alpha.
+    if constexpr (S == Layout::Rgba) s = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+    if constexpr (S == Layout::Xrgb) s = _mm_insert_epi16(s, 255, 3);
+    if constexpr (T != Tint::None)
+        s = Div255(
+            _mm_mullo_epi16(s, _mm_setr_epi16(static_cast<short>(mb), static_cast<short>(mg),
+                                              static_cast<short>(mr), static_cast<short>(ma), 0, 0, 0, 0)));
+    const int sa = _mm_extract_epi16(s, 3);
+    if (sa == 0) return;  // adds nothing
+    // Premultiplied: colour times alpha, alpha kept.
+    s = Div255(_mm_mullo_epi16(s, _mm_insert_epi16(_mm_set1_epi16(static_cast<short>(sa)), 255, 3)));
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out)), zero);
+    const __m128i kept = Div255(_mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(255 - sa))));
+    const uint32_t px =
+        static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, kept), zero)));
+    out = kAlpha<D> ? px : px & 0x00ffffffu;
+}
+#endif
+
 // One pixel, as SDL's generic blit rounds it: colour modulation, then (blend and add)
 // premultiplied alpha, then the blend.
 template <Layout S, Layout D, BlendMode B, Tint T>
@@ -138,6 +172,12 @@ inline void Put(uint32_t& out, uint32_t texel, uint32_t mr, uint32_t mg, uint32_
         out = texel;
         return;
     }
+#if defined(__SSE2__)
+    if constexpr (B == BlendMode::Alpha && D != Layout::Rgba) {
+        PutBlendSse<S, D, T>(out, texel, mr, mg, mb, ma);
+        return;
+    }
+#endif
     uint32_t sr = (texel >> kR<S>)&255u, sg = (texel >> 8) & 255u, sb = (texel >> kB<S>)&255u;
     uint32_t sa = kAlpha<S> ? texel >> 24 : 255u;
     if constexpr (T != Tint::None) {
