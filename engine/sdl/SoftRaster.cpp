@@ -260,6 +260,10 @@ void Fill(const Canvas& target, const Texels& texels, const DrawVertex* t, const
         at[k] = Fraction(w[0] * c[0] + w[1] * c[1] + w[2] * c[2], den);
     }
     int col = colFrom;
+    constexpr int64_t kAhead = 12;
+    const float invDen = 1.0f / static_cast<float>(den);
+    const float du = static_cast<float>(rightBy[0]) * invDen, dv = static_cast<float>(rightBy[1]) * invDen;
+    const float maxU = static_cast<float>(texels.width - 1), maxV = static_cast<float>(texels.height - 1);
     const uint32_t ur = t[0].r, ug = t[0].g, ub = t[0].b, ua = t[0].a;
     const ptrdiff_t srcPitch = texels.pitch;
     const auto* src = static_cast<const uint8_t*>(texels.pixels);
@@ -299,7 +303,19 @@ void Fill(const Canvas& target, const Texels& texels, const DrawVertex* t, const
         for (int k = 0; k < kFractions; ++k) f[k] = at[k];
         uint32_t* out = target.pixels + static_cast<ptrdiff_t>(py - target.originY) * target.pitch;
         const int64_t left = target.originX;
+        // The texel kAhead pixels on is asked of memory early: a body's texels come from
+        // far away and the row walks across the picture's rows.
+        float pu = static_cast<float>(f[0].q) + static_cast<float>(kAhead * rightBy[0] + f[0].r) * invDen;
+        float pv = static_cast<float>(f[1].q) + static_cast<float>(kAhead * rightBy[1] + f[1].r) * invDen;
         for (int64_t px = lo; px <= hi; ++px) {
+            const auto ahead =
+                reinterpret_cast<uintptr_t>(src) +
+                static_cast<uintptr_t>(((static_cast<int64_t>(std::clamp(pv, 0.0f, maxV)) - oy) * srcPitch +
+                                        (static_cast<int64_t>(std::clamp(pu, 0.0f, maxU)) - ox)) *
+                                       4);
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+            pu += du;
+            pv += dv;
             uint32_t texel;
             std::memcpy(&texel, src + ((f[1].q - oy) * srcPitch + (f[0].q - ox)) * 4, 4);
             if constexpr (T == Tint::Varying)
