@@ -17,6 +17,7 @@ Transform* Component::transform() const {
 void Component::setEnabled(bool enabled) {
     if (enabled == mEnabled) return;
     mEnabled = enabled;
+    Scene::Current().NoteState(this);
     if (enabled) Scene::Current().NoteArrival();
     if (!mGameObject || !mGameObject->activeInHierarchy()) return;
     if (enabled)

@@ -94,6 +94,7 @@ void GameObject::DestroyImmediate(GameObject* object) {
             go->RunDisableHooks(c);
             if (c->mAwoken && !c->mDestroyed) {
                 c->mDestroyed = true;
+                Scene::Current().NoteState(c);
                 detail::GuardedHook(c, "OnDestroy", [&] { c->OnDestroy(); });
             }
         }
@@ -124,7 +125,11 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = mActiveSelf && (!mParent || mParent->mActiveInHierarchy);
     if (now == mActiveInHierarchy) return;  // and so is every answer below it
     mActiveInHierarchy = now;
-    if (now && !mComponents.empty()) Scene::Current().NoteArrival();
+    if (!mComponents.empty()) {
+        Scene& scene = Scene::Current();
+        for (auto& c : mComponents) scene.NoteState(c.get());
+        if (now) scene.NoteArrival();
+    }
     for (auto& child : mChildren) child->RefreshActiveInHierarchy();
 }
 
@@ -189,6 +194,7 @@ void GameObject::RemoveComponentNow(Component* component) {
     RunDisableHooks(component);
     if (component->mAwoken && !component->mDestroyed) {
         component->mDestroyed = true;
+        Scene::Current().NoteState(component);
         detail::GuardedHook(component, "OnDestroy", [&] { component->OnDestroy(); });
     }
     it = std::find_if(mComponents.begin(), mComponents.end(), [&](auto& p) { return p.get() == component; });

@@ -32,6 +32,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
 void Scene::Register(Component* c) {
     c->mSceneIndex = mComponents.size();
     mComponents.push_back(c);
+    mLive.push_back(c->isActiveAndEnabled());
     ++mLiveComponents;
     ++mArrivals;
     Engine::Get().RequestFrame();  // its Start is due in the next frame
@@ -40,6 +41,7 @@ void Scene::Register(Component* c) {
 void Scene::Unregister(Component* c) {
     if (c->mSceneIndex < mComponents.size() && mComponents[c->mSceneIndex] == c) {
         mComponents[c->mSceneIndex] = nullptr;
+        mLive[c->mSceneIndex] = false;
         --mLiveComponents;
         ++mHoles;
     }
@@ -48,12 +50,14 @@ void Scene::Unregister(Component* c) {
 void Scene::Compact() {
     if (mIterating > 0 || mHoles < 64 || mHoles * 2 < mComponents.size()) return;
     size_t out = 0;
-    for (Component* c : mComponents)
-        if (c) {
+    for (size_t i = 0; i < mComponents.size(); ++i)
+        if (Component* c = mComponents[i]) {
             c->mSceneIndex = out;
+            mLive[out] = mLive[i];
             mComponents[out++] = c;
         }
     mComponents.resize(out);
+    mLive.resize(out);
     mHoles = 0;
 }
 
@@ -61,12 +65,12 @@ void Scene::Update() {
     ++mIterating;
     const size_t n = mComponents.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!mLive[i]) continue;
         Component* c = mComponents[i];
-        if (!c || !c->isActiveAndEnabled()) continue;
         if (!c->mStarted) {
             c->mStarted = true;
             detail::GuardedHook(c, "Start", [&] { c->Start(); });
-            if (mComponents[i] != c || !c->isActiveAndEnabled()) continue;
+            if (mComponents[i] != c || !mLive[i]) continue;
         }
         detail::GuardedHook(c, "Update", [&] { c->Update(); });
     }
@@ -77,9 +81,9 @@ void Scene::LateUpdate() {
     ++mIterating;
     const size_t n = mComponents.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!mLive[i]) continue;
         Component* c = mComponents[i];
-        if (c && c->mStarted && c->isActiveAndEnabled())
-            detail::GuardedHook(c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c->mStarted) detail::GuardedHook(c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     --mIterating;
     Compact();
@@ -114,7 +118,7 @@ void Scene::BroadcastApplicationPause(bool paused) {
     ++mIterating;
     const size_t n = mComponents.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = mComponents[i]; c && c->isActiveAndEnabled())
+        if (Component* c = mComponents[i]; mLive[i])
             detail::GuardedHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     --mIterating;
 }
@@ -123,7 +127,7 @@ void Scene::BroadcastApplicationQuit() {
     ++mIterating;
     const size_t n = mComponents.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = mComponents[i]; c && c->isActiveAndEnabled())
+        if (Component* c = mComponents[i]; mLive[i])
             detail::GuardedHook(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     --mIterating;
 }
@@ -141,6 +145,7 @@ void Scene::Clear() {
     mDestroyObjects.clear();
     mDestroyComponents.clear();
     mComponents.clear();
+    mLive.clear();
     mLiveComponents = 0;
     mHoles = 0;
 }

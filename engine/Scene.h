@@ -53,9 +53,17 @@ private:
     void QueueDestroy(Component* component);
     void Compact();
     void NoteArrival() { ++mArrivals; }
+    // Brings the walk's flag for c up to date after its isActiveAndEnabled may have changed.
+    void NoteState(Component* c) {
+        if (c->mSceneIndex < mComponents.size() && mComponents[c->mSceneIndex] == c)
+            mLive[c->mSceneIndex] = c->isActiveAndEnabled();
+    }
 
     std::vector<std::unique_ptr<GameObject>> mRoots;
     std::vector<Component*> mComponents;  // in creation order; null where removed
+    // Beside each slot, whether its component is active and enabled: the walks skip the
+    // others without reading them, which with many objects are out of the cache.
+    std::vector<uint8_t> mLive;
     size_t mLiveComponents = 0;
     size_t mHoles = 0;
     uint64_t mArrivals = 1;
@@ -66,8 +74,8 @@ private:
 
 template <class T>
 T* Scene::FindComponent(bool includeInactive) const {
-    for (Component* c : mComponents)
-        if (c && (includeInactive || c->isActiveAndEnabled()))
+    for (size_t i = 0; i < mComponents.size(); ++i)
+        if (Component* c = mComponents[i]; c && (includeInactive || mLive[i]))
             if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
@@ -75,8 +83,8 @@ T* Scene::FindComponent(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::FindComponents(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : mComponents)
-        if (c && (includeInactive || c->isActiveAndEnabled()))
+    for (size_t i = 0; i < mComponents.size(); ++i)
+        if (Component* c = mComponents[i]; c && (includeInactive || mLive[i]))
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
 }

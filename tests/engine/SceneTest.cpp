@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,10 +256,23 @@ TEST_F(SceneTest, ActiveInHierarchyFollowsEveryChangeOfTheTree) {
          },
          "r a1 a2"},
     };
+    // The objects whose components the next frame updates, in tree order.
+    auto updatedNextFrame = [&] {
+        const size_t from = events.size();
+        Engine::Get().StepFrame(1.0 / 60);
+        std::set<std::string> updated;
+        for (size_t i = from; i < events.size(); ++i)
+            if (events[i].ends_with(":update")) updated.insert(events[i].substr(0, events[i].find(':')));
+        std::string names;
+        for (GameObject* o : EveryObject())
+            if (updated.count(o->name())) names += (names.empty() ? "" : " ") + o->name();
+        return names;
+    };
     for (const Step& step : steps) {
         step.act();
         EXPECT_EQ(Stale(), "") << step.what;
         EXPECT_EQ(ActiveNames(), step.active) << step.what;
+        EXPECT_EQ(updatedNextFrame(), step.active) << step.what;
     }
     // Every component heard of each change once, in order.
     const std::vector<std::string> expectedFor_x{"x:awake",   "x:enable", "x:disable", "x:enable",
