@@ -742,33 +742,18 @@ bool SdlBackend::FillPending(const DrawCommand& c, bool textured) {
     const PixelRect touched = soft::PixelsTouched(mPending.data(), mPending.size(), clip);
     if (touched.w <= 0 || touched.h <= 0) return true;  // nothing shows
 
+    // A picture the renderer drew costs a read back of its texels, and the batches drawn from
+    // one (the water's grid, a ripple's cells) are copies SDL does about as fast as ours, or
+    // faster with the read back counted (docs/PERFORMANCE.md): they stay SDL's. A batch drawn
+    // into a render target is ours when it fills enough of the block read back and written.
+    const bool fromTarget = textured && texture->isRenderTarget();
+    if (fromTarget) return false;
+    if (mTarget && soft::PixelArea(mPending.data(), mPending.size()) * 4 < 2.0 * touched.w * touched.h)
+        return false;
+
     static const uint32_t kWhite = 0xffffffffu;
     soft::Texels texels{&kWhite, 1, 1, 1, soft::Layout::Rgba};
-    if (textured && texture->isRenderTarget()) {
-        // A picture drawn by the renderer: read back the texels the triangles reach.
-        auto* gpu = dynamic_cast<SdlGpu*>(texture->gpu.get());
-        if (!gpu || !gpu->texture || gpu->texture == mTarget) return false;
-        const soft::TexelBox box =
-            soft::TexelsRead(mPending.data(), mPending.size(), texture->width(), texture->height());
-        if (box.x1 <= box.x0 || box.y1 <= box.y0) return true;
-        const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-        int layout = 0;
-        SDL_SetRenderTarget(mRenderer, gpu->texture);
-        const bool read = ReadTarget(gpu->texture, rect, mSourceTexels, &layout);
-        SDL_SetRenderTarget(mRenderer, mTarget);
-        if (c.clip) {
-            const SDL_Rect r{c.clip->x, c.clip->y, c.clip->w, c.clip->h};
-            SDL_RenderSetClipRect(mRenderer, &r);
-        }
-        if (!read) return false;
-        texels = {mSourceTexels.data(),
-                  texture->width(),
-                  texture->height(),
-                  rect.w,
-                  static_cast<soft::Layout>(layout),
-                  rect.x,
-                  rect.y};
-    } else if (textured) {
+    if (textured) {
         // The pixels as last applied: code writes and applies them within one update.
         texels = {texture->data(), texture->width(), texture->height(), texture->width(), soft::Layout::Rgba};
     }

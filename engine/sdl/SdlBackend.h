@@ -94,7 +94,7 @@ private:
     int mTargetW = 0, mTargetH = 0;  // the target the list plays into now
     SDL_Texture* mTarget = nullptr;  // and its texture (null: the screen)
     bool mOwnFiller = true;
-    std::vector<uint32_t> mTargetPixels, mSourceTexels;  // read back for the filler
+    std::vector<uint32_t> mTargetPixels;  // a render target's block, read back for the filler
     // Resting: a frame is shown only when it differs from the last one shown, or the window
     // was exposed or resized since.
     bool mChangesOnly = false;

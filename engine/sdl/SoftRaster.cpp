@@ -387,17 +387,15 @@ bool SameColour(const DrawVertex& a, const DrawVertex& b) {
 
 }  // namespace
 
-TexelBox TexelsRead(const DrawVertex* vertices, size_t count, int textureWidth, int textureHeight) {
-    TexelBox box{textureWidth, textureHeight, 0, 0};
+double PixelArea(const DrawVertex* vertices, size_t count) {
+    double area = 0;
     for (size_t i = 0; i + 3 <= count; i += 3) {
-        int sx[3], sy[3];
-        CornerTexels(vertices + i, textureWidth, textureHeight, sx, sy);
-        box.x0 = std::min({box.x0, sx[0], sx[1], sx[2]});
-        box.y0 = std::min({box.y0, sy[0], sy[1], sy[2]});
-        box.x1 = std::max({box.x1, sx[0] + 1, sx[1] + 1, sx[2] + 1});
-        box.y1 = std::max({box.y1, sy[0] + 1, sy[1] + 1, sy[2] + 1});
+        const DrawVertex *a = vertices + i, *b = a + 1, *c = a + 2;
+        area += std::fabs(static_cast<double>(b->x - a->x) * (c->y - a->y) -
+                          static_cast<double>(b->y - a->y) * (c->x - a->x)) /
+                2;
     }
-    return box;
+    return area;
 }
 
 PixelRect PixelsTouched(const DrawVertex* vertices, size_t count, const PixelRect& clip) {

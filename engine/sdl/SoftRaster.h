@@ -25,8 +25,8 @@ struct Canvas {
 };
 
 // Texels to draw from; pitch counts texels. Texture coordinates scale by the whole
-// texture's size (width, height); the texels held may be the part of it that triangles read
-// (TexelsRead), starting at originX, originY.
+// texture's size (width, height); the texels held may be a part of it, starting at originX,
+// originY, that holds every texel the triangles read.
 struct Texels {
     const void* pixels = nullptr;  // 32-bit texels, read as bytes may be kept
     int width = 0, height = 0, pitch = 0;
@@ -34,14 +34,11 @@ struct Texels {
     int originX = 0, originY = 0;
 };
 
-// The texels a triangle of texture coordinates reads, as whole texel bounds [x0, x1) x [y0, y1).
-struct TexelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-TexelBox TexelsRead(const DrawVertex* vertices, size_t count, int textureWidth, int textureHeight);
-
 // The target pixels triangles may touch, inside clip (x, y at the top-left).
 PixelRect PixelsTouched(const DrawVertex* vertices, size_t count, const PixelRect& clip);
+
+// The pixels triangles cover, about.
+double PixelArea(const DrawVertex* vertices, size_t count);
 
 // Fills count / 3 triangles (vertices in target pixels, y down) inside clip.
 void FillTriangles(const Canvas& target, const Texels& texels, const DrawVertex* vertices, size_t count,
