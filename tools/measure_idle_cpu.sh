@@ -4,7 +4,9 @@
 # hint has shone, and reports the process's share of one core over the still stretch that
 # follows. With SCENE=tank it answers the greeting "Old player" instead and measures the home
 # tank with nothing swimming: only the water moves (distortion and floor caustics); with
-# SCENE=greeting it leaves the greeting over the tank untouched.
+# SCENE=greeting it leaves the first dialog over the tank untouched (on a first start the privacy
+# dialog, over the tank unblurred); with SCENE=welcome it answers that dialog's "Yes" and leaves
+# the greeting that follows over the blurred tank.
 # Usage: tools/measure_idle_cpu.sh [BINARY] [SECONDS]
 #   BINARY   the game (default build/release/bin/tidemoor, built when missing)
 #   SECONDS  how long to measure (default 10)
@@ -56,7 +58,9 @@ tap() {
     sleep 0.3
     xdotool mousemove 1270 1270  # the pointer rests outside the window, on nothing
 }
-if [ "${SCENE:-table}" = greeting ]; then
+if [ "${SCENE:-table}" = welcome ]; then
+    tap 270 612  # the privacy dialog's "Yes, that's fine": the greeting opens over the blur
+elif [ "${SCENE:-table}" = greeting ]; then
     :  # the greeting over the tank, untouched
 elif [ "${SCENE:-table}" = tank ]; then
     tap 270 528  # the greeting's "Old player": the home tank
