@@ -606,9 +606,17 @@ void SdlBackend::DrawSoftware(const DrawCommand& c, SDL_Texture* tex, const std:
     };
     auto flush = [&] {
         if (mPending.empty()) return;
-        if (!FillPending(c, textured))
-            SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(mPending.data()),
-                               static_cast<int>(mPending.size()), nullptr, 0);
+        if (FillPending(c, textured)) {
+            mPending.clear();
+            return;
+        }
+        // The batch's own blend, whatever an unblended copy before it left on the texture.
+        if (texBlend != blend) {
+            SDL_SetTextureBlendMode(tex, blend);
+            texBlend = blend;
+        }
+        SDL_RenderGeometry(mRenderer, tex, reinterpret_cast<const SDL_Vertex*>(mPending.data()),
+                           static_cast<int>(mPending.size()), nullptr, 0);
         mPending.clear();
     };
     bool modded = false;

@@ -179,6 +179,37 @@ TEST_P(SoftRasterTest, ATextureCoordinateAHairPastTheEdgeDrawsAtTheEdge) {
     EXPECT_EQ(draw(1.00001f, true), draw(1.0f, false));
 }
 
+// A batch of an opaque picture may mix upright quads, copied unblended, with tilted ones; a
+// translucent tilted quad between two copies is still blended, by either filler (it was drawn
+// with the unblended mode the copy before it left on the texture).
+TEST_P(SoftRasterTest, ATranslucentQuadBetweenUnblendedCopiesOfItsBatchIsBlended) {
+    auto opaque = Pattern(16, 16, true);
+    auto draw = [&](bool withCopies, bool own) {
+        std::vector<DrawVertex> v;
+        std::vector<uint32_t> idx;
+        auto quad = [&](DrawVertex p, DrawVertex q, DrawVertex r, DrawVertex s) {
+            const auto at = static_cast<uint32_t>(v.size());
+            v.insert(v.end(), {p, q, r, s});
+            idx.insert(idx.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+        };
+        auto upright = [&](float y) {
+            quad(V(150, y, 0, 0), V(150, y + 40, 0, 1), V(190, y + 40, 1, 1), V(190, y, 1, 0));
+        };
+        const std::array<uint8_t, 4> half{255, 255, 255, 128};
+        if (withCopies) upright(10);
+        quad(V(20, 30, 0, 0, half), V(40, 130, 0, 1, half), V(130, 120, 1, 1, half), V(110, 20, 1, 0, half));
+        if (withCopies) upright(100);
+        DrawList list;
+        Backdrop(list);
+        list.AddTriangles(opaque.get(), v.data(), v.size(), idx.data(), idx.size(), BlendMode::Alpha);
+        auto frame = Play(list, own);
+        for (int y = 0; y < Screen::height(); ++y)  // the copies' column left out
+            frame.erase(frame.begin() + (y + 1) * 140, frame.begin() + (y + 1) * 140 + 60);
+        return frame;
+    };
+    for (bool own : {true, false}) EXPECT_EQ(draw(true, own), draw(false, own)) << (own ? "ours" : "SDL's");
+}
+
 // Many triangles of every kind at once, with render targets as destination and source.
 TEST_P(SoftRasterTest, ATriangleSoupIntoTheScreenAndTargetsFillsAsSdlFillsIt) {
     std::mt19937 rng(11);
