@@ -2,8 +2,9 @@
 # Starts the game in a window under Xvfb, deals the first level (the greeting's "New player"),
 # draws one card from the stock (the game's clock runs from then on), waits until the idle
 # hint has shone, and reports the process's share of one core over the still stretch that
-# follows. With SCENE=tank it answers the greeting "Old player" instead and measures the home
-# tank with nothing swimming: only the water moves (distortion and floor caustics); with
+# follows. Every scene but SCENE=greeting first answers a first start's privacy dialog "Yes".
+# With SCENE=tank it answers the greeting "Played before" instead, which also deals the first
+# level, and leaves the table untouched over the live water (distortion and floor caustics); with
 # SCENE=greeting it leaves the first dialog over the tank untouched (on a first start the privacy
 # dialog, over the tank unblurred); with SCENE=welcome it answers that dialog's "Yes" and leaves
 # the greeting that follows over the blurred tank.
@@ -58,12 +59,15 @@ tap() {
     sleep 0.3
     xdotool mousemove 1270 1270  # the pointer rests outside the window, on nothing
 }
-if [ "${SCENE:-table}" = welcome ]; then
+scene=${SCENE:-table}
+if [ "$scene" != greeting ]; then
     tap 270 612  # the privacy dialog's "Yes, that's fine": the greeting opens over the blur
-elif [ "${SCENE:-table}" = greeting ]; then
-    :  # the greeting over the tank, untouched
-elif [ "${SCENE:-table}" = tank ]; then
-    tap 270 528  # the greeting's "Old player": the home tank
+    sleep 1
+fi
+if [ "$scene" = welcome ] || [ "$scene" = greeting ]; then
+    :  # the dialog over the tank, untouched
+elif [ "$scene" = tank ]; then
+    tap 270 505  # the greeting's "Played before"
 else
     tap 270 431  # the greeting's "New player": the first level is dealt
     sleep 4
