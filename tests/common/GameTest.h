@@ -23,9 +23,7 @@ protected:
     }
     void TearDown() override {
         engine::WallClock::ClearTestClock();
-        engine::Tweens::Reset();  // before the flights they move
-        FlyItem::ResetForTest();
-        SolitaireReefholm::TableSeam::Uninstall();
+        EndGameRun();
         KelvaraSDK::RateController::ruleForTest = nullptr;
         KelvaraSDK::AdLogicManager::SetConsentStep(nullptr);
         platform::Identity::Set(platform::Identity::BuildDefault());
@@ -36,5 +34,11 @@ protected:
         KelvaraSDK::AdConfig::hasAdmobBidding = KelvaraSDK::AdConfig::admobBiddingReady = false;
         KelvaraSDK::PubSub::Cleanup();
         FrameworkTest::TearDown();
+    }
+    // Ends what a run of the game left running outside the scene, before a new run or the next case.
+    static void EndGameRun() {
+        engine::Tweens::Reset();  // before the flights they move
+        FlyItem::ResetForTest();
+        SolitaireReefholm::TableSeam::Uninstall();
     }
 };

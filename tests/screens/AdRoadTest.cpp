@@ -99,9 +99,7 @@ protected:
     }
     // A new run over what the last one saved (or, after a kill, over what reached the file).
     void Restart() {
-        engine::Tweens::Reset();
-        FlyItem::ResetForTest();
-        SolitaireReefholm::TableSeam::Uninstall();
+        EndGameRun();
         standinads::ForgetRun();
         Fresh();
         InstallQuietPlayer();

@@ -78,9 +78,7 @@ protected:
     // A new run over what the last one saved.
     static bool Restart() {
         engine::PlayerPrefs::Save();
-        engine::Tweens::Reset();
-        FlyItem::ResetForTest();
-        SolitaireReefholm::TableSeam::Uninstall();
+        EndGameRun();
         Fresh();
         return Boot();
     }

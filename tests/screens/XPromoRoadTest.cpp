@@ -34,9 +34,7 @@ protected:
     // A new run over what the last one saved, the SDK started afresh.
     static bool RestartWithPromos() {
         engine::PlayerPrefs::Save();
-        engine::Tweens::Reset();
-        FlyItem::ResetForTest();
-        SolitaireReefholm::TableSeam::Uninstall();
+        EndGameRun();
         standinads::ForgetRun();
         Fresh();
         InstallQuietPlayer();
