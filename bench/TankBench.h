@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/Options.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -24,9 +25,10 @@ bool Finish(engine::Task<T>& task) {
 // The software backend, counting the time its frames take to draw.
 class TimedSurface : public engine::SdlBackend {
 public:
-    // TIDEMOOR_BENCH_SDL_FILLER=1 leaves the triangles to SDL's own filler, to compare.
+    // The game's switch (TIDEMOOR_SDL_FILLER=1) leaves the triangles to SDL's own filler, to compare;
+    // benches install no identity, so it is read here.
     TimedSurface() : SdlBackend(Mode::Surface) {
-        if (std::getenv("TIDEMOOR_BENCH_SDL_FILLER")) UseOwnFiller(false);
+        if (app::Identity().Environment("SDL_FILLER")) UseOwnFiller(false);
     }
     void Render(engine::Scene& scene) override {
         const auto start = std::chrono::steady_clock::now();

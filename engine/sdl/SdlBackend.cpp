@@ -756,7 +756,7 @@ bool SdlBackend::FillPending(const DrawCommand& c, bool textured) {
     // into a render target is ours when it fills enough of the block read back and written.
     const bool fromTarget = textured && texture->isRenderTarget();
     if (fromTarget) return false;
-    if (mTarget && soft::PixelArea(mPending.data(), mPending.size()) * 4 < 2.0 * touched.w * touched.h)
+    if (mTarget && soft::PixelArea(mPending.data(), mPending.size()) * 2 < 1.0 * touched.w * touched.h)
         return false;
 
     static const uint32_t kWhite = 0xffffffffu;
